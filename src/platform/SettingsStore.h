@@ -1,0 +1,53 @@
+#pragma once
+// The persistent key-value store of 32-bit integers under string keys: the
+// only state that survives a restart. One JSON file (settings.json), written
+// atomically: temp file in the same folder, fsync, rename, fsync of the
+// folder, so a crash leaves the old file or the new one, never a torn one.
+//
+// Writes are visible at once. Dirty values are persisted by flush(), at the
+// end of every frame (persistIfDirty) and at exit.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace bl {
+
+class SettingsStore {
+ public:
+  // Memory only (tests): nothing is read or written on disk.
+  SettingsStore();
+  // Backed by the file at `path` (created with its folder on the first
+  // persist). A missing file is a first run; a corrupt one is moved aside to
+  // "<path>.corrupt-<n>" with a log line, and the store starts empty.
+  explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {});
+
+  int32_t getInt(std::string_view key, int32_t defaultValue) const;  // never creates the key
+  void setInt(std::string_view key, int32_t value);
+  bool hasKey(std::string_view key) const;
+  // Persists now (when backed by a file and dirty).
+  void flush();
+  // Persists if any write is pending. Called by the frame loop.
+  void persistIfDirty();
+
+  bool dirty() const { return dirty_; }
+  const std::string& path() const { return path_; }
+  const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
+
+  // $BAYLINE_SETTINGS if set, else $XDG_DATA_HOME/bayline/settings.json,
+  // else ~/.local/share/bayline/settings.json.
+  static std::string defaultPath();
+
+ private:
+  bool load();
+  bool write();
+
+  std::string path_;
+  std::function<void(const std::string&)> log_;
+  std::map<std::string, int32_t, std::less<>> values_;
+  bool dirty_ = false;
+  bool writeFailedReported_ = false;
+};
+
+}  // namespace bl

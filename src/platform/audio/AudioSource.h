@@ -1,0 +1,31 @@
+#pragma once
+// A sound source: a clip, a volume, looping, play/stop, one-shots. What is
+// heard follows the global pause of the AudioSystem.
+#include "platform/Asset.h"
+#include "platform/Component.h"
+
+namespace bl {
+
+class AudioClip : public Asset {
+ public:
+  static constexpr const char* kKind = "clip";
+  const char* kind() const override { return kKind; }
+  std::string file;        // path under content/, e.g. "audio/click.wav"
+  float lengthSeconds = 0.f;
+};
+
+class AudioSource : public Component {
+ public:
+  AudioClip* clip = nullptr;
+  float volume = 1.f;
+  float pitch = 1.f;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  void play();  // from the clip's start, replacing what plays
+  void stop();
+  void playOneShot(AudioClip* clip, float volumeScale = 1.f);  // does not replace `clip`
+  bool isPlaying() const;
+};
+
+}  // namespace bl

@@ -1,0 +1,28 @@
+#pragma once
+// Draws a mesh with a material. material() gives this renderer its own copy
+// of the shared material on first use, so changing it leaves other objects
+// that share the material untouched.
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace bl {
+
+class Material;
+
+class Renderer : public Component {
+ public:
+  // "box", "plane", "cylinder", "sphere", or a mesh asset's name.
+  std::string mesh = "box";
+
+  Material* sharedMaterial() const { return shared_; }
+  void setSharedMaterial(Material* material);  // drops an own copy
+  Material* material();                        // own copy, made on first call
+
+ protected:
+  Material* shared_ = nullptr;
+  std::unique_ptr<Material> own_;
+};
+
+}  // namespace bl
