@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything attached to an object: engine components (colliders,
 // bodies, renderers, UI widgets, audio sources, ...) and game behaviours.
+#include <string>
 #include <string_view>
 
 #include "platform/Ref.h"
@@ -26,6 +27,11 @@ class Component : public Lifetime {
   void setEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+
+  // Checked by the scene loader once every field is filled: a non-empty
+  // message ("arrays Vehicle and CAR_POINTS differ in length") refuses the
+  // scene file with that error.
+  virtual std::string validate() const { return {}; }
 
  protected:
   // Engine hooks, in life order. onCreated runs once the scene loader has
