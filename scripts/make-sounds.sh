@@ -60,7 +60,7 @@ jingle "$out/level_failed.wav" 392 349 311 262 196
 sox -n "${fmt[@]}" "$out/engine_hum.wav" synth 0.5 sawtooth 60 sawtooth 90 lowpass 600 vol 0.5
 
 sox -n "${fmt[@]}" "$out/crash.wav" synth 0.45 brownnoise fade q 0 0.45 0.4 gain -8 lowpass 1500 norm -2
-sox -n "${fmt[@]}" "$out/horn.wav" synth 0.5 square 392 square 494 fade q 0.02 0.5 0.05 lowpass 2000 vol 0.3
+sox -n "${fmt[@]}" "$out/horn.wav" synth 0.5 square 392 square 494 fade q 0.02 0.5 0.05 gain -10 lowpass 2000 norm -4
 sox -n "${fmt[@]}" "$tmp/c1.wav" synth 0.07 sine 988 vol 0.4
 sox -n "${fmt[@]}" "$tmp/c2.wav" synth 0.25 sine 1319 fade q 0 0.25 0.2 vol 0.4
 sox "$tmp/c1.wav" "$tmp/c2.wav" "$out/coin.wav"
