@@ -19,6 +19,9 @@ class Renderer : public Component {
   Material* sharedMaterial() const { return shared_; }
   void setSharedMaterial(Material* material);  // drops an own copy
   Material* material();                        // own copy, made on first call
+  // What is drawn: the own copy when one was made, else the shared material.
+  // Never makes a copy (the renderer reads it every frame).
+  const Material* drawnMaterial() const { return own_ ? own_.get() : shared_; }
 
  protected:
   Material* shared_ = nullptr;
