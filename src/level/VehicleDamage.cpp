@@ -1,0 +1,48 @@
+// Health damage of the player's car in game modes 1 and 2: each non-ground
+// collision costs DmgRate, and the run that finds the health gone fails the
+// level one second after its hit.
+#include "level/VehicleDamage.h"
+
+#include "platform/physics/Collision.h"
+#include "platform/ui/Image.h"
+
+namespace bl {
+
+std::string VehicleDamage::validate() const {
+  if (!CautionImg) return std::string(mode_.cautionImg) + " is not set";
+  if (!HealthImg || !HealthImg->getComponent<Image>())
+    return std::string(mode_.healthImg) + " must be an object carrying an Image";
+  if (SmokeFire.size() < 2)
+    return std::string(mode_.smokeFire) + " needs two effects (smoke, then fire), has " +
+           std::to_string(SmokeFire.size());
+  return {};
+}
+
+void VehicleDamage::start() {
+  showHealth();
+  for (auto& effect : SmokeFire)
+    if (effect) effect->setActive(false);
+}
+
+void VehicleDamage::onCollisionEnter(const Collision& collision) {
+  if (collision.other && collision.other->tag() == "Ground") return;
+  startRoutine(Caution());
+}
+
+void VehicleDamage::showHealth() {
+  if (auto* bar = HealthImg->getComponent<Image>()) bar->setFillAmount(PlayerHealth * 0.01f);
+}
+
+Routine VehicleDamage::Caution() {
+  PlayerHealth -= DmgRate;
+  showHealth();
+  CautionImg->setActive(true);
+  co_await WaitSeconds{kCautionSeconds};
+  CautionImg->setActive(false);
+  // Read again: other hits may have landed during the wait.
+  if (PlayerHealth < kSmokeBelow) SmokeFire[0]->setActive(true);
+  if (PlayerHealth < kFireBelow) SmokeFire[1]->setActive(true);
+  if (PlayerHealth <= 0.f) mode_.reportFailed();
+}
+
+}  // namespace bl
