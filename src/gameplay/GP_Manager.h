@@ -1,0 +1,56 @@
+#pragma once
+// Ends a level of game mode 3: the finish pays the level's points and
+// unlocks the next level (the completion panel follows 7 game seconds
+// later), the last life lost shows the failure panel. The first outcome of
+// a play stands, so re-entering the finish pays nothing more. Also the
+// pause, the panel buttons and the two gear buttons.
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace bl {
+
+class GP_Manager : public Behaviour {
+ public:
+  static Ref<GP_Manager> Instance;
+
+  static constexpr int kLastUnlockingLevel = 18;
+  static constexpr float kCompletePanelSeconds = 7.f;  // game time
+
+  Ref<Object> Complete_Panel;
+  Ref<Object> Failed_Panel;
+  Ref<Object> Pause_Panel;
+  int levelno_gp = 0;               // the level played ("LevelIndex3")
+  std::vector<int32_t> Total_Points;  // coin reward of each level
+  Ref<Text> points_text;            // the reward, on the completion panel
+  Ref<Text> Total_Points_text;
+
+  void start() override;
+
+  void Complete();
+  void Faild();
+  void Paused();
+  void GP_Buttons_Fun(std::string BTN);
+  void Gear_Change(std::string d);
+  // Bound by the scene to the bus camera's button; the level's look needs
+  // nothing from it.
+  void bus_camAnimationm() {}
+
+  bool completed() const { return outcome_ == Outcome::Completed; }
+  bool failed() const { return outcome_ == Outcome::Failed; }
+
+ private:
+  enum class Outcome { None, Completed, Failed };
+  Routine complete_panel_delay();
+  void home();
+  void restart();
+  void resume();
+  void next();
+
+  Outcome outcome_ = Outcome::None;
+};
+
+}  // namespace bl

@@ -1,0 +1,37 @@
+#pragma once
+// The level's countdown in game time: shows minutes and seconds left and,
+// once they run out, "Time Over", and fails the level through the level
+// play manager of its own scene, once.
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace bl {
+
+class Timer : public Behaviour {
+ public:
+  // The timer of the running gameplay scene (the last one started).
+  static Ref<Timer> Instance;
+
+  float totalTimeSec = 0.f;  // seconds of game time left; the level's limit at start
+  Ref<Text> TimeText;
+  bool TimeOver = false;     // the time ran out; nothing more is reported
+
+  void start() override;
+  void update() override;
+
+  // Puts `seconds` back on a countdown (a revive after the time ran out):
+  // counting and reporting start again.
+  void giveTime(float seconds);
+
+  // "MM:SS": whole minutes (at least two digits, more for 100 minutes and
+  // up), then whole seconds within the minute.
+  static std::string format(float secondsLeft);
+
+ private:
+  void reportTimeOver();
+};
+
+}  // namespace bl
