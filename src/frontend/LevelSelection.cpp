@@ -1,0 +1,30 @@
+// Level selection of mode 1: the grid, the rings, the controls menu and the
+// direct start of the next level up to 18.
+#include "frontend/LevelSelection.h"
+
+#include "progress/ProgressStore.h"
+
+namespace bl {
+
+int LevelSelection::Currentlevel = 0;
+Ref<LevelSelection> LevelSelection::instlevl;
+
+namespace {
+constexpr LevelSelectionMode kMode1{
+    "LevelBtns", "ControlBtns", "LoadingBg", "ControlsMenu", "LevelRing", "ControlRing", "temp",
+    "SelectLevel", "ControlIndex",
+    ProgressStore::kFirstVisit, ProgressStore::kLevelIndex, ProgressStore::kMaxPlayed, ProgressStore::kIsNext,
+    18, "GamePlay", "VehicleSelection", &LevelSelection::Currentlevel,
+};
+}  // namespace
+
+LevelSelection::LevelSelection() : LevelSelectionScreen(kMode1) {}
+
+void LevelSelection::awake() {
+  if (!instlevl) instlevl = Ref<LevelSelection>(this);
+  LevelSelectionScreen::awake();
+}
+
+BL_REGISTER_CLASS(LevelSelection, [](auto& c) { LevelSelectionScreen::describe(c, kMode1); });
+
+}  // namespace bl

@@ -1,0 +1,106 @@
+#pragma once
+// The level selection of a game mode: a grid of level buttons of which
+// levels 0 to the unlock counter can be pressed, rings on the stored level
+// and control scheme, the controls menu after a level is chosen, and the
+// direct start of the next level when the completion panel asked for it.
+//
+// One implementation for the three modes: LevelSelection (mode 1),
+// levelSelection2 and levelSelection3 differ only in their field and
+// operation names, keys, scenes and the last level started directly.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+namespace bl {
+
+// Per-mode data of a level selection screen.
+struct LevelSelectionMode {
+  // Scene field and operation names.
+  const char* levelBtns;
+  const char* controlBtns;
+  const char* loadingBg;
+  const char* controlsMenu;
+  const char* levelRing;
+  const char* controlRing;
+  const char* temp;
+  const char* selectLevelOp;
+  const char* controlIndexOp;
+  // Keys.
+  std::string_view firstVisitKey;
+  std::string_view levelKey;
+  std::string_view maxPlayedKey;
+  std::string_view nextFlagKey;
+  // Highest level number the next-level request starts directly; past it
+  // the player is left on the grid.
+  int lastDirectLevel;
+  const char* gameplayScene;
+  const char* vehicleScene;
+  // The mode's class-level current level (read by the level play manager).
+  int* currentLevel;
+};
+
+class LevelSelectionScreen : public Behaviour {
+ public:
+  // Link names of the cross-promotion buttons (addresses in the links table).
+  static constexpr std::string_view kLinkNames[] = {"Promo1", "Promo2", "Promo3"};
+
+  // Scene fields, under their mode-1 names (modes 2 and 3 register them
+  // suffixed).
+  std::vector<Ref<Object>> LevelBtns;    // element i: button of level i
+  std::vector<Ref<Object>> ControlBtns;  // element i: control scheme i
+  Ref<Object> LoadingBg;                 // shown before a direct start
+  Ref<Object> ControlsMenu;              // shown once a level is chosen
+  Ref<Object> LevelRing;
+  Ref<Object> ControlRing;
+  int temp = 0;  // level of the last direct start; only logged
+
+  void awake() override;
+  void start() override;
+
+  // Lock state of the grid and both rings, from the stored progress.
+  void UpdatGui();
+  void SelectLevel(int LevelIndex);
+  void ControlIndex(int index);
+  void NextToGp();
+  void BackToMain();
+  void BackTolevels();
+  void Links(std::string btn);
+
+  template <class C>
+  static void describe(ClassBuilder<C>& c, const LevelSelectionMode& mode);
+
+ protected:
+  explicit LevelSelectionScreen(const LevelSelectionMode& mode) : mode_(mode) {}
+
+ private:
+  void startNextLevel();
+  void BackToMainOriginal();
+  void BackTolevelsOriginal();
+
+  const LevelSelectionMode& mode_;
+};
+
+template <class C>
+void LevelSelectionScreen::describe(ClassBuilder<C>& c, const LevelSelectionMode& mode) {
+  using Self = LevelSelectionScreen;
+  using Objects = std::vector<Ref<Object>>;
+  c.field(mode.levelBtns, static_cast<Objects C::*>(&Self::LevelBtns));
+  c.field(mode.controlBtns, static_cast<Objects C::*>(&Self::ControlBtns));
+  c.field(mode.loadingBg, static_cast<Ref<Object> C::*>(&Self::LoadingBg));
+  c.field(mode.controlsMenu, static_cast<Ref<Object> C::*>(&Self::ControlsMenu));
+  c.field(mode.levelRing, static_cast<Ref<Object> C::*>(&Self::LevelRing));
+  c.field(mode.controlRing, static_cast<Ref<Object> C::*>(&Self::ControlRing));
+  c.field(mode.temp, static_cast<int C::*>(&Self::temp));
+  c.op("UpdatGui", &Self::UpdatGui);
+  c.op(mode.selectLevelOp, &Self::SelectLevel);
+  c.op(mode.controlIndexOp, &Self::ControlIndex);
+  c.op("NextToGp", &Self::NextToGp);
+  c.op("BackToMain", &Self::BackToMain);
+  c.op("BackTolevels", &Self::BackTolevels);
+  c.op("Links", &Self::Links);
+}
+
+}  // namespace bl

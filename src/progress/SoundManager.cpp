@@ -1,0 +1,62 @@
+// Plays the background music of a screen and the button click, on two
+// sources of the scene; the manager of the current scene is the registered one.
+#include "progress/SoundManager.h"
+
+#include "platform/Engine.h"
+
+namespace bl {
+
+Ref<SoundManager> SoundManager::Instance;
+
+namespace {
+constexpr float kMusicVolume = 0.5f;
+
+SoundManager* current(Engine& engine) {
+  SoundManager* m = SoundManager::Instance.get();
+  if (!m) engine.log("SoundManager: this scene holds no sound manager");
+  return m;
+}
+}  // namespace
+
+void SoundManager::awake() {
+  // A manager whose scene was unloaded reads as none here.
+  if (!Instance) Instance = Ref<SoundManager>(this);
+}
+
+void SoundManager::PlayBG(AudioClip* clip, float Vol) {
+  if (!BgSource) return;
+  BgSource->stop();
+  BgSource->clip = clip;
+  BgSource->volume = Vol;
+  BgSource->play();
+}
+
+void SoundManager::PlayBtnClick(AudioClip* clip) {
+  if (!ClickSource) return;
+  ClickSource->stop();
+  ClickSource->playOneShot(clip);
+}
+
+void SoundManager::playMenuMusic(Engine& engine) {
+  if (SoundManager* m = current(engine)) m->PlayBG(m->MMSound, kMusicVolume);
+}
+
+void SoundManager::playGameplayMusic(Engine& engine) {
+  if (SoundManager* m = current(engine)) m->PlayBG(m->GPSound, kMusicVolume);
+}
+
+void SoundManager::playClick(Engine& engine) {
+  if (SoundManager* m = current(engine)) m->PlayBtnClick(m->BtnClick);
+}
+
+BL_REGISTER_CLASS(SoundManager, [](auto& c) {
+  c.field("BgSource", &SoundManager::BgSource);
+  c.field("ClickSource", &SoundManager::ClickSource);
+  c.field("MMSound", &SoundManager::MMSound);
+  c.field("GPSound", &SoundManager::GPSound);
+  c.field("LevelComplete", &SoundManager::LevelComplete);
+  c.field("LevelFail", &SoundManager::LevelFail);
+  c.field("BtnClick", &SoundManager::BtnClick);
+});
+
+}  // namespace bl
