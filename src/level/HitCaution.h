@@ -1,0 +1,14 @@
+#pragma once
+// The damage of the player's car in game mode 1: loses the level through
+// GameManager.
+#include "level/VehicleDamage.h"
+
+namespace bl {
+
+class HitCaution : public VehicleDamage {
+ public:
+  static const VehicleDamageMode kMode;
+  HitCaution() : VehicleDamage(kMode) {}
+};
+
+}  // namespace bl
