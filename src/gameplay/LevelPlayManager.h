@@ -106,7 +106,6 @@ class LevelPlayManager : public Behaviour {
   std::string named(const char* base) const { return std::string(base) + mode_.suffix; }
   void startAds(const char* index);
   void setCarSoundsActive(bool active);
-  void playMusic(const char* clip);
   void ignoredReport(const char* report) const;
 
   // Buttons.

@@ -1,0 +1,136 @@
+// Ends a level of game mode 3 (the finish pays the level's points and
+// unlocks the next level; the last life lost fails it), with the first
+// outcome standing; the pause, the panel buttons and the gear buttons.
+#include "gameplay/GP_Manager.h"
+
+#include <utility>
+
+#include "gameplay/StoredIndex.h"
+#include "platform/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleKit.h"
+
+namespace bl {
+
+namespace {
+constexpr int kHomeBuildIndex = 1;
+constexpr const char* kThisScene = "GamePlay_Torvane";
+constexpr const char* kLevelSelection = "LevelSelection3";
+}  // namespace
+
+Ref<GP_Manager> GP_Manager::Instance;
+
+void GP_Manager::start() {
+  if (!Instance) Instance = this;
+  // The level being played indexes the reward table: keep it inside it.
+  levelno_gp = nearestValidIndex(engine(), "LevelIndex3", engine().settings().getInt("LevelIndex3", 0),
+                                 Total_Points.size());
+  engine().ads().hideAllBanners();
+  engine().ads().showBanner(AdPosition::TopRight);
+}
+
+void GP_Manager::Complete() {
+  if (outcome_ != Outcome::None) {
+    engine().log(std::string("GP_Manager: Complete ignored, the level is already ") +
+                 (completed() ? "completed" : "failed"));
+    return;
+  }
+  outcome_ = Outcome::Completed;
+  const int32_t reward = levelno_gp >= 0 ? Total_Points[levelno_gp] : 0;
+  if (points_text) points_text->setText(std::to_string(reward));
+  auto& store = engine().settings();
+  // Added in wrap-around arithmetic, like the coin holder does.
+  store.setInt("TotalCoins", static_cast<int32_t>(static_cast<uint32_t>(store.getInt("TotalCoins", 0)) +
+                                                  static_cast<uint32_t>(reward)));
+  if (levelno_gp == store.getInt("MaxPlayed3", 0) && levelno_gp <= kLastUnlockingLevel)
+    store.setInt("MaxPlayed3", store.getInt("MaxPlayed3", 0) + 1);
+  startRoutine(complete_panel_delay());
+}
+
+Routine GP_Manager::complete_panel_delay() {
+  co_await WaitSeconds{kCompletePanelSeconds};
+  if (Complete_Panel) Complete_Panel->setActive(true);
+}
+
+void GP_Manager::Faild() {
+  if (outcome_ != Outcome::None) {
+    engine().log(std::string("GP_Manager: Faild ignored, the level is already ") +
+                 (completed() ? "completed" : "failed"));
+    return;
+  }
+  outcome_ = Outcome::Failed;
+  if (Failed_Panel) Failed_Panel->setActive(true);
+}
+
+void GP_Manager::Paused() {
+  if (Pause_Panel) Pause_Panel->setActive(true);
+  engine().time().setTimeScale(0.f);
+}
+
+void GP_Manager::GP_Buttons_Fun(std::string BTN) {
+  using Handler = void (GP_Manager::*)();
+  static constexpr std::pair<const char*, Handler> kButtons[] = {
+      {"Home", &GP_Manager::home},
+      {"Restart", &GP_Manager::restart},
+      {"Resume", &GP_Manager::resume},
+      {"Next", &GP_Manager::next},
+  };
+  for (const auto& [name, handler] : kButtons) {
+    if (BTN == name) {
+      (this->*handler)();
+      return;
+    }
+  }
+}
+
+void GP_Manager::home() { engine().loadScene(kHomeBuildIndex); }
+
+void GP_Manager::restart() { engine().loadScene(kThisScene); }
+
+void GP_Manager::resume() {
+  engine().time().setTimeScale(1.f);
+  if (Pause_Panel) Pause_Panel->setActive(false);
+}
+
+// The load takes effect after this frame, so the request is stored before
+// the level selection reads it.
+void GP_Manager::next() {
+  engine().loadScene(kLevelSelection);
+  engine().settings().setInt("Next_Level", 1);
+  engine().settings().flush();
+}
+
+// The buttons are labelled the way the player sees the car move; in the
+// kit's numbering -1 is reverse and 0 the first forward gear, so "Forward"
+// engages -1 and "Reverse" 0.
+void GP_Manager::Gear_Change(std::string d) {
+  static constexpr std::pair<const char*, int> kGears[] = {{"Reverse", 0}, {"Forward", -1}};
+  for (const auto& [name, gear] : kGears) {
+    if (d != name) continue;
+    VehicleController* vehicle = engine().system<VehicleKit>().activePlayerVehicle();
+    if (!vehicle) {
+      engine().log("GP_Manager: Gear_Change " + d + " ignored, no player vehicle");
+      return;
+    }
+    vehicle->changeGear(gear);
+    vehicle->setSemiAutomatic(true);
+  }
+}
+
+BL_REGISTER_CLASS(GP_Manager, [](auto& c) {
+  c.field("Complete_Panel", &GP_Manager::Complete_Panel);
+  c.field("Failed_Panel", &GP_Manager::Failed_Panel);
+  c.field("Pause_Panel", &GP_Manager::Pause_Panel);
+  c.field("levelno_gp", &GP_Manager::levelno_gp);
+  c.field("Total_Points", &GP_Manager::Total_Points);
+  c.field("points_text", &GP_Manager::points_text);
+  c.field("Total_Points_text", &GP_Manager::Total_Points_text);
+  c.op("Complete", &GP_Manager::Complete);
+  c.op("Faild", &GP_Manager::Faild);
+  c.op("Paused", &GP_Manager::Paused);
+  c.op("GP_Buttons_Fun", &GP_Manager::GP_Buttons_Fun);
+  c.op("Gear_Change", &GP_Manager::Gear_Change);
+  c.op("bus_camAnimationm", &GP_Manager::bus_camAnimationm);
+});
+
+}  // namespace bl

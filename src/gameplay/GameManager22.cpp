@@ -1,0 +1,177 @@
+// Runs the truck mission: the chosen level with the stored truck on its
+// start marker, the panels, the first of win or failure standing, win
+// counting, the horn, and "Menu", "Restart" and "Next" (back to the level
+// menu after the last level).
+#include "gameplay/GameManager22.h"
+
+#include <utility>
+
+#include "gameplay/MenuManager.h"
+#include "gameplay/StoredIndex.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace bl {
+
+namespace {
+constexpr int kMenuBuildIndex = 1;
+constexpr const char* kStartMarkerTag = "StartingPoint";
+}  // namespace
+
+Ref<GameManager22> GameManager22::Inst;
+
+void GameManager22::awake() {
+  engine().time().setTimeScale(1.f);
+  if (!Inst) Inst = this;
+  if (Env) Env->setActive(true);
+  // The menu's choice survives scene loads in a static; one from an older
+  // menu (or a "Next" past the end) is brought back inside the level list,
+  // so "Next" and the win count go on from the level actually played.
+  Levelno = nearestValidIndex(engine(), "LevelSelectionNo", MenuManager::LevelSelectionNo, Levels.size());
+  if (Levelno >= 0) MenuManager::LevelSelectionNo = Levelno;
+  Truckno = nearestValidIndex(engine(), "carselection", engine().settings().getInt("carselection", 0), Trucks.size());
+}
+
+void GameManager22::start() {
+  engine().system<AudioSystem>().setPaused(false);
+  engine().time().setTimeScale(1.f);
+  if (Levelno >= 0 && Levels[Levelno]) Levels[Levelno]->setActive(true);
+  // The chosen level has just been switched on, so its marker is the first
+  // active one while the other levels are off.
+  PlayerStartingPoint = object().scene()->findWithTag(kStartMarkerTag);
+  Object* truck = Truckno >= 0 ? Trucks[Truckno].get() : nullptr;
+  if (truck) {
+    if (PlayerStartingPoint) {
+      truck->setLocalPosition(PlayerStartingPoint->localPosition());
+      truck->setLocalEulerAngles(PlayerStartingPoint->localEulerAngles());
+    } else {
+      engine().log("GameManager22: no active \"StartingPoint\" marker; the truck stays where the scene puts it");
+    }
+    truck->setActive(true);
+  }
+  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  auto& ads = engine().ads();
+  for (AdPosition p : {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft,
+                       AdPosition::TopRight})
+    ads.hideBanner(p);
+  ads.showBanner(AdPosition::Top);
+}
+
+void GameManager22::update() {
+  if (MyText) MyText->setText(std::to_string(engine().settings().getInt("score", 0)));
+}
+
+void GameManager22::GamePlayFunc(std::string btn) {
+  using Handler = void (GameManager22::*)();
+  static constexpr std::pair<const char*, Handler> kButtons[] = {
+      {"Menu", &GameManager22::menu},   {"Restart", &GameManager22::restart}, {"Next", &GameManager22::next},
+      {"Pause", &GameManager22::pause}, {"Resume", &GameManager22::resume},   {"Skip", &GameManager22::skip},
+  };
+  for (const auto& [name, handler] : kButtons) {
+    if (btn == name) {
+      (this->*handler)();
+      return;
+    }
+  }
+}
+
+void GameManager22::menu() { engine().loadScene(kMenuBuildIndex); }
+
+void GameManager22::restart() { engine().loadScene(engine().activeSceneName()); }
+
+// After the last level there is no next one to play: back to the menu.
+void GameManager22::next() {
+  if (MenuManager::LevelSelectionNo + 1 >= static_cast<int>(Levels.size())) {
+    engine().log("GameManager22: no level after " + std::to_string(MenuManager::LevelSelectionNo) +
+                 ", back to the level menu");
+    engine().loadScene(kMenuScene);
+    return;
+  }
+  ++MenuManager::LevelSelectionNo;
+  engine().loadScene(engine().activeSceneBuildIndex());
+}
+
+void GameManager22::pause() {
+  if (PausePanal) PausePanal->setActive(true);
+  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  engine().time().setTimeScale(kPauseTimeScale);
+}
+
+void GameManager22::resume() {
+  if (PausePanal) PausePanal->setActive(false);
+  engine().time().setTimeScale(1.f);
+  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  engine().ads().hideBanner(AdPosition::Top);
+  engine().ads().showBanner(AdPosition::Top);
+}
+
+void GameManager22::skip() {
+  if (InstructionPanal) InstructionPanal->setActive(false);
+}
+
+void GameManager22::Win() {
+  if (outcome_ != Outcome::None) {
+    engine().log("GameManager22: Win ignored, the mission has already failed");
+    return;
+  }
+  outcome_ = Outcome::Won;
+  engine().system<AudioSystem>().setPaused(true);
+  auto& store = engine().settings();
+  if (store.getInt("LevelsUnlocked", 0) == MenuManager::LevelSelectionNo)
+    store.setInt("LevelsUnlocked", store.getInt("LevelsUnlocked", 0) + 1);
+  if (Win_Panel) Win_Panel->setActive(true);
+  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  engine().log("Win");
+}
+
+void GameManager22::Failed() {
+  if (outcome_ != Outcome::None) {
+    engine().log(std::string("GameManager22: Failed ignored, the mission is already ") + (won() ? "won" : "failed"));
+    return;
+  }
+  outcome_ = Outcome::Failed;
+  engine().system<AudioSystem>().setPaused(true);
+  if (Failed_Panel) Failed_Panel->setActive(true);
+  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  engine().log("Failed");
+}
+
+void GameManager22::HornSound() {
+  if (horn) horn->play();
+}
+
+void GameManager22::offbutton() { startRoutine(butonoffdelay()); }
+
+Routine GameManager22::butonoffdelay() {
+  co_await WaitSeconds{kButtonOffSeconds};
+  if (EngineStartButtonOFF) EngineStartButtonOFF->setActive(false);
+}
+
+BL_REGISTER_CLASS(GameManager22, [](auto& c) {
+  c.field("Levels", &GameManager22::Levels);
+  c.field("Trucks", &GameManager22::Trucks);
+  c.field("Truck1aroows", &GameManager22::Truck1aroows);
+  c.field("Truck2Aroows", &GameManager22::Truck2Aroows);
+  c.field("Env", &GameManager22::Env);
+  c.field("Win_Panel", &GameManager22::Win_Panel);
+  c.field("Failed_Panel", &GameManager22::Failed_Panel);
+  c.field("PausePanal", &GameManager22::PausePanal);
+  c.field("InstructionPanal", &GameManager22::InstructionPanal);
+  c.field("EngineStartButtonOFF", &GameManager22::EngineStartButtonOFF);
+  c.field("driveButtons", &GameManager22::driveButtons);
+  c.field("PlayerStartingPoint", &GameManager22::PlayerStartingPoint);
+  c.field("Levelno", &GameManager22::Levelno);
+  c.field("Truckno", &GameManager22::Truckno);
+  c.field("MyText", &GameManager22::MyText);
+  c.field("score", &GameManager22::score);
+  c.field("StartText", &GameManager22::StartText);
+  c.field("TimeCounrterdisable", &GameManager22::TimeCounrterdisable);
+  c.field("horn", &GameManager22::horn);
+  c.op("GamePlayFunc", &GameManager22::GamePlayFunc);
+  c.op("Win", &GameManager22::Win);
+  c.op("Failed", &GameManager22::Failed);
+  c.op("HornSound", &GameManager22::HornSound);
+  c.op("offbutton", &GameManager22::offbutton);
+});
+
+}  // namespace bl

@@ -1,0 +1,35 @@
+// The truck mission's level menu: a level button stores its number for the
+// mission and shows the loading panel; the mission scene loads 6 s later.
+#include "gameplay/MenuManager.h"
+
+#include "platform/Engine.h"
+
+namespace bl {
+
+Ref<MenuManager> MenuManager::insta;
+int MenuManager::LevelSelectionNo = 0;
+
+void MenuManager::awake() {
+  if (!insta) insta = this;
+  if (!engine().settings().hasKey("Control")) engine().settings().setInt("Control", 0);
+}
+
+void MenuManager::start() { engine().time().setTimeScale(1.f); }
+
+void MenuManager::Levels(int trcukno) {
+  LevelSelectionNo = trcukno;
+  if (LevelSelectionPanel) LevelSelectionPanel->setActive(false);
+  if (LoadingPanel) LoadingPanel->setActive(true);
+  invoke("abc", kLoadingSeconds);
+}
+
+void MenuManager::abc() { engine().loadScene(kMissionBuildIndex); }
+
+BL_REGISTER_CLASS(MenuManager, [](auto& c) {
+  c.field("LevelSelectionPanel", &MenuManager::LevelSelectionPanel);
+  c.field("LoadingPanel", &MenuManager::LoadingPanel);
+  c.op("Levels", &MenuManager::Levels);
+  c.op("abc", &MenuManager::abc);
+});
+
+}  // namespace bl
