@@ -1,0 +1,14 @@
+// Showroom of mode 2: browse, buy with coins, select into "GamePlay2".
+#include "frontend/vechicalSelection2.h"
+
+namespace bl {
+
+namespace {
+constexpr VehicleShowroomMode kMode2{"LevelSelection2", "GamePlay2", true};
+}  // namespace
+
+vechicalSelection2::vechicalSelection2() : VehicleShowroom(kMode2) {}
+
+BL_REGISTER_CLASS(vechicalSelection2, [](auto& c) { VehicleShowroom::describe(c, kMode2); });
+
+}  // namespace bl
