@@ -52,6 +52,7 @@ class Component : public Lifetime {
   const ClassInfo* classInfo_ = nullptr;
   bool enabled_ = true;
   bool live_ = false;  // onEnabled has run and onDisabled has not
+  bool created_ = false;  // onCreated has run
 };
 
 }  // namespace bl

@@ -31,6 +31,9 @@ class SceneSource {
  public:
   virtual ~SceneSource() = default;
   virtual bool build(std::string_view name, Scene& scene, std::string& error) = 0;
+  // Whether build() knows `name`; checked before the old scene is unloaded,
+  // so a load of an unknown scene keeps the current one.
+  virtual bool contains(std::string_view /*name*/) const { return true; }
 };
 
 // Scenes made by code, for tests and tools.
@@ -38,6 +41,7 @@ class CodeSceneSource : public SceneSource {
  public:
   void add(std::string name, std::function<void(Scene&)> build);
   bool build(std::string_view name, Scene& scene, std::string& error) override;
+  bool contains(std::string_view name) const override;
 
  private:
   std::vector<std::pair<std::string, std::function<void(Scene&)>>> builders_;
@@ -98,6 +102,8 @@ class Engine {
   // Scene plumbing used by Scene/Object/Behaviour.
   void objectCreated(Object& object);  // awake its behaviours, queue start
   void activationChanged(Object& object);
+  void componentAttached(Component& component);  // onCreated, then enable/awake if active
+  void enabledChanged(Component& component);
   void queueDestroy(Object& object);
   RoutineId startRoutine(Behaviour& owner, Routine routine);
   void stopRoutine(RoutineId id);
@@ -108,6 +114,16 @@ class Engine {
 
  private:
   EngineSystem& systemByType(std::type_index type);
+  bool checkSceneName(std::string_view name);
+  bool checkBuildIndex(int buildIndex);
+  void enableTree(Object& object);
+  void awakeTree(Object& object);
+  void requestLoad(std::string name, bool async);
+  bool loadNow(const std::string& name, std::string* error);
+  void unloadScene();
+  void processDestroyQueue();
+  void applyPendingLoad();
+  static void tearDown(Object& object);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 

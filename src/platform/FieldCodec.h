@@ -2,6 +2,7 @@
 // Conversions between scene-file values and component fields. Included by
 // Reflect.h; add a specialisation here for a new field type.
 #include <cmath>
+#include <typeinfo>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -22,7 +23,10 @@ namespace codec {
 std::string expected(const char* what, const Value& got);
 std::string decodeFloats(const Value& v, float* out, int count, const char* what);
 Object* resolveObject(const Value& v, LoadContext& ctx, std::string& error);
-Component* findComponentOf(Object& o, const std::type_info& type);
+Component* findComponentOf(Object& o, const std::type_info& type);  // exact type
+// First component for which `matches` holds (used with a dynamic_cast test,
+// so a Ref<Collider> field accepts a BoxCollider).
+Component* findComponentMatching(Object& o, bool (*matches)(const Component*));
 Asset* resolveAsset(const Value& v, LoadContext& ctx, const char* kind, std::string& error);
 std::string objectPathOf(const Object* o);  // "" for none
 }  // namespace codec
@@ -149,7 +153,8 @@ struct FieldCodec<Ref<T>> {
     if constexpr (std::is_same_v<T, Object>) {
       out = Ref<Object>(o);
     } else {
-      auto* c = dynamic_cast<T*>(codec::findComponentOf(*o, typeid(T)));
+      auto* c = dynamic_cast<T*>(codec::findComponentMatching(
+          *o, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }));
       if (!c) return "object \"" + v.asString() + "\" has no component of the type this field needs";
       out = Ref<T>(c);
     }

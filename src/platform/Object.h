@@ -110,6 +110,8 @@ class Object : public Lifetime {
   Vec3 localScale_{1.f};
   uint64_t localVersion_ = 0;
   bool pendingDestroy_ = false;
+  // Announced to the engine (components created, behaviours may awake).
+  bool created_ = false;
 };
 
 template <class T>

@@ -87,10 +87,14 @@ class Registry {
   void add(ClassInfo info);
   const ClassInfo* find(std::string_view name) const;
   const ClassInfo* findByType(std::type_index type) const;
+  // A nameless-class stand-in for components added in code whose class was
+  // never registered: no factory, no fields, no operations.
+  const ClassInfo& placeholder(std::type_index type);
   const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
 
  private:
   std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::vector<std::unique_ptr<ClassInfo>> placeholders_;
 };
 
 // Converting a Value to a field of type T; specialised for every supported

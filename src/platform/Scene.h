@@ -51,11 +51,14 @@ class Scene {
 
  private:
   friend class Engine;
+  friend class Object;
   Engine& engine_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::unique_ptr<Asset>> assets_;
+  // True while the scene source fills it: objects are announced afterwards.
+  bool building_ = false;
 };
 
 }  // namespace bl

@@ -48,6 +48,9 @@ class SettingsStore {
   std::map<std::string, int32_t, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailedReported_ = false;
+  // A corrupt file that could not be moved aside is never overwritten: the
+  // store then keeps its values in memory only.
+  bool keepOffDisk_ = false;
 };
 
 }  // namespace bl

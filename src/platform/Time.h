@@ -13,7 +13,7 @@ class Time {
   // A long frame runs at most this many physics steps; the rest is dropped.
   static constexpr int kMaxStepsPerFrame = 8;
 
-  float deltaTime() const { return deltaTime_; }  // scaled seconds, last frame
+  float deltaTime() const { return inFixedStep_ ? kFixedDelta : deltaTime_; }  // scaled seconds
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // real seconds
   double time() const { return time_; }  // scaled seconds since start
   double realtime() const { return realtime_; }  // real seconds since start

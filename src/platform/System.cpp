@@ -1,0 +1,109 @@
+#include "platform/System.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace bl {
+
+namespace {
+// Kept lines are for tests and the runner's "log" query; a long session must
+// not grow them without bound.
+constexpr size_t kMaxKeptLines = 10000;
+constexpr size_t kMaxAddressLength = 2000;
+
+// Makes a refused address printable on one log line.
+std::string printable(std::string_view s) {
+  std::string out;
+  for (unsigned char ch : s.substr(0, 200)) {
+    if (ch < 0x20 || ch >= 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", ch);
+      out += buf;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  if (s.size() > 200) out += "...";
+  return out;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+}  // namespace
+
+void System::log(std::string_view line) {
+  if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
+  lines_.emplace_back(line);
+  if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (!logFile_.empty()) {
+    if (std::FILE* f = std::fopen(logFile_.c_str(), "a")) {
+      std::fprintf(f, "%.*s\n", static_cast<int>(line.size()), line.data());
+      std::fclose(f);
+    }
+  }
+}
+
+void System::setLogFile(std::string path) { logFile_ = std::move(path); }
+
+bool System::isSafeWebAddress(std::string_view url) {
+  if (url.size() > kMaxAddressLength) return false;
+  size_t schemeLength = 0;
+  if (startsWithNoCase(url, "https://")) schemeLength = 8;
+  else if (startsWithNoCase(url, "http://")) schemeLength = 7;
+  else return false;
+  for (unsigned char ch : url) {
+    // Printable ASCII only: no spaces, controls, quotes or backslashes, and
+    // nothing non-ASCII (addresses arrive percent-encoded).
+    if (ch <= 0x20 || ch >= 0x7f || ch == '"' || ch == '\'' || ch == '\\') return false;
+  }
+  std::string_view rest = url.substr(schemeLength);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  size_t at = authority.rfind('@');
+  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  if (!host.empty() && host.front() != '[') host = host.substr(0, host.find(':'));
+  return !host.empty();
+}
+
+bool System::openUrl(std::string_view url) {
+  if (!isSafeWebAddress(url)) {
+    log("error: refused to open \"" + printable(url) + "\": only http and https web addresses are opened");
+    return false;
+  }
+  if (!opener_) {
+    log("error: no link opener to open " + std::string(url));
+    return false;
+  }
+  opener_->open(std::string(url));
+  return true;
+}
+
+void System::setLink(std::string name, std::string url) {
+  for (auto& l : links_) {
+    if (l.first == name) {
+      l.second = std::move(url);
+      return;
+    }
+  }
+  links_.emplace_back(std::move(name), std::move(url));
+}
+
+std::string System::link(std::string_view name) const {
+  for (auto& l : links_)
+    if (l.first == name) return l.second;
+  return {};
+}
+
+bool System::openLink(std::string_view name) {
+  std::string url = link(name);
+  if (url.empty()) {
+    log("error: no web address set for link \"" + std::string(name) + "\"");
+    return false;
+  }
+  return openUrl(url);
+}
+
+}  // namespace bl
