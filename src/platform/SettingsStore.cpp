@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,20 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+// A writer killed between creating its temp file and the rename leaves the
+// temp file behind; the next start clears such leftovers.
+void removeStaleTempFiles(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) ::unlink((folder + "/" + e->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -57,6 +72,7 @@ SettingsStore::SettingsStore() = default;
 SettingsStore::SettingsStore(std::string path, std::function<void(const std::string&)> log)
     : path_(std::move(path)), log_(std::move(log)) {
   if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  removeStaleTempFiles(path_);
   load();
 }
 
@@ -100,7 +116,7 @@ bool SettingsStore::load() {
   std::string reason;
   std::string text;
   if (!f) {
-    if (errno == ENOENT) return true;  // first run
+    if (errno == ENOENT || errno == ENOTDIR) return true;  // first run
     reason = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else {
     char buf[4096];

@@ -1,0 +1,288 @@
+// The settings store keeps 32-bit integers under string keys in one JSON
+// file, written atomically; bad files and folders never stop the game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("bayline-settings-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "settings.json").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  SettingsStore open() {
+    return SettingsStore(path, [this](const std::string& line) { log.push_back(line); });
+  }
+  bool logged(const std::string& text) const {
+    for (auto& l : log)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  fs::path dir;
+  std::string path;
+  std::vector<std::string> log;
+};
+
+TEST_F(SettingsTest, FirstRunStartsEmptyAndWritesNothingUntilAWrite) {
+  SettingsStore s = open();
+  EXPECT_TRUE(s.values().empty());
+  EXPECT_TRUE(log.empty());
+  s.flush();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SettingsTest, AbsentKeyReadsTheDefaultAndIsNotCreated) {
+  SettingsStore s = open();
+  EXPECT_EQ(s.getInt("IsSoundOn", 1), 1);
+  EXPECT_FALSE(s.hasKey("IsSoundOn"));
+  EXPECT_FALSE(s.dirty());
+}
+
+TEST_F(SettingsTest, RoundTripThroughTheFile) {
+  {
+    SettingsStore s = open();
+    s.setInt("TotalCoins", 1250);
+    s.setInt("MaxPlayed", -3);
+    s.setInt("Big", 2147483647);
+    s.setInt("Small", -2147483647 - 1);
+    EXPECT_EQ(s.getInt("TotalCoins", 0), 1250);  // visible at once
+    s.flush();
+    EXPECT_FALSE(s.dirty());
+  }
+  SettingsStore again = open();
+  EXPECT_EQ(again.getInt("TotalCoins", 0), 1250);
+  EXPECT_EQ(again.getInt("MaxPlayed", 0), -3);
+  EXPECT_EQ(again.getInt("Big", 0), 2147483647);
+  EXPECT_EQ(again.getInt("Small", 0), -2147483647 - 1);
+  EXPECT_EQ(again.values().size(), 4u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SettingsTest, FolderIsCreatedOnTheFirstPersist) {
+  path = (dir / "deep" / "er" / "settings.json").string();
+  SettingsStore s = open();
+  s.setInt("A", 1);
+  s.persistIfDirty();
+  EXPECT_EQ(open().getInt("A", 0), 1);
+}
+
+struct CorruptCase {
+  const char* name;
+  const char* content;
+};
+
+class Corrupt : public SettingsTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(Corrupt, FileIsMovedAsideUntouchedAndPlayStartsFresh) {
+  writeFile(path, GetParam().content);
+  SettingsStore s = open();
+  EXPECT_TRUE(s.values().empty());
+  const std::string aside = path + ".corrupt-1";
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_EQ(readFile(aside), GetParam().content);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(logged("moved it to " + aside)) << (log.empty() ? "" : log[0]);
+  // A later write makes a new file and leaves the old one alone.
+  s.setInt("A", 5);
+  s.flush();
+  EXPECT_EQ(open().getInt("A", 0), 5);
+  EXPECT_EQ(readFile(aside), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Corrupt,
+                         ::testing::Values(CorruptCase{"Garbage", "not json at all"},
+                                           CorruptCase{"Empty", ""},
+                                           CorruptCase{"Truncated", "{\"TotalCoins\": 12"},
+                                           CorruptCase{"NotAnObject", "[1, 2, 3]"},
+                                           CorruptCase{"BinaryNoise", "\x7f\x45\x4c\x46\x01\x00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, SecondCorruptFileGetsTheNextFreeName) {
+  writeFile(path + ".corrupt-1", "older");
+  writeFile(path, "{{{");
+  open();
+  EXPECT_EQ(readFile(path + ".corrupt-1"), "older");
+  EXPECT_EQ(readFile(path + ".corrupt-2"), "{{{");
+}
+
+TEST_F(SettingsTest, BadValuesAreReportedAndSkipped) {
+  writeFile(path,
+            R"({"Good": 7, "Max": 2147483647, "Min": -2147483648, "Whole": 3.0,
+                "Half": 1.5, "Text": "12", "Flag": true, "Huge": 3000000000,
+                "Tiny": -2147483649, "Nested": {"a": 1}, "Nothing": null})");
+  SettingsStore s = open();
+  EXPECT_EQ(s.getInt("Good", 0), 7);
+  EXPECT_EQ(s.getInt("Max", 0), 2147483647);
+  EXPECT_EQ(s.getInt("Min", 0), -2147483647 - 1);
+  EXPECT_EQ(s.getInt("Whole", 0), 3);
+  for (const char* bad : {"Half", "Text", "Flag", "Huge", "Tiny", "Nested", "Nothing"}) {
+    EXPECT_FALSE(s.hasKey(bad)) << bad;
+    EXPECT_TRUE(logged(std::string("key \"") + bad + "\"")) << bad;
+  }
+  // The file itself was fine: it stays where it is.
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(SettingsTest, UnwritableFolderIsReportedOnceAndValuesStayInMemory) {
+  // A plain file where the folder should be: no one, root included, can
+  // create the settings under it.
+  writeFile(dir / "blocked", "");
+  path = (dir / "blocked" / "settings.json").string();
+  SettingsStore s = open();
+  for (int i = 0; i < 5; ++i) {
+    s.setInt("TotalCoins", i);
+    s.flush();
+  }
+  EXPECT_EQ(s.getInt("TotalCoins", -1), 4);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_TRUE(logged("play goes on"));
+}
+
+TEST_F(SettingsTest, DirtyWritesArePersistedAtTheEndOfTheFrame) {
+  SettingsStore store = open();
+  Engine engine(Engine::Services{&store, nullptr, nullptr, nullptr});
+  store.setInt("LevelIndex", 4);
+  EXPECT_FALSE(fs::exists(path));
+  engine.runFrame(0.01f);
+  EXPECT_EQ(open().getInt("LevelIndex", 0), 4);
+}
+
+TEST_F(SettingsTest, EngineShutdownPersistsPendingWrites) {
+  SettingsStore store = open();
+  {
+    Engine engine(Engine::Services{&store, nullptr, nullptr, nullptr});
+    store.setInt("CarIndex", 2);
+  }
+  EXPECT_EQ(open().getInt("CarIndex", 0), 2);
+}
+
+TEST_F(SettingsTest, DefaultPathFollowsTheEnvironment) {
+  struct Env {
+    const char* settings;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Env cases[] = {
+      {"/x/my.json", "/data", "/home/p", "/x/my.json"},
+      {nullptr, "/data", "/home/p", "/data/bayline/settings.json"},
+      {nullptr, "", "/home/p", "/home/p/.local/share/bayline/settings.json"},
+      {nullptr, "relative", "/home/p", "/home/p/.local/share/bayline/settings.json"},
+  };
+  const char* names[] = {"BAYLINE_SETTINGS", "XDG_DATA_HOME", "HOME"};
+  std::vector<std::pair<bool, std::string>> saved;
+  for (const char* n : names) {
+    const char* v = std::getenv(n);
+    saved.emplace_back(v != nullptr, v ? v : "");
+  }
+  for (const Env& c : cases) {
+    const char* values[] = {c.settings, c.xdg, c.home};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) ::setenv(names[i], values[i], 1);
+      else ::unsetenv(names[i]);
+    }
+    EXPECT_EQ(SettingsStore::defaultPath(), c.expected);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
+}
+
+// A writer killed at any moment leaves the old file or the new one, never a
+// torn one. The child writes two keys that always match; the parent lets it
+// acknowledge a random number of writes, spins a random while, kills it and
+// reads what is on disk.
+TEST_F(SettingsTest, KilledWriterAlwaysLeavesAWholeFile) {
+  {
+    SettingsStore s = open();
+    s.setInt("Coins", 0);
+    s.setInt("Gems", 0);
+    s.flush();
+  }
+  std::mt19937 rng(1234);
+  int base = 0;
+  for (int round = 0; round < 300; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      SettingsStore s(path, [](const std::string&) {});
+      for (int v = base + 1;; ++v) {
+        s.setInt("Coins", v);
+        s.setInt("Gems", v);
+        s.flush();
+        char c = 1;
+        if (::write(fds[1], &c, 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(fds[1]);
+    const int acks = static_cast<int>(rng() % 3);
+    for (int i = 0; i < acks; ++i) {
+      char c;
+      ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    }
+    const unsigned spin = rng() % 200000;
+    volatile unsigned sink = 0;
+    for (unsigned i = 0; i < spin; ++i) sink = i;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fds[0]);
+
+    log.clear();
+    SettingsStore after = open();
+    ASSERT_TRUE(log.empty()) << "round " << round << ": " << log[0];
+    const int coins = after.getInt("Coins", -1);
+    ASSERT_EQ(coins, after.getInt("Gems", -2)) << "round " << round;
+    // Every acknowledged write is on disk.
+    ASSERT_GE(coins, base + acks) << "round " << round;
+    base = coins;
+  }
+  // Killed writers' temp files were cleared by the next start.
+  int leftovers = 0;
+  for (auto& e : fs::directory_iterator(dir)) leftovers += e.path().filename() != "settings.json";
+  EXPECT_EQ(leftovers, 0);
+}
+
+}  // namespace
+}  // namespace bl
