@@ -1,6 +1,8 @@
 #pragma once
 // A sound source: a clip, a volume, looping, play/stop, one-shots. What is
-// heard follows the global pause of the AudioSystem.
+// heard follows the global pause of the AudioSystem. A source plays only
+// while active and enabled: disabling it stops it, and playOnAwake starts
+// it whenever it becomes active and enabled.
 #include "platform/Asset.h"
 #include "platform/Component.h"
 
@@ -11,7 +13,7 @@ class AudioClip : public Asset {
   static constexpr const char* kKind = "clip";
   const char* kind() const override { return kKind; }
   std::string file;        // path under content/, e.g. "audio/click.wav"
-  float lengthSeconds = 0.f;
+  float lengthSeconds = 0.f;  // 0: unknown, a non-looping play then lasts until stopped
 };
 
 class AudioSource : public Component {
@@ -26,6 +28,17 @@ class AudioSource : public Component {
   void stop();
   void playOneShot(AudioClip* clip, float volumeScale = 1.f);  // does not replace `clip`
   bool isPlaying() const;
+  // Seconds into the clip; kept while the global pause holds.
+  float time() const { return time_; }
+
+ protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  friend class AudioSystem;
+  bool playing_ = false;
+  float time_ = 0.f;
 };
 
 }  // namespace bl

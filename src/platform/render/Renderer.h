@@ -15,6 +15,7 @@ class Renderer : public Component {
  public:
   // "box", "plane", "cylinder", "sphere", or a mesh asset's name.
   std::string mesh = "box";
+  static bool isPrimitive(const std::string& mesh);
 
   Material* sharedMaterial() const { return shared_; }
   void setSharedMaterial(Material* material);  // drops an own copy
@@ -22,8 +23,12 @@ class Renderer : public Component {
   // What is drawn: the own copy when one was made, else the shared material.
   // Never makes a copy (the renderer reads it every frame).
   const Material* drawnMaterial() const { return own_ ? own_.get() : shared_; }
+  bool hasOwnMaterial() const { return own_ != nullptr; }
 
  protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
   Material* shared_ = nullptr;
   std::unique_ptr<Material> own_;
 };

@@ -1,0 +1,83 @@
+// House ads: placeholder banners at the named positions and a closable
+// full-screen interstitial, all drawn by the host from this model.
+#include "platform/ads/HouseAds.h"
+
+#include <algorithm>
+
+namespace bl {
+
+HouseAds::HouseAds(AdsConfig config, float referenceWidth)
+    : config_(std::move(config)), referenceWidth_(referenceWidth > 0.f ? referenceWidth : 1280.f) {}
+
+void HouseAds::place(AdPosition position, BannerKind kind, Vec2 size, const std::string& unit) {
+  hideBanner(position);
+  banners_.push_back(Banner{position, kind, size, unit});
+}
+
+void HouseAds::showBanner(AdPosition position) {
+  place(position, BannerKind::Standard, kStandardSize, config_.bannerUnit);
+}
+
+void HouseAds::showRectangleBanner(AdPosition position) {
+  place(position, BannerKind::Rectangle, kRectangleSize, config_.rectangleUnit);
+}
+
+void HouseAds::showAdaptiveBanner(AdPosition position, int customWidth) {
+  // 0 (or a nonsensical negative width) means the full width; wider than the
+  // screen is cut to it.
+  float width = customWidth <= 0 ? referenceWidth_ : std::min(static_cast<float>(customWidth), referenceWidth_);
+  place(position, BannerKind::Adaptive, Vec2(width, kAdaptiveHeight), config_.adaptiveUnit);
+}
+
+void HouseAds::hideBanner(AdPosition position) {
+  banners_.erase(std::remove_if(banners_.begin(), banners_.end(),
+                                [position](const Banner& b) { return b.position == position; }),
+                 banners_.end());
+}
+
+void HouseAds::hideAllBanners() { banners_.clear(); }
+
+void HouseAds::requestInterstitial() { interstitialReady_ = true; }
+
+void HouseAds::showInterstitial() {
+  interstitialReady_ = false;
+  if (interstitialShowing_) return;  // one ad at a time; a second show while up is no second ad
+  interstitialShowing_ = true;
+  ++interstitialsShown_;
+}
+
+const HouseAds::Banner* HouseAds::bannerAt(AdPosition position) const {
+  for (auto& b : banners_)
+    if (b.position == position) return &b;
+  return nullptr;
+}
+
+UiRect HouseAds::placeBanner(const Banner& banner, Vec2 screen, float scale) {
+  Vec2 size = banner.size * scale;
+  size = glm::min(size, screen);
+  float left = 0.f, centreX = (screen.x - size.x) * 0.5f, right = screen.x - size.x;
+  float top = 0.f, bottom = screen.y - size.y;
+  Vec2 at{centreX, top};
+  switch (banner.position) {
+    case AdPosition::Top: at = {centreX, top}; break;
+    case AdPosition::TopLeft: at = {left, top}; break;
+    case AdPosition::TopRight: at = {right, top}; break;
+    case AdPosition::BottomRight: at = {right, bottom}; break;
+    case AdPosition::BottomLeft: at = {left, bottom}; break;
+    case AdPosition::Bottom: at = {centreX, bottom}; break;
+  }
+  return UiRect{at, at + size};
+}
+
+UiRect HouseAds::closeButtonRect(Vec2 screen, float scale) {
+  float side = kCloseButtonSize * scale;
+  return UiRect{Vec2(screen.x - side, 0.f), Vec2(screen.x, side)};
+}
+
+bool HouseAds::tap(Vec2 point, Vec2 screen, float scale) {
+  if (!interstitialShowing_) return false;
+  if (closeButtonRect(screen, scale).contains(point)) closeInterstitial();
+  return true;
+}
+
+}  // namespace bl

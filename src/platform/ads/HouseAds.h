@@ -1,0 +1,79 @@
+#pragma once
+// The ads service of the shipped game: no network, no third party. It keeps
+// the model of what is shown, which the host draws as placeholders: at most
+// one banner per screen position (showing another at a taken position
+// replaces it), and a full-screen interstitial with a close button.
+//
+// The interstitial pauses nothing: time scale and audio stay as the screens
+// set them. While it is up, the host routes taps to it (tap()) instead of
+// the game's UI.
+#include <string>
+#include <vector>
+
+#include "platform/AdsService.h"
+#include "platform/ads/AdsConfig.h"
+#include "platform/ui/UiRect.h"
+
+namespace bl {
+
+class HouseAds : public AdsService {
+ public:
+  enum class BannerKind { Standard, Rectangle, Adaptive };
+  struct Banner {
+    AdPosition position;
+    BannerKind kind;
+    Vec2 size;         // reference-canvas pixels
+    std::string unit;  // the ad unit name shown on the placeholder
+  };
+
+  // Placeholder sizes in reference-canvas pixels.
+  static constexpr Vec2 kStandardSize{320.f, 50.f};
+  static constexpr Vec2 kRectangleSize{300.f, 250.f};
+  static constexpr float kAdaptiveHeight = 50.f;
+  static constexpr float kCloseButtonSize = 64.f;
+
+  // `referenceWidth`: the full width an adaptive banner with custom width 0
+  // takes, and the widest one may be.
+  explicit HouseAds(AdsConfig config = {}, float referenceWidth = 1280.f);
+
+  void showBanner(AdPosition position) override;
+  void showRectangleBanner(AdPosition position) override;
+  void showAdaptiveBanner(AdPosition position, int customWidth) override;
+  void hideBanner(AdPosition position) override;
+  void hideAllBanners() override;
+  void requestInterstitial() override;
+  void showInterstitial() override;
+
+  // Shown banners, in the order they were shown.
+  const std::vector<Banner>& banners() const { return banners_; }
+  const Banner* bannerAt(AdPosition position) const;
+  // Where the host draws a banner on a screen of `screen` pixels (origin
+  // top-left) whose canvas scale is `scale` (window pixels per reference pixel).
+  static UiRect placeBanner(const Banner& banner, Vec2 screen, float scale);
+
+  // House interstitials need no loading: a request only marks one ready,
+  // and show works with or without it.
+  bool interstitialReady() const { return interstitialReady_; }
+  bool interstitialShowing() const { return interstitialShowing_; }
+  int interstitialsShown() const { return interstitialsShown_; }
+  void closeInterstitial() { interstitialShowing_ = false; }
+  // The close button, top-right of the screen.
+  static UiRect closeButtonRect(Vec2 screen, float scale);
+  // A tap while the interstitial is up: the close button closes it; every
+  // tap is swallowed (true) so nothing under the ad is pressed.
+  bool tap(Vec2 point, Vec2 screen, float scale);
+
+  const AdsConfig& config() const { return config_; }
+
+ private:
+  void place(AdPosition position, BannerKind kind, Vec2 size, const std::string& unit);
+
+  AdsConfig config_;
+  float referenceWidth_;
+  std::vector<Banner> banners_;
+  bool interstitialReady_ = false;
+  bool interstitialShowing_ = false;
+  int interstitialsShown_ = 0;
+};
+
+}  // namespace bl

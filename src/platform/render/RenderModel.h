@@ -1,0 +1,40 @@
+#pragma once
+// What the host draws, without any GPU state: the cameras, lights and
+// renderers that are active and enabled, and the choice of the camera shown.
+#include <vector>
+
+#include "platform/EngineSystem.h"
+
+namespace bl {
+
+class Camera;
+class Light;
+class Renderer;
+
+class RenderModel : public EngineSystem {
+ public:
+  // The active, enabled camera of highest depth; of equal depths the one
+  // enabled last. Null when no camera is on.
+  Camera* shownCamera() const;
+  // The light enabled last, or null.
+  Light* mainLight() const { return lights_.empty() ? nullptr : lights_.back(); }
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+  void added(Camera& c);
+  void removed(Camera& c);
+  void added(Light& l);
+  void removed(Light& l);
+  void added(Renderer& r);
+  void removed(Renderer& r);
+
+ private:
+  friend class Camera;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<Renderer*> renderers_;
+  uint64_t nextEnabledOrder_ = 1;
+};
+
+}  // namespace bl

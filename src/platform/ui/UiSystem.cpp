@@ -1,0 +1,216 @@
+// Touches and clicks reach the topmost pressable button under them; panels
+// marked as raycast targets block what lies beneath.
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace bl {
+
+BL_REGISTER_SYSTEM(UiSystem, 10);
+
+namespace {
+
+// Canvas roots in scene order: canvases nested in another canvas lay out as
+// part of it.
+void findCanvases(Object& o, std::vector<UiSystem::CanvasView>& out) {
+  if (!o.activeSelf()) return;
+  if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
+    out.push_back(UiSystem::CanvasView{c});
+    return;
+  }
+  for (auto& child : o.children()) findCanvases(*child, out);
+}
+
+}  // namespace
+
+void UiSystem::setWindowSize(Vec2 pixels) {
+  // A minimised window reports 0x0; keep laying out for the last real size.
+  if (pixels.x >= 1.f && pixels.y >= 1.f) window_ = pixels;
+}
+
+Vec2 UiSystem::toCanvas(const CanvasView& view, Vec2 p) const {
+  return Vec2(p.x / view.scale, (window_.y - p.y) / view.scale);
+}
+
+UiRect UiSystem::toWindow(const CanvasView& view, const UiRect& r) const {
+  return UiRect{Vec2(r.min.x * view.scale, window_.y - r.max.y * view.scale),
+                Vec2(r.max.x * view.scale, window_.y - r.min.y * view.scale)};
+}
+
+void UiSystem::layout() {
+  elements_.clear();
+  canvases_.clear();
+  Scene* scene = engine().activeScene();
+  if (!scene) return;
+  for (auto& root : scene->roots()) findCanvases(*root, canvases_);
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasView& a, const CanvasView& b) {
+    return a.canvas->sortOrder < b.canvas->sortOrder;
+  });
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    CanvasView& view = canvases_[i];
+    view.scale = view.canvas->scaleFor(window_);
+    view.size = window_ / view.scale;
+    view.first = elements_.size();
+    Object& root = view.canvas->object();
+    UiRect full{Vec2(0.f), view.size};
+    layoutObject(root, full, nullptr, static_cast<int>(i));
+    view.end = elements_.size();
+  }
+}
+
+void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int canvas) {
+  if (!o.activeSelf()) return;
+  const CanvasView& view = canvases_[canvas];
+  Element e;
+  e.object = &o;
+  e.canvas = canvas;
+  auto* rt = o.getComponent<RectTransform>();
+  // The canvas root always covers the canvas, whatever its own rectangle
+  // says; objects without a rectangle take their parent's.
+  bool isRoot = &o == &view.canvas->object();
+  e.rect = rt && !isRoot ? rt->layoutIn(parent) : parent;
+  e.windowRect = toWindow(view, e.rect);
+  if (rt) {
+    rt->rect_ = e.rect;
+    rt->windowRect_ = e.windowRect;
+  }
+  if (auto* b = o.getComponent<Button>(); b && b->enabled()) e.button = b;
+  if (auto* img = o.getComponent<Image>(); img && img->enabled()) e.image = img;
+  e.owner = e.button ? e.button : owner;
+  elements_.push_back(e);
+  UiRect rect = e.rect;
+  Button* childOwner = e.owner;
+  for (auto& child : o.children()) layoutObject(*child, rect, childOwner, canvas);
+}
+
+Button* UiSystem::hitTest(Vec2 windowPoint) const {
+  for (size_t c = canvases_.size(); c-- > 0;) {
+    const CanvasView& view = canvases_[c];
+    Vec2 p = toCanvas(view, windowPoint);
+    for (size_t i = view.end; i-- > view.first;) {
+      const Element& e = elements_[i];
+      if (!e.rect.contains(p)) continue;
+      if (e.button && e.button->clickable()) return e.button;
+      if (e.image && e.image->raycastTarget) return e.owner && e.owner->clickable() ? e.owner : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+UiSystem::Tracked* UiSystem::tracked(int id) {
+  for (auto& t : tracked_)
+    if (t.pressedOn.get() && t.id == id) return &t;
+  return nullptr;
+}
+
+void UiSystem::pointerDown(int id, Vec2 at) {
+  Button* hit = hitTest(at);
+  if (!hit) return;
+  Tracked* slot = tracked(id);
+  for (auto& t : tracked_)
+    if (!slot && !t.pressedOn.get()) slot = &t;
+  if (!slot) return;  // more fingers than slots: the extra one presses nothing
+  slot->id = id;
+  slot->pressedOn = Ref<Button>(hit);
+}
+
+void UiSystem::pointerHeld(int id, Vec2 at) {
+  if (Tracked* t = tracked(id)) t->pressedOn->pressed_ = hitTest(at) == t->pressedOn.get();
+}
+
+void UiSystem::pointerUp(int id, Vec2 at) {
+  Tracked* t = tracked(id);
+  if (!t) return;
+  Button* b = t->pressedOn.get();
+  b->pressed_ = false;
+  if (hitTest(at) == b) clicks_.push_back(t->pressedOn);
+  t->pressedOn.reset();
+}
+
+void UiSystem::releaseAll() {
+  for (auto& t : tracked_) {
+    if (Button* b = t.pressedOn.get()) b->pressed_ = false;
+    t.pressedOn.reset();
+  }
+}
+
+void UiSystem::frameStart() {
+  layout();
+  const Input& in = engine().input();
+  if (!in.touches().empty()) {
+    // The host reports the first touch as the pointer too; the touches are
+    // the truth then, so one tap is one click.
+    for (const Touch& t : in.touches()) {
+      if (t.phase == Touch::Phase::Began) pointerDown(t.id, t.position);
+      if (t.phase == Touch::Phase::Moved || t.phase == Touch::Phase::Stationary) pointerHeld(t.id, t.position);
+      if (t.phase == Touch::Phase::Ended) pointerUp(t.id, t.position);
+    }
+    mouseHeld_ = in.pointerHeld();
+    return;
+  }
+  Vec2 at = in.pointerPosition();
+  bool down = in.pointerDown() || (in.pointerHeld() && !mouseHeld_);
+  bool up = in.pointerUp() || (!in.pointerHeld() && mouseHeld_);
+  if (down) pointerDown(kMouse, at);
+  if (in.pointerHeld()) pointerHeld(kMouse, at);
+  if (up) pointerUp(kMouse, at);
+  mouseHeld_ = in.pointerHeld();
+}
+
+void UiSystem::afterUpdate() {
+  // Clicks queued by a click handler run next frame, never in this loop.
+  running_.swap(clicks_);
+  for (auto& ref : running_) {
+    // The button may have been hidden or locked by an update this frame.
+    if (Button* b = ref.get(); b && b->clickable()) b->click();
+  }
+  running_.clear();
+}
+
+bool UiSystem::press(Button& button) {
+  if (!button.clickable()) return false;
+  clicks_.push_back(Ref<Button>(&button));
+  return true;
+}
+
+namespace {
+
+Button* findClickableNamed(Object& o, std::string_view name) {
+  if (o.name() == name)
+    if (auto* b = o.getComponent<Button>(); b && b->clickable()) return b;
+  for (auto& child : o.children())
+    if (Button* b = findClickableNamed(*child, name)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+bool UiSystem::pressByName(std::string_view nameOrPath) {
+  Scene* scene = engine().activeScene();
+  if (!scene) return false;
+  Button* button = nullptr;
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    if (Object* o = scene->find(nameOrPath)) button = o->getComponent<Button>();
+  } else {
+    for (auto& root : scene->roots())
+      if (!button) button = findClickableNamed(*root, nameOrPath);
+  }
+  return button && press(*button);
+}
+
+void UiSystem::sceneUnloading(Scene&) {
+  clicks_.clear();
+  releaseAll();
+  elements_.clear();
+  canvases_.clear();
+}
+
+}  // namespace bl
