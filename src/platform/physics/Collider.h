@@ -2,14 +2,35 @@
 // Collision shapes placed by their object's transform. A collider on an
 // object without a Rigidbody (here or on an ancestor) is static. A trigger
 // collider reports enter/stay/exit instead of colliding.
-#include "platform/Component.h"
+//
+// Shape size, center and the object's scale are read when the collider
+// enters the physics world (enabled in an active object); change them at run
+// time by disabling and enabling the collider.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Math.h"
+
+class btCollisionShape;
+class btTriangleMesh;
 
 namespace bl {
 
 class Rigidbody;
+class Object;
+class PhysicsWorld;
+
+// A built collision shape; the mesh holds a triangle mesh's data.
+struct ColliderShape {
+  ColliderShape();
+  ~ColliderShape();
+  ColliderShape(ColliderShape&&) noexcept;
+  ColliderShape& operator=(ColliderShape&&) noexcept;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;
+};
 
 class Collider : public Component {
  public:
@@ -19,16 +40,37 @@ class Collider : public Component {
   // The body this collider moves with (on this object or an ancestor), or
   // null for a static collider.
   Rigidbody* attachedRigidbody() const;
+  // The object reported to others as "the other": the attached body's
+  // object, else this collider's own object.
+  Object& bodyObject() const;
+
+  // The shape in the collider object's own frame (center applied by the
+  // caller), with `scale` (the object's world scale) baked in.
+  virtual ColliderShape buildShape(const Vec3& scale) const = 0;
+  // Triangle meshes stay static even under a body.
+  virtual bool staticOnly() const { return false; }
+
+ protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set while the collider is in a world
 };
 
 class BoxCollider : public Collider {
  public:
   Vec3 size{1.f};  // full extents, local units
+  ColliderShape buildShape(const Vec3& scale) const override;
+  std::string validate() const override;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+  ColliderShape buildShape(const Vec3& scale) const override;
+  std::string validate() const override;
 };
 
 // Upright along the local Y axis.
@@ -36,12 +78,17 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.f;  // end to end
+  ColliderShape buildShape(const Vec3& scale) const override;
+  std::string validate() const override;
 };
 
+// Upright along the local Y axis.
 class CylinderCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 1.f;
+  ColliderShape buildShape(const Vec3& scale) const override;
+  std::string validate() const override;
 };
 
 // A static triangle mesh (ramps, kerbs): vertices in local units, three
@@ -50,6 +97,9 @@ class MeshCollider : public Collider {
  public:
   std::vector<Vec3> vertices;
   std::vector<int32_t> indices;
+  ColliderShape buildShape(const Vec3& scale) const override;
+  bool staticOnly() const override { return true; }
+  std::string validate() const override;
 };
 
 }  // namespace bl

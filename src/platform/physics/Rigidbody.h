@@ -5,26 +5,44 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 
+class btRigidBody;
+
 namespace bl {
+
+class PhysicsWorld;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.f;
-  float drag = 0.f;
-  float angularDrag = 0.05f;
+  float mass = 1.f;          // kilograms
+  float drag = 0.f;          // per second: speed falls by about e^-drag each second
+  float angularDrag = 0.05f;  // per second, for spin
   bool useGravity = true;
 
   bool isKinematic() const { return kinematic_; }
   void setKinematic(bool kinematic);
 
-  Vec3 velocity() const;
+  Vec3 velocity() const;  // metres per second, world axes
   void setVelocity(const Vec3& v);
-  Vec3 angularVelocity() const;
+  Vec3 angularVelocity() const;  // radians per second
   void setAngularVelocity(const Vec3& w);
   void addForce(const Vec3& force);  // newtons, world axes, applied next step
 
+  // The Bullet body while in a world (vehicle kit), else null.
+  btRigidBody* bulletBody() const { return body_; }
+
  protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
   bool kinematic_ = false;
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  btRigidBody* body_ = nullptr;  // owned by the world
+  // Velocities set before the body exists are applied when it is made.
+  Vec3 pendingVelocity_{0.f};
+  Vec3 pendingAngularVelocity_{0.f};
 };
 
 }  // namespace bl
