@@ -1,0 +1,83 @@
+#include "content/ContentChecker.h"
+
+#include <algorithm>
+
+#include "content/ContentFiles.h"
+#include "content/ContentManifest.h"
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+
+namespace bl {
+
+namespace {
+
+// "scenes/GamePlay.json" -> "GamePlay"; "prefabs/vehicles/Car0.json" -> "vehicles/Car0".
+std::string stem(const std::string& relative, size_t folderLength) {
+  return relative.substr(folderLength + 1, relative.size() - folderLength - 1 - 5);
+}
+
+// Lets a throwaway engine build each file the way the game builds a scene
+// (objects announced only once the whole file is in), keeping the errors.
+class CheckSource : public SceneSource {
+ public:
+  explicit CheckSource(SceneLoader& loader) : loader_(loader) {}
+  std::vector<std::string> errors;
+
+  bool build(std::string_view request, Scene& scene, std::string&) override {
+    auto colon = request.find(':');
+    std::string_view kind = request.substr(0, colon);
+    std::string_view name = request.substr(colon + 1);
+    if (kind == "scene") return loader_.buildScene(name, scene, errors);
+    if (kind == "prefab") return loader_.buildPrefab(name, scene, errors);
+    // An asset file is checked as a scene that uses it and nothing else.
+    Value::Map doc;
+    doc.emplace("assets", Value(std::string(name)));
+    return loader_.buildDocument(Value(std::move(doc)), scene, errors,
+                                 "content/assets/" + std::string(name) + ".json");
+  }
+
+ private:
+  SceneLoader& loader_;
+};
+
+}  // namespace
+
+ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
+  Report report;
+  auto tally = [&report](bool ok, std::vector<std::string>& errors) {
+    ++report.filesChecked;
+    if (!ok || !errors.empty()) ++report.badFiles;
+    report.errors.insert(report.errors.end(), errors.begin(), errors.end());
+    errors.clear();
+  };
+  std::vector<std::string> errors;
+  std::vector<std::string> order;
+  tally(ContentManifest::readBuildOrder(files, order, errors), errors);
+  std::vector<std::pair<std::string, std::string>> links;
+  tally(ContentManifest::readLinks(files, links, errors), errors);
+
+  SceneLoader loader(files);
+  CheckSource source(loader);
+  Engine::Services services;
+  services.scenes = &source;
+  Engine engine(services);
+  auto checkOne = [&](const std::string& request) { tally(engine.loadSceneNow(request), source.errors); };
+
+  std::vector<std::string> sceneNames;
+  for (const auto& relative : files.list("scenes", ".json")) {
+    std::string name = stem(relative, 6);
+    sceneNames.push_back(name);
+    checkOne("scene:" + name);
+    if (std::find(order.begin(), order.end(), name) == order.end())
+      report.warnings.push_back("content/" + relative + ": not in content/build.json (loadable by name only)");
+  }
+  for (const auto& name : order)
+    if (std::find(sceneNames.begin(), sceneNames.end(), name) == sceneNames.end())
+      report.warnings.push_back("content/build.json: scene '" + name + "' has no file content/scenes/" + name +
+                                ".json yet");
+  for (const auto& relative : files.list("prefabs", ".json")) checkOne("prefab:" + stem(relative, 7));
+  for (const auto& relative : files.list("assets", ".json")) checkOne("assets:" + stem(relative, 6));
+  return report;
+}
+
+}  // namespace bl

@@ -1,0 +1,25 @@
+#pragma once
+// The content check (--check-content): builds every scene, prefab and asset
+// file under content/ the way the game would, and reads the build order and
+// the links, collecting every error. Scenes in the build order that have no
+// file yet are warnings: loading one at run time logs an error and keeps the
+// current scene.
+#include <string>
+#include <vector>
+
+namespace bl {
+
+class ContentFiles;
+
+class ContentChecker {
+ public:
+  struct Report {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    int filesChecked = 0;
+    int badFiles = 0;
+  };
+  static Report check(const ContentFiles& files);
+};
+
+}  // namespace bl

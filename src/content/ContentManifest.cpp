@@ -1,0 +1,75 @@
+#include "content/ContentManifest.h"
+
+#include <algorithm>
+
+#include "content/ContentFiles.h"
+#include "content/JsonReader.h"
+#include "platform/Reflect.h"
+#include "platform/System.h"
+
+namespace bl {
+
+namespace {
+
+std::optional<Value> readDocument(const ContentFiles& files, const char* relative, std::vector<std::string>& errors) {
+  std::string error;
+  auto text = files.read(relative, error);
+  std::optional<Value> doc;
+  if (text) doc = JsonReader::parse(*text, error);
+  if (!doc) errors.push_back(std::string("content/") + relative + ": " + error);
+  return doc;
+}
+
+}  // namespace
+
+bool ContentManifest::readBuildOrder(const ContentFiles& files, std::vector<std::string>& order,
+                                     std::vector<std::string>& errors) {
+  const std::string label = "content/build.json";
+  auto doc = readDocument(files, "build.json", errors);
+  if (!doc) return false;
+  const Value* scenes = doc->find("scenes");
+  if (!scenes || !scenes->isArray()) {
+    errors.push_back(label + ": \"scenes\" must be the array of scene names in build order");
+    return false;
+  }
+  size_t before = errors.size();
+  std::vector<std::string> names;
+  for (size_t i = 0; i < scenes->asArray().size(); ++i) {
+    const Value& v = scenes->asArray()[i];
+    std::string where = label + ": scene " + std::to_string(i) + ": ";
+    if (!v.isString() || v.asString().find('/') != std::string::npos || !ContentFiles::isSafeRelativePath(v.asString()))
+      errors.push_back(where + (v.isString() ? "\"" + v.asString() + "\" is not a plain scene name"
+                                             : codec::expected("a scene name", v)));
+    else if (std::find(names.begin(), names.end(), v.asString()) != names.end())
+      errors.push_back(where + "\"" + v.asString() + "\" is listed twice");
+    else
+      names.push_back(v.asString());
+  }
+  if (errors.size() != before) return false;
+  order = std::move(names);
+  return true;
+}
+
+bool ContentManifest::readLinks(const ContentFiles& files, std::vector<std::pair<std::string, std::string>>& links,
+                                std::vector<std::string>& errors) {
+  if (!files.exists("links.json")) return true;
+  const std::string label = "content/links.json";
+  auto doc = readDocument(files, "links.json", errors);
+  if (!doc) return false;
+  if (!doc->isMap()) {
+    errors.push_back(label + ": expected a table of link names and web addresses");
+    return false;
+  }
+  size_t before = errors.size();
+  for (const auto& [name, url] : doc->asMap()) {
+    if (!url.isString() || !System::isSafeWebAddress(url.asString()))
+      errors.push_back(label + ": link '" + name + "': " +
+                       (url.isString() ? "\"" + url.asString() + "\" is not an http or https address"
+                                       : codec::expected("a web address", url)));
+    else
+      links.emplace_back(name, url.asString());
+  }
+  return errors.size() == before;
+}
+
+}  // namespace bl

@@ -1,0 +1,40 @@
+#include "content/DocumentCache.h"
+
+#include "content/JsonReader.h"
+
+namespace bl {
+
+const Value* DocumentCache::get(std::string_view relativePath, std::string& error) {
+  auto it = docs_.find(relativePath);
+  if (it == docs_.end()) {
+    std::string readError;
+    auto text = files_.read(relativePath, readError);
+    if (!text) {
+      Entry& e = docs_[std::string(relativePath)];
+      e.error = readError;
+      error = readError;
+      return nullptr;
+    }
+    return parse(std::string(relativePath), *text, error);
+  }
+  if (!it->second.ok) {
+    error = it->second.error;
+    return nullptr;
+  }
+  return &it->second.value;
+}
+
+const Value* DocumentCache::parse(std::string relativePath, std::string_view text, std::string& error) {
+  Entry& e = docs_[std::move(relativePath)];
+  e = Entry{};
+  auto value = JsonReader::parse(text, e.error);
+  if (!value) {
+    error = e.error;
+    return nullptr;
+  }
+  e.ok = true;
+  e.value = std::move(*value);
+  return &e.value;
+}
+
+}  // namespace bl

@@ -1,0 +1,36 @@
+#pragma once
+// Parsed content files, read once and kept: a prefab placed forty times in a
+// scene is parsed once, and reloading a scene parses nothing again. A file
+// that fails to read or parse keeps its error.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "content/ContentFiles.h"
+#include "platform/Value.h"
+
+namespace bl {
+
+class DocumentCache {
+ public:
+  explicit DocumentCache(const ContentFiles& files) : files_(files) {}
+
+  const ContentFiles& files() const { return files_; }
+  // The document at `relativePath`, or null with `error` set. The pointer
+  // stays valid until clear().
+  const Value* get(std::string_view relativePath, std::string& error);
+  // Parses `text` as if it were the file `relativePath` (tests, fuzzing).
+  const Value* parse(std::string relativePath, std::string_view text, std::string& error);
+  void clear() { docs_.clear(); }
+
+ private:
+  struct Entry {
+    bool ok = false;
+    Value value;
+    std::string error;
+  };
+  const ContentFiles& files_;
+  std::map<std::string, Entry, std::less<>> docs_;
+};
+
+}  // namespace bl

@@ -1,0 +1,116 @@
+#include "content/JsonReader.h"
+
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bl {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Builds the Value tree straight from parser events (no intermediate JSON
+// document), which keeps loading close to the cost of parsing alone.
+class ValueBuilder : public nlohmann::json_sax<json> {
+ public:
+  Value root;
+  std::string error;
+
+  bool null() override { return put(Value()); }
+  bool boolean(bool b) override { return put(Value(b)); }
+  bool number_integer(number_integer_t i) override { return put(Value(static_cast<double>(i))); }
+  bool number_unsigned(number_unsigned_t u) override { return put(Value(static_cast<double>(u))); }
+  bool number_float(number_float_t d, const string_t&) override {
+    if (!std::isfinite(d)) return fail("number out of range");
+    return put(Value(d));
+  }
+  bool string(string_t& s) override { return put(Value(std::move(s))); }
+  bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+  bool start_object(std::size_t) override { return open(Value(Value::Map{})); }
+  bool key(string_t& k) override {
+    if (stack_.back()->asMap().count(k)) return fail("duplicate key \"" + k + "\"");
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(Value(Value::Array{})); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    if (error.empty()) {
+      // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+      std::string what = ex.what();
+      auto at = what.find("at line ");
+      error = at == std::string::npos ? what : what.substr(at + 3);
+    }
+    return false;
+  }
+
+ private:
+  // Appends to the open array or object (or sets the root); returns where
+  // the value went so containers can be opened in place.
+  Value* place(Value v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Value& top = *stack_.back();
+    if (top.isArray()) {
+      top.asArray().push_back(std::move(v));
+      return &top.asArray().back();
+    }
+    return &top.asMap().emplace(std::move(key_), std::move(v)).first->second;
+  }
+  bool put(Value v) {
+    place(std::move(v));
+    return true;
+  }
+  // Pointers on the stack stay valid: only the innermost open container
+  // grows, and a container's own storage never moves while it is open.
+  bool open(Value v) {
+    if (static_cast<int>(stack_.size()) >= JsonReader::kMaxDepth)
+      return fail("nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+    labels_.push_back(labelOfNext());
+    stack_.push_back(place(std::move(v)));
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    labels_.pop_back();
+    return true;
+  }
+  // The parser does not pass positions to these callbacks, so a refusal
+  // names where it is in the document instead ("objects[2].children[0]").
+  bool fail(std::string reason) {
+    std::string where;
+    for (const auto& label : labels_) where += label;
+    if (!where.empty() && where.front() == '.') where.erase(0, 1);
+    error = (where.empty() ? std::string("top level") : where) + ": " + std::move(reason);
+    return false;
+  }
+  std::string labelOfNext() const {
+    if (stack_.empty()) return {};
+    const Value& top = *stack_.back();
+    if (top.isArray()) return "[" + std::to_string(top.asArray().size()) + "]";
+    return "." + key_;
+  }
+
+  std::vector<Value*> stack_;
+  std::vector<std::string> labels_;
+  std::string key_;
+};
+
+}  // namespace
+
+std::optional<Value> JsonReader::parse(std::string_view text, std::string& error) {
+  ValueBuilder builder;
+  bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, false);
+  if (!ok || !builder.error.empty()) {
+    error = builder.error.empty() ? "not valid JSON" : builder.error;
+    return std::nullopt;
+  }
+  return std::move(builder.root);
+}
+
+}  // namespace bl
