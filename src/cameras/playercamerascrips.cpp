@@ -19,7 +19,6 @@ const std::array<Ref<Object> playercamerascrips::*, playercamerascrips::kCameraC
 std::string playercamerascrips::validate() const {
   for (int i = 0; i < kCameraCount; ++i)
     if (!(this->*kCameras[i])) return "cameras" + std::to_string(i + 1) + " is not set";
-  if (!driveCanvas || !SkipButton || !driveCamera) return "driveCanvas, SkipButton and driveCamera must be set";
   return {};
 }
 
@@ -30,27 +29,27 @@ void playercamerascrips::onTriggerEnter(Collider& other) {
 }
 
 Routine playercamerascrips::cameradelay() {
-  driveCanvas->setActive(false);
+  if (driveCanvas) driveCanvas->setActive(false);
   startRoutine(skipdelay());
   setIntroCameras(true);
   co_await WaitSeconds{kIntroSeconds};
-  driveCanvas->setActive(true);
-  SkipButton->setActive(false);
+  if (driveCanvas) driveCanvas->setActive(true);
+  if (SkipButton) SkipButton->setActive(false);
   setIntroCameras(false);
 }
 
 Routine playercamerascrips::skipdelay() {
   co_await WaitSeconds{kSkipAfter};
-  SkipButton->setActive(true);
+  if (SkipButton) SkipButton->setActive(true);
 }
 
 void playercamerascrips::skip() {
   // Every run still waiting ends here, so a second run cannot bring the skip
   // button or the intro back after the player has skipped.
   stopAllRoutines();
-  driveCamera->setActive(true);
-  driveCanvas->setActive(true);
-  SkipButton->setActive(false);
+  if (driveCamera) driveCamera->setActive(true);
+  if (driveCanvas) driveCanvas->setActive(true);
+  if (SkipButton) SkipButton->setActive(false);
   setIntroCameras(false);
 }
 

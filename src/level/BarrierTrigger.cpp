@@ -18,7 +18,9 @@ void setHeld(Object& car, bool held) {
 }  // namespace
 
 std::string BarrierTrigger::validate() const {
-  if (!Controls || !FadeImg) return "Controls and FadeImg must be set";
+  // Controls are the level's driving controls, filled in where the gate is
+  // placed; the rest belongs to the gate.
+  if (!FadeImg) return "FadeImg must be set";
   if (!ParkingMan || !ParkingMan->getComponent<bl::NavAgent>() || !ParkingMan->getComponent<Animator>())
     return "ParkingMan must carry a NavAgent and an Animator";
   if (!barrier || !barrier->getComponent<Animator>()) return "barrier must carry an Animator";
@@ -41,7 +43,7 @@ Routine BarrierTrigger::CutScene(Ref<Object> other) {
   CarDoor = Ref<Object>(other->findChild("CarDoor"));
   if (!CarDoor) engine().log(other->path() + " has no \"CarDoor\" child: the attendant walks to the car itself");
   setHeld(*other, true);
-  Controls->setActive(false);
+  if (Controls) Controls->setActive(false);
   ParkingMan->setActive(true);
   NavAgent->setDestination(CarDoor ? CarDoor->position() : other->position());
   double giveUpAt = engine().time().time() + kWalkTimeout;
@@ -60,7 +62,7 @@ Routine BarrierTrigger::CutScene(Ref<Object> other) {
   ParkingMan->setActive(false);
   co_await WaitSeconds{1.f};
   FadeImg->setActive(false);
-  Controls->setActive(true);
+  if (Controls) Controls->setActive(true);
 }
 
 BL_REGISTER_CLASS(BarrierTrigger, [](auto& c) {

@@ -9,8 +9,9 @@
 namespace bl {
 
 std::string VehicleDamage::validate() const {
-  if (!CautionImg) return std::string(mode_.cautionImg) + " is not set";
-  if (!HealthImg || !HealthImg->getComponent<Image>())
+  // The caution sign and the bar live in the level's canvas, filled in where
+  // the car is placed; the effects travel with the car.
+  if (HealthImg && !HealthImg->getComponent<Image>())
     return std::string(mode_.healthImg) + " must be an object carrying an Image";
   if (SmokeFire.size() < 2)
     return std::string(mode_.smokeFire) + " needs two effects (smoke, then fire), has " +
@@ -30,15 +31,15 @@ void VehicleDamage::onCollisionEnter(const Collision& collision) {
 }
 
 void VehicleDamage::showHealth() {
-  if (auto* bar = HealthImg->getComponent<Image>()) bar->setFillAmount(PlayerHealth * 0.01f);
+  if (auto* bar = HealthImg ? HealthImg->getComponent<Image>() : nullptr) bar->setFillAmount(PlayerHealth * 0.01f);
 }
 
 Routine VehicleDamage::Caution() {
   PlayerHealth -= DmgRate;
   showHealth();
-  CautionImg->setActive(true);
+  if (CautionImg) CautionImg->setActive(true);
   co_await WaitSeconds{kCautionSeconds};
-  CautionImg->setActive(false);
+  if (CautionImg) CautionImg->setActive(false);
   // Read again: other hits may have landed during the wait.
   if (PlayerHealth < kSmokeBelow) SmokeFire[0]->setActive(true);
   if (PlayerHealth < kFireBelow) SmokeFire[1]->setActive(true);

@@ -36,7 +36,7 @@ class VehicleDamage : public Behaviour {
   float DmgRate = 0.f;               // health lost per damaging hit
   std::vector<Ref<Object>> SmokeFire;  // [0] smoke below 50, [1] fire below 20
 
-  // Refuses a car without its caution sign, health bar or both effects.
+  // Refuses a car without both effects, or a health bar without an Image.
   std::string validate() const override;
   void start() override;
   void onCollisionEnter(const Collision& collision) override;
