@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -23,7 +24,8 @@ Ref<GP_Manager> GP_Manager::Instance;
 void GP_Manager::start() {
   if (!Instance) Instance = this;
   // The level being played indexes the reward table: keep it inside it.
-  levelno_gp = nearestValidIndex(engine(), "LevelIndex3", engine().settings().getInt("LevelIndex3", 0),
+  levelno_gp = nearestValidIndex(engine(), ProgressStore::kLevelIndex3,
+                                 engine().settings().getInt(ProgressStore::kLevelIndex3, 0),
                                  Total_Points.size());
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopRight);
@@ -40,10 +42,10 @@ void GP_Manager::Complete() {
   if (points_text) points_text->setText(std::to_string(reward));
   auto& store = engine().settings();
   // Added in wrap-around arithmetic, like the coin holder does.
-  store.setInt("TotalCoins", static_cast<int32_t>(static_cast<uint32_t>(store.getInt("TotalCoins", 0)) +
+  store.setInt(ProgressStore::kTotalCoins, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(ProgressStore::kTotalCoins, 0)) +
                                                   static_cast<uint32_t>(reward)));
-  if (levelno_gp == store.getInt("MaxPlayed3", 0) && levelno_gp <= kLastUnlockingLevel)
-    store.setInt("MaxPlayed3", store.getInt("MaxPlayed3", 0) + 1);
+  if (levelno_gp == store.getInt(ProgressStore::kMaxPlayed3, 0) && levelno_gp <= kLastUnlockingLevel)
+    store.setInt(ProgressStore::kMaxPlayed3, store.getInt(ProgressStore::kMaxPlayed3, 0) + 1);
   startRoutine(complete_panel_delay());
 }
 
@@ -96,7 +98,7 @@ void GP_Manager::resume() {
 // the level selection reads it.
 void GP_Manager::next() {
   engine().loadScene(kLevelSelection);
-  engine().settings().setInt("Next_Level", 1);
+  engine().settings().setInt(ProgressStore::kNextLevel, 1);
   engine().settings().flush();
 }
 

@@ -2,12 +2,13 @@
 // and the mode-1 level selection's current level.
 #include "gameplay/GameManager.h"
 
+#include "progress/ProgressStore.h"
 #include "frontend/LevelSelection.h"
 
 namespace bl {
 
-const LevelPlayMode GameManager::kMode{"GameManager", "",         "LevelIndex",     "MaxPlayed",
-                                       "IsNext",      "GamePlay", "LevelSelection", [] { return LevelSelection::Currentlevel; }};
+const LevelPlayMode GameManager::kMode{"GameManager", "",         ProgressStore::kLevelIndex, ProgressStore::kMaxPlayed,
+                                       ProgressStore::kIsNext,      "GamePlay", "LevelSelection", [] { return LevelSelection::Currentlevel; }};
 Ref<GameManager> GameManager::Instance;
 
 void GameManager::claimInstance() {

@@ -10,6 +10,7 @@
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -29,7 +30,8 @@ void GameManager22::awake() {
   // so "Next" and the win count go on from the level actually played.
   Levelno = nearestValidIndex(engine(), "LevelSelectionNo", MenuManager::LevelSelectionNo, Levels.size());
   if (Levelno >= 0) MenuManager::LevelSelectionNo = Levelno;
-  Truckno = nearestValidIndex(engine(), "carselection", engine().settings().getInt("carselection", 0), Trucks.size());
+  Truckno = nearestValidIndex(engine(), ProgressStore::kCarselection,
+                              engine().settings().getInt(ProgressStore::kCarselection, 0), Trucks.size());
 }
 
 void GameManager22::start() {
@@ -58,7 +60,7 @@ void GameManager22::start() {
 }
 
 void GameManager22::update() {
-  if (MyText) MyText->setText(std::to_string(engine().settings().getInt("score", 0)));
+  if (MyText) MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
 }
 
 void GameManager22::GamePlayFunc(std::string btn) {
@@ -117,8 +119,8 @@ void GameManager22::Win() {
   outcome_ = Outcome::Won;
   engine().system<AudioSystem>().setPaused(true);
   auto& store = engine().settings();
-  if (store.getInt("LevelsUnlocked", 0) == MenuManager::LevelSelectionNo)
-    store.setInt("LevelsUnlocked", store.getInt("LevelsUnlocked", 0) + 1);
+  if (store.getInt(ProgressStore::kLevelsUnlocked, 0) == MenuManager::LevelSelectionNo)
+    store.setInt(ProgressStore::kLevelsUnlocked, store.getInt(ProgressStore::kLevelsUnlocked, 0) + 1);
   if (Win_Panel) Win_Panel->setActive(true);
   if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
   engine().log("Win");

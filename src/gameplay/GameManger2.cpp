@@ -2,12 +2,13 @@
 // and the mode-2 level selection's current level.
 #include "gameplay/GameManger2.h"
 
+#include "progress/ProgressStore.h"
 #include "frontend/levelSelection2.h"
 
 namespace bl {
 
-const LevelPlayMode GameManger2::kMode{"GameManger2", "2",         "LevelIndex2",     "MaxPlayed2",
-                                       "IsNext2",     "GamePlay2", "LevelSelection2", [] { return levelSelection2::Currentlevel2; }};
+const LevelPlayMode GameManger2::kMode{"GameManger2", "2",         ProgressStore::kLevelIndex2, ProgressStore::kMaxPlayed2,
+                                       ProgressStore::kIsNext2,     "GamePlay2", "LevelSelection2", [] { return levelSelection2::Currentlevel2; }};
 Ref<GameManger2> GameManger2::Instance2;
 
 void GameManger2::claimInstance() {

@@ -12,6 +12,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -29,8 +30,8 @@ void Game_Manager::start() {
   engine().time().setTimeScale(1.f);
   if (!_Instance) _Instance = this;
   auto& store = engine().settings();
-  Vehicle_Number = nearestValidIndex(engine(), "CarIndex", store.getInt("CarIndex", 0), Vehicle.size());
-  Level_Number = nearestValidIndex(engine(), "LevelIndex3", store.getInt("LevelIndex3", 0),
+  Vehicle_Number = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), Vehicle.size());
+  Level_Number = nearestValidIndex(engine(), ProgressStore::kLevelIndex3, store.getInt(ProgressStore::kLevelIndex3, 0),
                                    std::min(Levels.size(), Starting_point.size()));
   if (Gameplay_leveltext) Gameplay_leveltext->setText(std::to_string(Level_Number + 1));
   for (auto& level : Levels)

@@ -17,6 +17,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/CoinsManager.h"
+#include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
 
 namespace bl {
@@ -76,7 +77,7 @@ void LevelPlayManager::setLevel() {
 
   for (auto& car : AllCars)
     if (car) car->setActive(false);
-  carIndex_ = nearestValidIndex(engine(), "CarIndex", store.getInt("CarIndex", 0), AllCars.size());
+  carIndex_ = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), AllCars.size());
   PlayerCar = carIndex_ >= 0 ? AllCars[carIndex_] : Ref<Object>();
   if (PlayerCar) PlayerCar->setActive(true);
   setIdleCars();
@@ -272,7 +273,7 @@ void LevelPlayManager::reviveCar() {
 
 void LevelPlayManager::Links(std::string btn) {
   // The three other titles, by link button name; addresses are settings.
-  static constexpr const char* kLinkButtons[] = {"OtherGame1", "OtherGame2", "OtherGame3"};
+  static constexpr const char* kLinkButtons[] = {"Promo1", "Promo2", "Promo3"};
   for (const char* name : kLinkButtons)
     if (btn == name) engine().system().openLink(name);
 }

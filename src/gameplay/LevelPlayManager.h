@@ -6,6 +6,7 @@
 // stands; later reports are ignored. GameManager (mode 1) and GameManger2
 // (mode 2) are this one class with their mode's names, keys and scenes.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -19,9 +20,9 @@ namespace bl {
 struct LevelPlayMode {
   const char* className;     // for log lines
   const char* suffix;        // appended to every field and most operation names
-  const char* levelKey;      // "LevelIndex" / "LevelIndex2"
-  const char* unlockKey;     // "MaxPlayed" / "MaxPlayed2"
-  const char* nextKey;       // "IsNext" / "IsNext2"
+  std::string_view levelKey;   // "LevelIndex" / "LevelIndex2"
+  std::string_view unlockKey;  // "MaxPlayed" / "MaxPlayed2"
+  std::string_view nextKey;    // "IsNext" / "IsNext2"
   const char* restartScene;  // "GamePlay" / "GamePlay2"
   const char* nextScene;     // "LevelSelection" / "LevelSelection2"
   int (*currentLevel)();     // the level last chosen on the mode's level selection

@@ -3,6 +3,7 @@
 #include "gameplay/MenuManager.h"
 
 #include "platform/Engine.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -11,7 +12,7 @@ int MenuManager::LevelSelectionNo = 0;
 
 void MenuManager::awake() {
   if (!insta) insta = this;
-  if (!engine().settings().hasKey("Control")) engine().settings().setInt("Control", 0);
+  if (!engine().settings().hasKey(ProgressStore::kControl)) engine().settings().setInt(ProgressStore::kControl, 0);
 }
 
 void MenuManager::start() { engine().time().setTimeScale(1.f); }

@@ -14,11 +14,14 @@ namespace bl {
 
 Ref<Timer> Timer::Instance;
 
-void Timer::start() { Instance = this; }
+void Timer::start() {
+  Instance = this;
+  startFrame_ = engine().time().frameCount();
+}
 
 void Timer::update() {
   if (totalTimeSec > 0.f) {
-    totalTimeSec -= engine().time().deltaTime();
+    if (engine().time().frameCount() != startFrame_) totalTimeSec -= engine().time().deltaTime();
     if (TimeText) TimeText->setText(format(totalTimeSec));
   }
   // The same frame that used the time up ends on "Time Over", so a time

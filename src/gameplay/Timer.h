@@ -2,6 +2,7 @@
 // The level's countdown in game time: shows minutes and seconds left and,
 // once they run out, "Time Over", and fails the level through the level
 // play manager of its own scene, once.
+#include <cstdint>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -32,6 +33,11 @@ class Timer : public Behaviour {
 
  private:
   void reportTimeOver();
+
+  // The frame this timer started in: its duration was measured before the
+  // level existed (under the previous scene's time scale), so it is not
+  // taken off the level's time.
+  uint64_t startFrame_ = 0;
 };
 
 }  // namespace bl
