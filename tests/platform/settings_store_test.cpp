@@ -264,6 +264,7 @@ TEST_F(SettingsTest, KilledWriterAlwaysLeavesAWholeFile) {
     const unsigned spin = rng() % 200000;
     volatile unsigned sink = 0;
     for (unsigned i = 0; i < spin; ++i) sink = i;
+    (void)sink;
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
