@@ -93,8 +93,10 @@ Object* resolveObject(const Value& v, LoadContext& ctx, std::string& error) {
 }
 
 Component* findComponentOf(Object& o, const std::type_info& type) {
-  for (auto& c : o.components())
-    if (typeid(*c) == type) return c.get();
+  for (auto& c : o.components()) {
+    const Component& component = *c;
+    if (typeid(component) == type) return c.get();
+  }
   return nullptr;
 }
 
