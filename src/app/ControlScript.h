@@ -1,0 +1,75 @@
+#pragma once
+// The headless runner's control script: one command a line, '#' starts a
+// comment, double quotes keep spaces in one word ("press \"Play now\"").
+// Every command answers with exactly one line; a bad command or a missing
+// target answers "error: <reason>" and the script goes on.
+//
+//   load SCENE            -> scene SCENE INDEX      (once the load took effect)
+//   frames N / seconds S  -> frames N / seconds S   (game frames at the runner's rate)
+//   press TARGET [ARG]    -> pressed TARGET         (see ButtonFinder)
+//   drive T B S H         -> drive T B S H          (each -1..1, held until the next drive)
+//   key NAME              -> key NAME VALUE | key NAME absent
+//   setkey NAME VALUE     -> setkey NAME VALUE
+//   state PATH            -> state PATH active=0|1 pos=X,Y,Z yaw=DEG text="..." fill=F interactable=0|1
+//   find CLASS            -> found PATH
+//   scene                 -> scene NAME INDEX
+//   timescale             -> timescale F
+//   move PATH X Y Z [YAW] -> moved PATH
+//   screenshot FILE       -> screenshot FILE        (where a renderer exists)
+//   quit                  -> quit
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bl {
+
+class HeadlessRunner;
+class Object;
+
+class ControlScript {
+ public:
+  explicit ControlScript(HeadlessRunner& runner) : runner_(runner) {}
+
+  // The answer to one line; "" for a blank or comment line.
+  std::string execute(std::string_view line);
+  // `quit` was given.
+  bool quitRequested() const { return quit_; }
+
+  // Words of a line, quotes removed; false with `error` on an open quote.
+  static bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error);
+  // Up to three decimals, trailing zeros dropped: 1.5, 2, -0.125.
+  static std::string formatNumber(double value);
+
+ private:
+  using Args = std::vector<std::string>;
+  using Handler = std::string (ControlScript::*)(const Args&);
+  struct Command {
+    Handler handler;
+    size_t minArgs;
+    size_t maxArgs;
+    const char* usage;
+  };
+  static const Command* command(std::string_view name);
+
+  std::string load(const Args& a);
+  std::string frames(const Args& a);
+  std::string seconds(const Args& a);
+  std::string press(const Args& a);
+  std::string drive(const Args& a);
+  std::string key(const Args& a);
+  std::string setkey(const Args& a);
+  std::string state(const Args& a);
+  std::string find(const Args& a);
+  std::string scene(const Args& a);
+  std::string timescale(const Args& a);
+  std::string move(const Args& a);
+  std::string screenshot(const Args& a);
+  std::string quit(const Args& a);
+
+  Object* objectAt(const std::string& path, std::string& error) const;
+
+  HeadlessRunner& runner_;
+  bool quit_ = false;
+};
+
+}  // namespace bl

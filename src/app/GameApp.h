@@ -1,0 +1,65 @@
+#pragma once
+// The one wiring of the game, shared by the headless runner, the desktop
+// front end, the tests and the autopilot: where the player's data and the
+// content live, the settings store and log file there, the build order and
+// link addresses from content/, the ads service, and the scene loader as
+// the engine's scene source.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+
+namespace bl {
+
+class GameApp {
+ public:
+  struct Options {
+    std::string dataDir;     // "" : $BAYLINE_DATA_DIR, else XDG data home
+    std::string contentDir;  // "" : $BAYLINE_CONTENT_DIR, the source tree's, beside the binary
+    bool logEcho = false;    // also write log lines to stderr
+    // The shipped game's house ads (placeholders the host draws), or the
+    // recording service that only logs calls.
+    bool recordingAds = false;
+    // Null: the engine's recording link opener (the desktop sets its own).
+    LinkOpener* links = nullptr;
+  };
+
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Loads `scene` (a name; "" for build index 0). False with `error` when the
+  // build order is unreadable or the scene cannot be built.
+  bool start(const std::string& scene, std::string& error);
+  // Persists the store (the runner's quit, the window closing).
+  void shutdown();
+
+  Engine& engine() { return *engine_; }
+  SettingsStore& settings() { return *settings_; }
+  AdsService& ads() { return *ads_; }
+  SceneLoader& loader() { return *loader_; }
+  const std::string& dataDir() const { return dataDir_; }
+  const std::string& contentDir() const { return contentDir_; }
+
+  // --data-dir, else $BAYLINE_DATA_DIR, else $XDG_DATA_HOME/bayline, else
+  // ~/.local/share/bayline.
+  static std::string resolveDataDir(const std::string& given);
+  // --content-dir, else $BAYLINE_CONTENT_DIR, else the source tree's
+  // content/ when it exists, else content/ beside the binary.
+  static std::string resolveContentDir(const std::string& given);
+
+ private:
+  std::string dataDir_;
+  std::string contentDir_;
+  std::vector<std::string> earlyLog_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<AdsService> ads_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace bl

@@ -1,0 +1,120 @@
+// The game binary: the desktop game in a window, the headless runner with
+// its control script, and the content check, chosen by the command line.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "content/ContentChecker.h"
+#include "content/ContentFiles.h"
+#ifdef BAYLINE_HAS_DESKTOP
+#include "host/Desktop.h"
+#endif
+
+namespace {
+
+int checkContent(const bl::CommandLine& cli) {
+  bl::ContentFiles files(bl::GameApp::resolveContentDir(cli.contentDir));
+  auto report = bl::ContentChecker::check(files);
+  for (const auto& w : report.warnings) std::cout << "warning: " << w << '\n';
+  for (const auto& e : report.errors) std::cout << e << '\n';
+  std::cout << "content check: " << report.filesChecked << " files in " << files.root() << ", " << report.badFiles
+            << " bad\n";
+  return report.badFiles == 0 ? 0 : 1;
+}
+
+int runHeadless(const bl::CommandLine& cli) {
+  std::ifstream file;
+  if (!cli.script.empty() && cli.script != "-") {
+    file.open(cli.script);
+    if (!file) {
+      std::cerr << "--script: cannot read " << cli.script << '\n';
+      return bl::CommandLine::kUsageError;
+    }
+  }
+  bl::GameApp::Options options;
+  options.dataDir = cli.dataDir;
+  options.contentDir = cli.contentDir;
+  options.logEcho = true;  // stdout carries only the script's answers
+  bl::GameApp app(options);
+  std::string error;
+  if (!app.start(cli.scene, error)) {
+    std::cerr << "cannot start: " << error << '\n';
+    return 1;
+  }
+  bl::HeadlessRunner runner(app, cli.fps);
+  if (cli.script.empty()) return runner.run(cli.frames);
+  return runner.runScript(cli.script == "-" ? std::cin : file, std::cout);
+}
+
+#ifdef BAYLINE_HAS_DESKTOP
+int runDesktop(const bl::CommandLine& cli) {
+  bl::GameApp::Options options;
+  options.dataDir = cli.dataDir;
+  options.contentDir = cli.contentDir;
+  bl::GameApp app(options);
+  std::string error;
+  if (!app.start(cli.scene, error)) {
+    std::cerr << "cannot start: " << error << '\n';
+    return 1;
+  }
+  bl::host::DesktopOptions desktop;
+  desktop.width = cli.windowWidth;
+  desktop.height = cli.windowHeight;
+  desktop.fullscreen = cli.fullscreen;
+  desktop.fpsCap = cli.fpsCap;
+  desktop.screenshotPath = cli.screenshot;
+  desktop.frames = static_cast<int>(cli.frames);
+  int status = bl::host::runDesktop(app.engine(), desktop);
+  app.shutdown();
+  return status;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Bayline: a 3D driving and parking game"};
+  app.set_version_flag("--version", BAYLINE_VERSION);
+  app.footer("Exit status: 0 success, 1 bad content (or a scene that cannot start), 2 usage error.\n"
+             "The headless runner's control script: see src/app/ControlScript.h.");
+  bl::CommandLine cli;
+  cli.addOptions(app);
+
+  // ---- Options of the other front ends -------------------------------------
+  // The autopilot (--autoplay), input recording and replay (--record,
+  // --replay) and the benchmark run (--benchmark) add their options here and
+  // their modes in the dispatch below.
+  // ---------------------------------------------------------------------------
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);  // prints help, the version or the complaint
+    return status == 0 ? 0 : bl::CommandLine::kUsageError;
+  }
+  if (std::string problem = cli.finish(); !problem.empty()) {
+    std::cerr << problem << '\n';
+    return bl::CommandLine::kUsageError;
+  }
+  if (cli.seedGiven) std::srand(cli.seed);
+
+  if (cli.checkContent) return checkContent(cli);
+
+  // ---- Modes of the other front ends (see the options above) ---------------
+  // ---------------------------------------------------------------------------
+
+  if (cli.headless) return runHeadless(cli);
+#ifdef BAYLINE_HAS_DESKTOP
+  if (bl::host::displayAvailable()) return runDesktop(cli);
+  std::cerr << "no display found: running headless\n";
+#else
+  std::cerr << "this build has no desktop front end: running headless\n";
+#endif
+  return runHeadless(cli);
+}
