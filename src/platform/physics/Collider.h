@@ -4,8 +4,9 @@
 // collider reports enter/stay/exit instead of colliding.
 //
 // Shape size, center and the object's scale are read when the collider
-// enters the physics world (enabled in an active object); change them at run
-// time by disabling and enabling the collider.
+// enters the physics world (enabled in an active object). Hazard: a
+// collider added by code to a running scene enters at once, with the field
+// values it has then; set them and disable/enable it to rebuild the shape.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -33,6 +33,7 @@ struct PhysicsEntry {
   std::vector<ColliderShape> parts;         // Body: the compound's children
   ColliderShape own;                        // Static/Trigger
   uint64_t version = ~uint64_t(0);          // object transform version last synced
+  float appliedMass = -1.f;
   float appliedDrag = -1.f;
   float appliedAngularDrag = -1.f;
   bool inWorld = false;

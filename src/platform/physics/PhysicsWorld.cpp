@@ -227,16 +227,24 @@ void PhysicsWorld::rebuildBodyShape(PhysicsEntry& e) {
   body->setCollisionShape(shape.get());
   e.shape = std::move(shape);
   e.parts = std::move(parts);
+  applyMass(e);
+  if (wasIn) addToWorld(e);
+}
+
+void PhysicsWorld::applyMass(PhysicsEntry& e) {
   const Rigidbody& rb = *e.rigidbody;
+  btRigidBody* body = e.body();
+  e.appliedMass = rb.mass;
   if (rb.isKinematic()) {
     body->setMassProps(0.f, btVector3(0, 0, 0));
   } else {
+    // A body needs some mass; 0 or less is read as 1 kg.
+    const float mass = rb.mass > 0.f ? rb.mass : 1.f;
     btVector3 inertia(0, 0, 0);
-    e.shape->calculateLocalInertia(rb.mass, inertia);
-    body->setMassProps(rb.mass, inertia);
+    e.shape->calculateLocalInertia(mass, inertia);
+    body->setMassProps(mass, inertia);
   }
   body->updateInertiaTensor();
-  if (wasIn) addToWorld(e);
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -346,17 +354,13 @@ void PhysicsWorld::bodyModeChanged(Rigidbody& rb) {
   b->setAngularVelocity(btVector3(0, 0, 0));
   if (rb.isKinematic()) {
     b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    b->setMassProps(0.f, btVector3(0, 0, 0));
     b->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    btVector3 inertia(0, 0, 0);
-    e->shape->calculateLocalInertia(rb.mass, inertia);
-    b->setMassProps(rb.mass, inertia);
     b->forceActivationState(ACTIVE_TAG);
     b->setDeactivationTime(0.f);
   }
-  b->updateInertiaTensor();
+  applyMass(*e);
   // The body stays where its object is.
   b->setWorldTransform(poseOf(*e->object));
   b->setInterpolationWorldTransform(b->getWorldTransform());
@@ -411,6 +415,7 @@ void PhysicsWorld::syncBeforeStep() {
     }
     if (e.kind != PhysicsEntry::Kind::Body) continue;
     const Rigidbody& rb = *e.rigidbody;
+    if (rb.mass != e.appliedMass) applyMass(e);
     if (rb.drag != e.appliedDrag || rb.angularDrag != e.appliedAngularDrag) {
       e.appliedDrag = rb.drag;
       e.appliedAngularDrag = rb.angularDrag;

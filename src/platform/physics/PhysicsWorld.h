@@ -73,6 +73,7 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   struct Bullet;
   PhysicsEntry* makeStaticOrTrigger(Collider& collider);
   void rebuildBodyShape(PhysicsEntry& entry);
+  void applyMass(PhysicsEntry& entry);
   void addToWorld(PhysicsEntry& entry);
   void removeFromWorld(PhysicsEntry& entry);
   void destroyEntry(PhysicsEntry& entry);

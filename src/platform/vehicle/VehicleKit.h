@@ -2,32 +2,74 @@
 // The vehicle kit as a whole: the control-scheme setter, the kit's own
 // settings (kept in their own file beside the game's, not as game keys), the
 // active player vehicle, and the merge of driving input from keyboard,
-// gamepad and the on-screen controls.
+// gamepad and the on-screen controls. Each physics step it hands the merged
+// input to the player's vehicle before Bullet steps; after the late updates
+// it moves the chase cameras and the engine sounds.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/Input.h"
+#include "platform/Ref.h"
 
 namespace bl {
 
 class VehicleController;
+class ChaseCamera;
+class DrivingControls;
+class SettingsStore;
 
 enum class ControlScheme { Buttons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
 
 class VehicleKit : public EngineSystem {
  public:
+  VehicleKit();
+  ~VehicleKit() override;
+
   // Takes a scheme by number (0..3); stores it at once in the kit's settings
-  // and logs it. An unknown number is logged and changes nothing.
+  // and logs "control scheme set to N (name)". An unknown number is logged
+  // and changes nothing.
   void setControlScheme(int scheme);
   ControlScheme controlScheme() const;
+  static const char* schemeName(ControlScheme scheme);
+  // Key of the scheme in the kit's settings.
+  static constexpr const char* kSchemeKey = "controlScheme";
+  // The kit's own store: "vehicle-kit.json" in the folder of the game's
+  // settings file, in memory when the game's store has no file.
+  SettingsStore& settings() const;
 
-  // The vehicle that player input drives: the last enabled VehicleController
-  // with canControl, or the one set here.
+  // The vehicle that player input drives: the one set here while it is
+  // enabled, else the last enabled VehicleController with canControl.
   VehicleController* activePlayerVehicle() const;
   void setActivePlayerVehicle(VehicleController* vehicle);
 
-  // The merged driving input of this frame.
-  DrivingInput drivingInput() const;
+  // The merged driving input of this frame: per axis, the larger magnitude
+  // of the host's (keyboard, gamepad, script) and the on-screen controls'.
+  DrivingInput drivingInput() const { return merged_; }
+  // The enabled on-screen controls (the last enabled), or null.
+  DrivingControls* drivingControls() const;
+
+  void frameStart() override;
+  void fixedStep(float dt) override;
+  void afterLateUpdate() override;
+  void sceneUnloading(Scene& scene) override;
+
+  // Component plumbing.
+  void addVehicle(VehicleController& v);
+  void removeVehicle(VehicleController& v);
+  void addCamera(ChaseCamera& c);
+  void removeCamera(ChaseCamera& c);
+  void addControls(DrivingControls& c);
+  void removeControls(DrivingControls& c);
+
+ private:
+  mutable std::unique_ptr<SettingsStore> settings_;
+  std::vector<VehicleController*> vehicles_;  // in the order they were enabled
+  std::vector<ChaseCamera*> cameras_;
+  std::vector<DrivingControls*> controls_;
+  Ref<VehicleController> chosen_;
+  DrivingInput merged_;
 };
 
 }  // namespace bl

@@ -1,0 +1,83 @@
+#pragma once
+// The on-screen driving controls as a model: which pedals and arrows are
+// held, the steering wheel's angle, the joystick's offset. The desktop host
+// draws them from layout() and feeds them touches; headless code and tests
+// press them directly. The vehicle kit reads them through the control
+// scheme in use. Sits on the on-screen controls object: deactivating that
+// object hides the controls and ignores them.
+#include <array>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace bl {
+
+enum class ControlScheme;
+class VehicleKit;
+
+class DrivingControls : public Component {
+ public:
+  enum class Control { Throttle, Brake, Left, Right, Handbrake, Wheel, Joystick };
+  static constexpr int kControlCount = 7;
+
+  float wheelLockDegrees = 270.f;    // the wheel's turn for full steer
+  float wheelReturnSpeed = 540.f;    // degrees per second back to centre when let go
+
+  // Pedals and arrows (Throttle, Brake, Left, Right, Handbrake).
+  void setPressed(Control control, bool down);
+  bool pressed(Control control) const;
+  // Steering wheel: turned by `degrees` (+ clockwise, to the right) while
+  // held; let go, it returns to centre.
+  void grabWheel();
+  void turnWheel(float degrees);
+  void releaseWheel();
+  float wheelDegrees() const { return wheelDegrees_; }
+  bool wheelHeld() const { return wheelHeld_; }
+  // Joystick offset in the unit disc, +x right, +y up (forward).
+  void setJoystick(const Vec2& offset);
+  void releaseJoystick() { joystick_ = Vec2(0.f); }
+  Vec2 joystick() const { return joystick_; }
+
+  // Where each control sits for `scheme`, for drawing and touches: centre
+  // as fractions of the screen (origin top-left) and radius as a fraction
+  // of the screen height. Controls the scheme does not show are absent.
+  struct Widget {
+    Control control;
+    Vec2 centre;
+    float radius;
+  };
+  std::vector<Widget> layout(ControlScheme scheme) const;
+  // Touches of this frame, in pixels of a screen of `screenSize`. A touch
+  // holds the control it went down on until it ends.
+  void handleTouches(const std::vector<Touch>& touches, const Vec2& screenSize, ControlScheme scheme);
+
+  // Advances the wheel's return to centre by `seconds`.
+  void advance(float seconds);
+  // The driving input these controls give under `scheme`; `tilt` is the
+  // device tilt for the tilt scheme.
+  DrivingInput read(ControlScheme scheme, float tilt) const;
+
+ protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  struct Grip {
+    int touchId = -1;
+    Control control = Control::Throttle;
+    Vec2 last{0.f};  // pixels
+  };
+  bool touchHeld(Control control) const;
+  std::array<bool, kControlCount> pressed_{};
+  std::vector<Grip> grips_;
+  float wheelDegrees_ = 0.f;
+  bool wheelHeld_ = false;
+  bool wheelTouched_ = false;
+  bool stickTouched_ = false;
+  Vec2 joystick_{0.f};
+  VehicleKit* kit_ = nullptr;
+};
+
+}  // namespace bl
