@@ -223,29 +223,31 @@ namespace {
 
 std::string readParameters(const Value& v, std::vector<std::pair<std::string, bool>>& out) {
   if (!v.isMap()) return codec::expected("{\"Name\": false, ...}", v);
-  out.clear();
+  std::vector<std::pair<std::string, bool>> read;
   for (auto& [name, value] : v.asMap()) {
     if (!value.isBool()) return "parameter \"" + name + "\": " + codec::expected("true or false", value);
-    out.emplace_back(name, value.asBool());
+    read.emplace_back(name, value.asBool());
   }
+  out = std::move(read);
   return {};
 }
 
 std::string readClips(const Value& v, std::vector<AnimationClip>& out) {
   if (!v.isMap()) return codec::expected("{\"ClipName\": {...}, ...}", v);
-  out.clear();
+  std::vector<AnimationClip> read;
   for (auto& [name, value] : v.asMap()) {
     AnimationClip clip;
     std::string err = AnimationClip::fromValue(name, value, clip);
     if (!err.empty()) return "clip \"" + name + "\": " + err;
-    out.push_back(std::move(clip));
+    read.push_back(std::move(clip));
   }
+  out = std::move(read);
   return {};
 }
 
 std::string readStates(const Value& v, std::vector<Animator::State>& out) {
   if (!v.isArray()) return codec::expected("an array of states", v);
-  out.clear();
+  std::vector<Animator::State> read;
   for (size_t i = 0; i < v.asArray().size(); ++i) {
     const Value& s = v.asArray()[i];
     std::string at = "states[" + std::to_string(i) + "]: ";
@@ -263,16 +265,17 @@ std::string readStates(const Value& v, std::vector<Animator::State>& out) {
       (void)value;
       if (key != "name" && key != "clip" && key != "speed") return at + "unknown key \"" + key + "\"";
     }
-    for (auto& other : out)
+    for (auto& other : read)
       if (other.name == state.name) return at + "a second state named \"" + state.name + "\"";
-    out.push_back(std::move(state));
+    read.push_back(std::move(state));
   }
+  out = std::move(read);
   return {};
 }
 
 std::string readTransitions(const Value& v, std::vector<Animator::Transition>& out) {
   if (!v.isArray()) return codec::expected("an array of transitions", v);
-  out.clear();
+  std::vector<Animator::Transition> read;
   for (size_t i = 0; i < v.asArray().size(); ++i) {
     const Value& t = v.asArray()[i];
     std::string at = "transitions[" + std::to_string(i) + "]: ";
@@ -300,8 +303,9 @@ std::string readTransitions(const Value& v, std::vector<Animator::Transition>& o
       (void)value;
       if (key != "from" && key != "to" && key != "when" && key != "exitTime") return at + "unknown key \"" + key + "\"";
     }
-    out.push_back(std::move(tr));
+    read.push_back(std::move(tr));
   }
+  out = std::move(read);
   return {};
 }
 
