@@ -106,6 +106,7 @@ struct Engine::Impl {
 
   double accumulator = 0.0;
   bool inFrame = false;
+  bool loading = false;  // inside loadNow: a nested load must wait
 
   void changed() {
     listDirty = true;
@@ -404,7 +405,7 @@ bool Engine::loadSceneNow(std::string_view name, std::string* error) {
     if (error) *error = "no scene named " + std::string(name) + " in the build order";
     return false;
   }
-  if (impl_->inFrame) {
+  if (impl_->inFrame || impl_->loading) {
     // Tearing the scene down under a running handler would free its object.
     log("warning: scene " + std::string(name) + " requested during a frame loads after it");
     requestLoad(std::string(name), false);
@@ -441,6 +442,11 @@ void Engine::unloadScene() {
 }
 
 bool Engine::loadNow(const std::string& name, std::string* error) {
+  struct LoadingFlag {
+    bool& flag;
+    explicit LoadingFlag(bool& f) : flag(f) { flag = true; }
+    ~LoadingFlag() { flag = false; }
+  } loading(impl_->loading);
   unloadScene();
   if (!sceneSource_) {
     std::string msg = "no scene source to build " + name;

@@ -50,6 +50,14 @@ class HookRecorder : public EngineSystem {
 };
 BL_REGISTER_SYSTEM(HookRecorder, 100);
 
+// Registered after HookRecorder but with a lower order: its hooks run first.
+class EarlyHooks : public EngineSystem {
+ public:
+  void frameStart() override { note("early:frameStart"); }
+  void frameEnd() override { note("early:frameEnd"); }
+};
+BL_REGISTER_SYSTEM(EarlyHooks, 99);
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,10 +88,33 @@ TEST_F(FrameTest, SceneLoadEnablesAwakesThenStartsAndRunsOneFrameInOrder) {
                                              "b:awake", "sys:sceneLoaded Level"}));
   calls.clear();
   engine.runFrame(0.02f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"sys:frameStart", "a:start", "b:start", "a:fixedUpdate",
-                                             "b:fixedUpdate", "sys:fixedStep", "sys:afterFixedStep", "a:update",
-                                             "b:update", "sys:afterUpdate", "a:lateUpdate", "b:lateUpdate",
-                                             "sys:afterLateUpdate", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "a:start", "b:start",
+                                             "a:fixedUpdate", "b:fixedUpdate", "sys:fixedStep", "sys:afterFixedStep",
+                                             "a:update", "b:update", "sys:afterUpdate", "a:lateUpdate",
+                                             "b:lateUpdate", "sys:afterLateUpdate", "early:frameEnd",
+                                             "sys:frameEnd"}));
+}
+
+TEST_F(FrameTest, EachEngineOwnsOneOfEachSystem) {
+  Engine other;
+  EXPECT_EQ(&engine.system<HookRecorder>(), &engine.system<HookRecorder>());
+  EXPECT_NE(&engine.system<HookRecorder>(), &other.system<HookRecorder>());
+  EXPECT_EQ(&engine.system<HookRecorder>().engine(), &engine);
+}
+
+TEST_F(FrameTest, DisabledBehaviourAwakesButStartsOnlyOnceEnabled) {
+  Object& o = scene().addRoot("A");
+  auto* r = o.addComponent<Recorder>();
+  r->label = "a";
+  r->setEnabled(false);
+  engine.runFrame(0.005f);
+  for (auto& c : calls) EXPECT_TRUE(c.rfind("a:", 0) != 0 || c == "a:awake" || c == "a:onDisabled") << c;
+  calls.clear();
+  r->setEnabled(true);
+  engine.runFrame(0.005f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:onEnabled", "early:frameStart", "sys:frameStart", "a:start",
+                                             "a:update", "sys:afterUpdate", "a:lateUpdate", "sys:afterLateUpdate",
+                                             "early:frameEnd", "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, TreeOrderIsDepthFirst) {
@@ -96,9 +127,9 @@ TEST_F(FrameTest, TreeOrderIsDepthFirst) {
   engine.runFrame(0.005f);
   calls.clear();
   engine.runFrame(0.005f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"sys:frameStart", "a:update", "a1:update", "b:update",
+  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "a:update", "a1:update", "b:update",
                                              "sys:afterUpdate", "a:lateUpdate", "a1:lateUpdate", "b:lateUpdate",
-                                             "sys:afterLateUpdate", "sys:frameEnd"}));
+                                             "sys:afterLateUpdate", "early:frameEnd", "sys:frameEnd"}));
 }
 
 struct StepCase {
@@ -146,14 +177,14 @@ TEST_F(FrameTest, DeactivationStopsPerFrameCallsUntilReactivated) {
   EXPECT_TRUE(parent.child(0)->activeSelf());
   calls.clear();
   engine.runFrame(0.005f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
-                                             "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
+                                             "early:frameEnd", "sys:frameEnd"}));
   calls.clear();
   parent.setActive(true);
   engine.runFrame(0.005f);
   // Started once only: reactivation brings back the calls, not start().
-  EXPECT_EQ(calls, (std::vector<std::string>{"c:onEnabled", "sys:frameStart", "c:update", "sys:afterUpdate",
-                                             "c:lateUpdate", "sys:afterLateUpdate", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:onEnabled", "early:frameStart", "sys:frameStart", "c:update", "sys:afterUpdate",
+                                             "c:lateUpdate", "sys:afterLateUpdate", "early:frameEnd", "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, InactiveObjectAwakesWhenFirstActivated) {
@@ -198,8 +229,8 @@ TEST_F(FrameTest, DestroyedObjectReadsNullAtOnceAndGoesAtFrameEnd) {
   EXPECT_EQ(scene().find("Victim"), nullptr);
   // The child's update did not run in the frame it was destroyed (it comes
   // after the destroyer in tree order); its teardown ran at the frame end.
-  EXPECT_EQ(calls, (std::vector<std::string>{"sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
-                                             "child:onDisabled", "child:onDestroyed", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
+                                             "child:onDisabled", "child:onDestroyed", "early:frameEnd", "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, DestroyingParentAndChildInOneFrameIsSafe) {

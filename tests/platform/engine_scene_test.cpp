@@ -45,6 +45,13 @@ class Leaver : public Behaviour {
 };
 BL_REGISTER_CLASS(Leaver, [](auto&) {});
 
+// Jumps on at once from its awake, as a splash screen might.
+class Jumper : public Behaviour {
+ public:
+  void awake() override { engine().loadSceneNow("MainMenu"); }
+};
+BL_REGISTER_CLASS(Jumper, [](auto&) {});
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +169,19 @@ TEST_F(SceneTest, InstanceHandleReadsNullAfterItsSceneUnloads) {
   engine.runFrame(0.01f);
   EXPECT_FALSE(Manager::Instance);
   EXPECT_EQ(Manager::Instance.get(), nullptr);
+}
+
+TEST_F(SceneTest, LoadNowFromAnAwakeWaitsForTheSceneToFinishLoading) {
+  scenes.add("Jump", [](Scene& s) {
+    s.addRoot("J").addComponent<Jumper>();
+    s.addRoot("After");
+  });
+  engine.setBuildOrder({"Jump", "MainMenu"});
+  ASSERT_TRUE(engine.loadSceneNow("Jump"));
+  EXPECT_EQ(engine.activeSceneName(), "Jump");
+  EXPECT_NE(engine.activeScene()->find("After"), nullptr);
+  engine.runFrame(0.01f);
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 }
 
 TEST_F(SceneTest, LastRequestInAFrameWins) {
