@@ -1,0 +1,105 @@
+// Loading the largest gameplay scene (all its levels, inactive) against
+// parsing the same text with nlohmann-json alone (goal: loading takes at
+// most 3x the parse). The "x_parse" counter of BM_LoadScene is that ratio.
+// Without gameplay scene files yet, a generated file of the same shape is
+// used: 20 inactive levels of 60 props each, every prop a box renderer with
+// a material and a box collider.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using namespace bl;
+
+std::string generatedScene() {
+  std::string s = R"({"materials": {"Asphalt": {"color": [0.2, 0.2, 0.22, 1], "mainTexture": "AsphaltTex"}},
+    "textures": {"AsphaltTex": {"source": "checker:333333,3a3a3a"}},
+    "objects": [{"name": "Levels", "children": [)";
+  for (int level = 0; level < 20; ++level) {
+    s += std::string(level ? "," : "") + R"({"name": "Level)" + std::to_string(level) +
+         R"(", "active": false, "children": [)";
+    for (int prop = 0; prop < 60; ++prop) {
+      s += std::string(prop ? "," : "") + R"({"name": "Prop)" + std::to_string(prop) + R"(", "position": [)" +
+           std::to_string(prop * 2.5) + ", 0.5, " + std::to_string(level * 3.25) +
+           R"(], "rotation": [0, 90, 0], "scale": [1, 1, 2],
+            "components": [{"type": "Renderer", "mesh": "box", "material": "Asphalt"},
+                           {"type": "BoxCollider", "size": [1, 1, 2], "center": [0, 0.5, 0]}]})";
+    }
+    s += "]}";
+  }
+  return s + "]}]}";
+}
+
+// The biggest of the gameplay scene files, or the generated one.
+struct BigScene {
+  std::string name = "Generated";
+  std::string text;
+  ContentFiles files;
+  BigScene() : files(BAYLINE_SOURCE_DIR "/content") {
+    std::string error;
+    for (const auto& relative : files.list("scenes", ".json")) {
+      if (relative.find("/GamePlay") == std::string::npos) continue;
+      auto t = files.read(relative, error);
+      if (t && t->size() > text.size()) {
+        text = *t;
+        name = relative.substr(7, relative.size() - 12);
+      }
+    }
+    if (text.empty()) {
+      text = generatedScene();
+      files.put("scenes/Generated.json", text);
+    }
+  }
+};
+
+BigScene& big() {
+  static BigScene scene;
+  return scene;
+}
+
+double secondsPerParse() {
+  const std::string& text = big().text;
+  auto start = std::chrono::steady_clock::now();
+  const int runs = 20;
+  for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
+void BM_NlohmannParse(benchmark::State& state) {
+  const std::string& text = big().text;
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.SetLabel(big().name);
+}
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene(benchmark::State& state) {
+  SceneLoader loader(big().files);
+  Engine::Services services;
+  services.scenes = &loader;
+  Engine engine(services);
+  const double parse = secondsPerParse();
+  double total = 0;
+  for (auto _ : state) {
+    loader.reload();  // parse every time, as a first load does
+    auto start = std::chrono::steady_clock::now();
+    bool ok = engine.loadSceneNow(big().name);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) state.SkipWithError("the scene did not load");
+  }
+  state.counters["x_parse"] = total / static_cast<double>(state.iterations()) / parse;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big().text.size()));
+  state.SetLabel(big().name);
+}
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
