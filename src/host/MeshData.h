@@ -1,0 +1,38 @@
+#pragma once
+// Triangle meshes on the CPU side: the primitive shapes the scene files name
+// ("box", "plane", "cylinder", "sphere"), generated at start, and the merged
+// static geometry of a level. All primitives are one unit across, centred on
+// the object's origin (the plane lies in XZ facing +Y), so an object's scale
+// is its size in metres, the same as its collider's.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace bl::host {
+
+struct Vertex {
+  Vec3 position{0.f};
+  Vec3 normal{0.f, 1.f, 0.f};
+  Vec2 uv{0.f};
+  Vec4 color{1.f};
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+
+  // Appends `other` moved by `transform` (normals by its inverse transpose)
+  // and tinted by `color`.
+  void append(const MeshData& other, const Mat4& transform, const Vec4& color);
+};
+
+MeshData makeBox();
+MeshData makePlane();
+MeshData makeCylinder(int segments = 24);
+MeshData makeSphere(int rings = 12, int segments = 24);
+// The primitive of that name; null for any other name.
+const MeshData* primitiveMesh(std::string_view name);
+
+}  // namespace bl::host

@@ -1,0 +1,35 @@
+#pragma once
+// Screenshots of an engine that has no window of its own (the headless
+// runner): a hidden window supplies the GL context, frames are drawn into
+// an offscreen target of the asked size and read back.
+#include <memory>
+#include <string>
+
+#include "host/DesktopWindow.h"
+#include "host/RenderTarget.h"
+#include "host/ScreenRenderer.h"
+#include "host/Screenshot.h"
+
+namespace bl {
+class Engine;
+}
+
+namespace bl::host {
+
+class OffscreenCapture {
+ public:
+  OffscreenCapture() = default;
+  ~OffscreenCapture();
+  // Opens the hidden window and the renderer; false with the reason.
+  bool open(const std::string& contentRoot, std::function<void(const std::string&)> log, std::string& error);
+  // The engine's current scene drawn at width x height (no frame is run).
+  PixelImage draw(Engine& engine, int width, int height, std::string& error);
+  ScreenRenderer& renderer() { return *renderer_; }
+
+ private:
+  DesktopWindow window_;
+  std::unique_ptr<ScreenRenderer> renderer_;
+  std::unique_ptr<RenderTarget> target_;
+};
+
+}  // namespace bl::host

@@ -1,0 +1,18 @@
+#pragma once
+// GLSL bodies of the 3D pass (no #version line; see GlCommon). Written in
+// the common subset of GLSL 3.30 and GLSL ES 3.00.
+
+namespace bl::host::shaders {
+
+// Lit surfaces: sun diffuse with a shadow-map lookup, ambient from a sky and
+// ground colour, texture with offset/scale, distance fog towards the horizon.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The sky: one full-screen triangle shaded by view direction.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+}  // namespace bl::host::shaders

@@ -1,0 +1,43 @@
+#include "host/ScreenRenderer.h"
+
+#include <cstdlib>
+
+#include "host/UiDrawer.h"
+#include "platform/Engine.h"
+#include "platform/render/RenderModel.h"
+
+namespace bl::host {
+
+std::string defaultContentRoot() {
+  if (const char* env = std::getenv("BAYLINE_CONTENT_DIR"); env && *env) return env;
+  return std::string(BAYLINE_SOURCE_DIR) + "/content";
+}
+
+ScreenRenderer::ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log)
+    : log_(std::move(log)) {
+  textures_ = std::make_unique<TextureCache>(std::move(contentRoot), &font_, log_);
+}
+
+ScreenRenderer::~ScreenRenderer() = default;
+
+bool ScreenRenderer::init(std::string& error) {
+  std::string fontFile = FontAtlas::findFontFile(), fontError;
+  if (fontFile.empty()) fontError = "DejaVuSans.ttf not found (install fonts-dejavu-core or set BAYLINE_FONT)";
+  if (fontError.empty()) font_.load(fontFile, fontError);
+  if (!fontError.empty() && log_) log_("font: " + fontError + "; text is not drawn");
+  scene_ = std::make_unique<SceneRenderer>(*textures_, log_);
+  if (!scene_->init(error)) return false;
+  painter_ = std::make_unique<UiPainter>(font_);
+  if (!painter_->init(error)) return false;
+  ui_ = std::make_unique<UiDrawer>(*painter_, *textures_, log_);
+  return true;
+}
+
+void ScreenRenderer::draw(Engine& engine, int width, int height) {
+  drawStats() = DrawStats{};
+  scene_->draw(&engine.system<RenderModel>(), engine.activeScene(), width, height);
+  ui_->draw(engine, width, height);
+  lastDrawCalls_ = drawStats().drawCalls;
+}
+
+}  // namespace bl::host

@@ -1,0 +1,51 @@
+#pragma once
+// Everything drawn for one frame, in order: the 3D pass of the scene, its
+// UI canvases, the on-screen driving controls, then the house ads'
+// placeholders on top. Owns the GPU resources (font, textures, shaders) for
+// the life of the GL context it was made in.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/FontAtlas.h"
+#include "host/SceneRenderer.h"
+#include "host/TextureCache.h"
+#include "host/UiPainter.h"
+
+namespace bl {
+class Engine;
+}
+
+namespace bl::host {
+
+class UiDrawer;
+
+class ScreenRenderer {
+ public:
+  ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log);
+  ~ScreenRenderer();
+  // Needs a current GL context; false with the reason when a shader or the
+  // shadow target cannot be made. A missing font is logged and only costs text.
+  bool init(std::string& error);
+
+  // Draws the engine's current scene into the bound framebuffer.
+  void draw(Engine& engine, int width, int height);
+
+  SceneRenderer& scene() { return *scene_; }
+  // Draw calls of the last draw().
+  int lastDrawCalls() const { return lastDrawCalls_; }
+
+ private:
+  std::function<void(const std::string&)> log_;
+  FontAtlas font_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiDrawer> ui_;
+  int lastDrawCalls_ = 0;
+};
+
+// Where content/ is: $BAYLINE_CONTENT_DIR, else the source tree's.
+std::string defaultContentRoot();
+
+}  // namespace bl::host

@@ -1,0 +1,166 @@
+#include "host/UiDrawer.h"
+
+#include "host/TextureCache.h"
+#include "platform/Engine.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleKit.h"
+
+namespace bl::host {
+namespace {
+
+using Shape = UiPainter::Shape;
+using Control = DrivingControls::Control;
+
+UiPainter::Fill fillOf(Image::FillMethod method) {
+  switch (method) {
+    case Image::FillMethod::Horizontal: return UiPainter::Fill::Horizontal;
+    case Image::FillMethod::Vertical: return UiPainter::Fill::Vertical;
+    case Image::FillMethod::Radial: return UiPainter::Fill::Radial;
+    case Image::FillMethod::None: break;
+  }
+  return UiPainter::Fill::None;
+}
+
+UiPainter::Align alignOf(Text::Align align) {
+  switch (align) {
+    case Text::Align::Left: return UiPainter::Align::Left;
+    case Text::Align::Right: return UiPainter::Align::Right;
+    case Text::Align::Center: break;
+  }
+  return UiPainter::Align::Center;
+}
+
+UiRect square(Vec2 centre, float radius) { return UiRect{centre - Vec2(radius), centre + Vec2(radius)}; }
+
+// How each on-screen control looks: its shape and resting colour, and the
+// label drawn on it.
+struct ControlLook {
+  Control control;
+  Shape shape;
+  Vec4 color;
+  const char* label;
+};
+constexpr ControlLook kControlLooks[] = {
+    {Control::Throttle, Shape::Rounded, {0.2f, 0.7f, 0.3f, 0.55f}, "GO"},
+    {Control::Brake, Shape::Rounded, {0.8f, 0.25f, 0.2f, 0.55f}, "BRAKE"},
+    {Control::Left, Shape::Disc, {0.15f, 0.15f, 0.18f, 0.5f}, "<"},
+    {Control::Right, Shape::Disc, {0.15f, 0.15f, 0.18f, 0.5f}, ">"},
+    {Control::Handbrake, Shape::Disc, {0.85f, 0.6f, 0.1f, 0.55f}, "P"},
+    {Control::Wheel, Shape::Wheel, {0.1f, 0.1f, 0.12f, 0.6f}, ""},
+    {Control::Joystick, Shape::Ring, {0.1f, 0.1f, 0.12f, 0.5f}, ""},
+};
+
+}  // namespace
+
+UiDrawer::UiDrawer(UiPainter& painter, TextureCache& textures, std::function<void(const std::string&)> log)
+    : painter_(painter), textures_(textures), log_(std::move(log)) {}
+
+void UiDrawer::logOnce(const std::string& message) {
+  if (logged_.insert(message).second && log_) log_(message);
+}
+
+void UiDrawer::draw(Engine& engine, int width, int height) {
+  Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  painter_.begin(width, height);
+  UiSystem& ui = engine.system<UiSystem>();
+  ui.setWindowSize(screen);
+  ui.layout();
+  drawCanvases(ui);
+  VehicleKit& kit = engine.system<VehicleKit>();
+  if (const DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
+    drawControls(*controls, kit.controlScheme(), screen);
+  if (auto* ads = dynamic_cast<const HouseAds*>(&engine.ads())) {
+    // The banners scale as a default 1280x720 canvas would.
+    Canvas reference;
+    drawAds(*ads, screen, reference.scaleFor(screen));
+  }
+  painter_.end();
+}
+
+void UiDrawer::drawCanvases(UiSystem& ui) {
+  const auto& canvases = ui.canvases();
+  for (const UiSystem::CanvasView& view : canvases) {
+    for (size_t i = view.first; i < view.end; ++i) {
+      const UiSystem::Element& e = ui.elements()[i];
+      if (const Image* image = e.image; image && image->isActiveAndEnabled()) {
+        Sprite* sprite = e.button ? e.button->lookSprite(image->sprite) : image->sprite;
+        Vec4 color = image->color;
+        if (e.button && e.button->isActiveAndEnabled()) color *= e.button->tint();
+        Shape shape = Shape::Rect;
+        GLuint texture = 0;
+        if (sprite) {
+          if (!UiPainter::shapeByName(sprite->shape, shape))
+            logOnce("sprite '" + sprite->name() + "': no shape named '" + sprite->shape + "'; drawn as a rectangle");
+          if (sprite->texture) texture = textures_.get(sprite->texture->source);
+        }
+        painter_.quad(e.windowRect, color, shape, texture, fillOf(image->fillMethod), image->fillAmount());
+      }
+      if (const Text* text = e.object->getComponent<Text>(); text && text->isActiveAndEnabled()) {
+        Vec4 color = text->color;
+        // A label on a disabled button fades with it.
+        if (e.owner && !e.owner->interactable()) color.a *= e.owner->disabledColor.a;
+        painter_.text(e.windowRect, text->text(), text->fontSize * view.scale, color, alignOf(text->align));
+      }
+    }
+  }
+}
+
+void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen) {
+  for (const DrivingControls::Widget& w : controls.layout(scheme)) {
+    Vec2 centre = w.centre * screen;
+    float radius = w.radius * screen.y;
+    const ControlLook* look = &kControlLooks[0];
+    for (const ControlLook& l : kControlLooks)
+      if (l.control == w.control) look = &l;
+    Vec4 color = look->color;
+    if (w.control == Control::Wheel) {
+      // The wheel is drawn turned; the painter has no rotation, so its angle
+      // shows as a marker on the rim.
+      if (controls.wheelHeld()) color.a = 0.8f;
+      painter_.quad(square(centre, radius), color, Shape::Wheel);
+      float a = glm::radians(controls.wheelDegrees());
+      Vec2 marker = centre + Vec2(std::sin(a), -std::cos(a)) * radius * 0.85f;
+      painter_.quad(square(marker, radius * 0.12f), Vec4(0.95f, 0.8f, 0.2f, 0.9f), Shape::Disc);
+      continue;
+    }
+    if (w.control == Control::Joystick) {
+      painter_.quad(square(centre, radius), color, Shape::Ring, 0, UiPainter::Fill::None, 1.f, 0.12f);
+      Vec2 knob = centre + Vec2(controls.joystick().x, -controls.joystick().y) * radius * 0.6f;
+      painter_.quad(square(knob, radius * 0.4f), Vec4(0.9f, 0.9f, 0.95f, 0.6f), Shape::Disc);
+      continue;
+    }
+    if (controls.pressed(w.control)) color = Vec4(Vec3(color) * 1.3f, 0.85f);
+    UiRect rect = square(centre, radius);
+    painter_.quad(rect, color, look->shape);
+    painter_.text(rect, look->label, radius * 0.6f, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
+  }
+}
+
+void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, float scale) {
+  for (const HouseAds::Banner& banner : ads.banners()) {
+    UiRect r = HouseAds::placeBanner(banner, screen, scale);
+    painter_.quad(r, Vec4(0.96f, 0.96f, 0.9f, 1.f));
+    UiRect inner{r.min + Vec2(2.f), r.max - Vec2(2.f)};
+    painter_.quad(inner, Vec4(0.25f, 0.35f, 0.55f, 1.f));
+    painter_.text(inner, "AD  " + banner.unit, std::min(inner.size().y * 0.4f, 22.f * scale), Vec4(1.f),
+                  UiPainter::Align::Center);
+  }
+  if (ads.interstitialShowing()) {
+    UiRect full{Vec2(0.f), screen};
+    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 0.97f));
+    painter_.text(full, "Bayline\nhouse advert\n" + ads.config().interstitialUnit, 40.f * scale, Vec4(1.f),
+                  UiPainter::Align::Center);
+    UiRect close = HouseAds::closeButtonRect(screen, scale);
+    painter_.quad(close, Vec4(0.9f, 0.9f, 0.9f, 0.9f), Shape::Disc);
+    painter_.text(close, "X", close.size().y * 0.5f, Vec4(0.1f, 0.1f, 0.1f, 1.f), UiPainter::Align::Center);
+  }
+}
+
+}  // namespace bl::host

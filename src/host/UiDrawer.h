@@ -1,0 +1,41 @@
+#pragma once
+// The UI pass: every laid-out canvas element (images with their sprite
+// shape, colour and fill; labels; buttons in their normal, pressed and
+// disabled looks), then the on-screen driving controls of the current
+// control scheme, then the house ads' banners and interstitial on top.
+#include <functional>
+#include <set>
+#include <string>
+
+#include "host/UiPainter.h"
+
+namespace bl {
+class Engine;
+class HouseAds;
+class DrivingControls;
+class UiSystem;
+enum class ControlScheme;
+}  // namespace bl
+
+namespace bl::host {
+
+class TextureCache;
+
+class UiDrawer {
+ public:
+  UiDrawer(UiPainter& painter, TextureCache& textures, std::function<void(const std::string&)> log);
+  void draw(Engine& engine, int width, int height);
+
+ private:
+  void drawCanvases(UiSystem& ui);
+  void drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen);
+  void drawAds(const HouseAds& ads, Vec2 screen, float scale);
+  void logOnce(const std::string& message);
+
+  UiPainter& painter_;
+  TextureCache& textures_;
+  std::function<void(const std::string&)> log_;
+  std::set<std::string> logged_;
+};
+
+}  // namespace bl::host

@@ -1,0 +1,184 @@
+#include "host/UiPainter.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "host/TextureCache.h"
+#include "host/UiShaders.h"
+
+namespace bl::host {
+
+UiPainter::UiPainter(const FontAtlas& font) : font_(font) {}
+
+UiPainter::~UiPainter() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+bool UiPainter::init(std::string& error) {
+  if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shape)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, size)));
+  glBindVertexArray(0);
+
+  // The atlas as a one-channel texture (R8 is in ES 3.0). A font that did
+  // not load leaves a blank atlas: no text, but the rest of the UI draws.
+  std::vector<uint8_t> blank;
+  const uint8_t* atlas = font_.loaded() ? font_.atlas().data() : (blank.assign(16, 0), blank.data());
+  int side = font_.loaded() ? FontAtlas::kAtlasSize : 4;
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, atlas);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  white_ = uploadTexture(1, 1, white, false);
+  return true;
+}
+
+bool UiPainter::shapeByName(std::string_view name, Shape& out) {
+  static const std::pair<std::string_view, Shape> kNames[] = {
+      {"rect", Shape::Rect},   {"", Shape::Rect},          {"rounded", Shape::Rounded}, {"button", Shape::Rounded},
+      {"round", Shape::Disc},  {"circle", Shape::Disc},    {"disc", Shape::Disc},       {"ring", Shape::Ring},
+      {"arrow", Shape::Arrow}, {"lock", Shape::Lock},      {"wheel", Shape::Wheel},     {"steering", Shape::Wheel},
+  };
+  for (auto& [n, shape] : kNames)
+    if (n == name) {
+      out = shape;
+      return true;
+    }
+  return false;
+}
+
+void UiPainter::begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  vertices_.clear();
+  boundImage_ = white_;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  glUniform2f(program_.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program_.uniform("uImage"), 0);
+  glUniform1i(program_.uniform("uFont"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, boundImage_);
+}
+
+void UiPainter::useTexture(GLuint texture) {
+  if (texture == 0) texture = white_;
+  if (texture == boundImage_) return;
+  flush();
+  boundImage_ = texture;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint texture, Fill fill, float fillAmount,
+                     float lineWidth) {
+  Vec2 size = rect.size();
+  if (size.x <= 0.f || size.y <= 0.f || color.a <= 0.f) return;
+  if (fill != Fill::None && fillAmount <= 0.f) return;
+  useTexture(texture);
+  Vec4 params(static_cast<float>(shape), static_cast<float>(fill), fillAmount, lineWidth);
+  // uv y runs up, window y down.
+  UiVertex a{{rect.min.x, rect.max.y}, {0.f, 0.f}, color, params, size};
+  UiVertex b{{rect.max.x, rect.max.y}, {1.f, 0.f}, color, params, size};
+  UiVertex c{{rect.max.x, rect.min.y}, {1.f, 1.f}, color, params, size};
+  UiVertex d{{rect.min.x, rect.min.y}, {0.f, 1.f}, color, params, size};
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiPainter::wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    std::string line;
+    size_t word = 0;
+    while (word <= paragraph.size()) {
+      size_t space = paragraph.find(' ', word);
+      if (space == std::string_view::npos) space = paragraph.size();
+      std::string candidate = line.empty() ? std::string(paragraph.substr(word, space - word))
+                                           : line + " " + std::string(paragraph.substr(word, space - word));
+      if (!line.empty() && font_.measure(candidate, size) > width) {
+        lines.push_back(line);
+        line = std::string(paragraph.substr(word, space - word));
+      } else {
+        line = std::move(candidate);
+      }
+      word = space + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+}
+
+void UiPainter::text(const UiRect& rect, std::string_view text, float size, const Vec4& color, Align align) {
+  if (!font_.loaded() || text.empty() || size <= 0.f || color.a <= 0.f) return;
+  std::vector<std::string> lines;
+  wrap(text, size, rect.size().x, lines);
+  const float lineHeight = (font_.ascent(size) + font_.descent(size)) * 1.1f;
+  float top = rect.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
+  for (const std::string& line : lines) {
+    float width = font_.measure(line, size);
+    float x = align == Align::Left ? rect.min.x : align == Align::Right ? rect.max.x - width : rect.center().x - width * 0.5f;
+    float baseline = top + (lineHeight - font_.ascent(size) - font_.descent(size)) * 0.5f + font_.ascent(size);
+    glyphs_.clear();
+    font_.layout(line, size, glyphs_);
+    for (const GlyphQuad& g : glyphs_) {
+      Vec2 p0 = Vec2(x, baseline) + g.min, p1 = Vec2(x, baseline) + g.max;
+      Vec4 params(static_cast<float>(Shape::Glyph), 0.f, 1.f, 0.f);
+      Vec2 s = p1 - p0;
+      UiVertex a{p0, g.uvMin, color, params, s};
+      UiVertex b{{p1.x, p0.y}, {g.uvMax.x, g.uvMin.y}, color, params, s};
+      UiVertex c{p1, g.uvMax, color, params, s};
+      UiVertex d{{p0.x, p1.y}, {g.uvMin.x, g.uvMax.y}, color, params, s};
+      vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    }
+    top += lineHeight;
+  }
+}
+
+void UiPainter::flush() {
+  if (vertices_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  drawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices_.size()));
+  vertices_.clear();
+}
+
+void UiPainter::end() {
+  flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace bl::host

@@ -1,0 +1,64 @@
+#pragma once
+// Immediate drawing of the UI in window pixels (origin top-left): quads with
+// a shape, a fill and a colour, textured quads, and text. Quads queue in
+// order and go out in one draw call per run of the same texture, so the
+// widgets keep their painting order.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/FontAtlas.h"
+#include "host/GlCommon.h"
+#include "host/ShaderProgram.h"
+#include "platform/Math.h"
+#include "platform/ui/UiRect.h"
+
+namespace bl::host {
+
+class UiPainter {
+ public:
+  // Must match the fragment shader's kinds.
+  enum class Shape { Rect = 0, Glyph = 1, Rounded = 2, Disc = 3, Ring = 4, Arrow = 5, Lock = 6, Wheel = 7 };
+  enum class Fill { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
+  enum class Align { Left, Center, Right };
+
+  explicit UiPainter(const FontAtlas& font);
+  ~UiPainter();
+  bool init(std::string& error);
+
+  // The sprite shape named in a scene ("rect", "ring", "round", "lock",
+  // "arrow", ...); false for a name the painter does not know.
+  static bool shapeByName(std::string_view name, Shape& out);
+
+  void begin(int width, int height);
+  // `rect` in window pixels (y down). `texture` 0 draws the plain colour.
+  // `lineWidth` is the ring's width as a fraction of the smaller half side.
+  void quad(const UiRect& rect, const Vec4& color, Shape shape = Shape::Rect, GLuint texture = 0,
+            Fill fill = Fill::None, float fillAmount = 1.f, float lineWidth = 0.18f);
+  // Text of `size` pixels in `rect`: lines split at '\n' and wrapped at
+  // spaces to the width, the block centred vertically.
+  void text(const UiRect& rect, std::string_view text, float size, const Vec4& color, Align align);
+  void end();
+
+ private:
+  struct UiVertex {
+    Vec2 position;
+    Vec2 uv;
+    Vec4 color;
+    Vec4 shape;
+    Vec2 size;
+  };
+  void useTexture(GLuint texture);
+  void flush();
+  void wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const;
+
+  const FontAtlas& font_;
+  ShaderProgram program_;
+  GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, white_ = 0;
+  GLuint boundImage_ = 0;
+  std::vector<UiVertex> vertices_;
+  std::vector<GlyphQuad> glyphs_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace bl::host
