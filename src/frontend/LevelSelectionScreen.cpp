@@ -9,6 +9,7 @@
 #include "frontend/MenuCommon.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
@@ -24,8 +25,20 @@ Object* nearest(const std::vector<Ref<Object>>& objects, int32_t index) {
   return objects[static_cast<size_t>(std::clamp(index, 0, last))].get();
 }
 
+// Puts a ring on a button. On screen a UI object sits where its rectangle
+// is anchored, not at its transform, so a ring that shares the button's
+// parent also takes the button's anchoring.
 void moveTo(const Ref<Object>& ring, const Object* target) {
-  if (ring && target) ring->setPosition(target->position());
+  if (!ring || !target) return;
+  ring->setPosition(target->position());
+  auto* ringRect = ring->getComponent<RectTransform>();
+  auto* targetRect = target->getComponent<RectTransform>();
+  if (ringRect && targetRect && ring->parent() == target->parent()) {
+    ringRect->anchorMin = targetRect->anchorMin;
+    ringRect->anchorMax = targetRect->anchorMax;
+    ringRect->pivot = targetRect->pivot;
+    ringRect->anchoredPosition = targetRect->anchoredPosition;
+  }
 }
 
 Button* buttonOf(const Ref<Object>& o) { return o ? o->getComponent<Button>() : nullptr; }

@@ -51,6 +51,11 @@ void Main_Menu::start() {
   Ref<Main_Menu> self(this);
   if (Sound_On) Sound_On->addListener([self] { if (self) self->SOUND_ON(); });
   if (Sound_Off) Sound_Off->addListener([self] { if (self) self->SOUND_OFF(); });
+  // The toggle shows the audio as it is: muted on an earlier screen, the
+  // menu offers "sound on".
+  bool paused = engine().system<AudioSystem>().paused();
+  show(Sound_On, paused);
+  show(Sound_Off, !paused);
 
   ProgressStore store(engine());
   for (std::string_view key : {ProgressStore::kTractorLevels1, ProgressStore::kTractorLevels2, ProgressStore::kTractorLevels3})
