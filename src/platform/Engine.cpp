@@ -1,3 +1,7 @@
+// One frame runs in a fixed order (input, starts, 50 Hz physics steps,
+// updates, routines and delayed calls, late updates, destruction, scene load,
+// settings persist); scene loads tear the old scene down before the new one
+// is built.
 #include "platform/Engine.h"
 
 #include <algorithm>
@@ -7,64 +11,10 @@
 
 #include "platform/Behaviour.h"
 #include "platform/DelayedCalls.h"
+#include "platform/LoggingAds.h"
 #include "platform/RoutineScheduler.h"
 
 namespace bl {
-
-// ---- scenes made by code -------------------------------------------------
-
-void CodeSceneSource::add(std::string name, std::function<void(Scene&)> build) {
-  for (auto& b : builders_) {
-    if (b.first == name) {
-      b.second = std::move(build);
-      return;
-    }
-  }
-  builders_.emplace_back(std::move(name), std::move(build));
-}
-
-bool CodeSceneSource::build(std::string_view name, Scene& scene, std::string& error) {
-  for (auto& b : builders_) {
-    if (b.first == name) {
-      b.second(scene);
-      return true;
-    }
-  }
-  error = "no scene named " + std::string(name);
-  return false;
-}
-
-bool CodeSceneSource::contains(std::string_view name) const {
-  for (auto& b : builders_)
-    if (b.first == name) return true;
-  return false;
-}
-
-// ---- defaults for services the host did not give ----------------------------
-
-namespace {
-
-// Ad calls with no ad service behind them go to the log, so a headless run
-// still shows what the screens asked for.
-class LoggingAds : public AdsService {
- public:
-  explicit LoggingAds(System& system) : system_(system) {}
-  void showBanner(AdPosition p) override { say("show banner", p); }
-  void showRectangleBanner(AdPosition p) override { say("show rectangle banner", p); }
-  void showAdaptiveBanner(AdPosition p, int width) override {
-    system_.log("ads: show adaptive banner " + std::string(adPositionName(p)) + " width " + std::to_string(width));
-  }
-  void hideBanner(AdPosition p) override { say("hide banner", p); }
-  void hideAllBanners() override { system_.log("ads: hide all banners"); }
-  void requestInterstitial() override { system_.log("ads: request interstitial"); }
-  void showInterstitial() override { system_.log("ads: show interstitial"); }
-
- private:
-  void say(const char* what, AdPosition p) { system_.log(std::string("ads: ") + what + " " + adPositionName(p)); }
-  System& system_;
-};
-
-}  // namespace
 
 // ---- engine state --------------------------------------------------------------
 

@@ -90,6 +90,15 @@ TEST(SystemTest, LogLinesAreKeptAndAppendedToTheLogFile) {
   fs::remove(file);
 }
 
+TEST(SystemTest, EngineWithoutAnAdsServiceLogsTheCalls) {
+  Engine engine;
+  engine.ads().showAdaptiveBanner(AdPosition::Top, 320);
+  engine.ads().hideBanner(AdPosition::BottomLeft);
+  ASSERT_GE(engine.system().lines().size(), 2u);
+  EXPECT_EQ(engine.system().lines()[0], "ads: show adaptive banner Top width 320");
+  EXPECT_EQ(engine.system().lines()[1], "ads: hide banner BottomLeft");
+}
+
 TEST(SystemTest, QuitAndSleepTimeout) {
   System system;
   EXPECT_FALSE(system.quitRequested());
