@@ -1,8 +1,10 @@
 // The game binary: the desktop game in a window, the headless runner with
 // its control script, and the content check, chosen by the command line.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include <CLI/CLI.hpp>
@@ -69,7 +71,7 @@ int runDesktop(const bl::CommandLine& cli) {
   desktop.fullscreen = cli.fullscreen;
   desktop.fpsCap = cli.fpsCap;
   desktop.screenshotPath = cli.screenshot;
-  desktop.frames = static_cast<int>(cli.frames);
+  desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
   int status = bl::host::runDesktop(app.engine(), desktop);
   app.shutdown();
   return status;

@@ -1,6 +1,7 @@
 #include "content/JsonReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,18 @@ class ValueBuilder : public nlohmann::json_sax<json> {
       // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
       std::string what = ex.what();
       auto at = what.find("at line ");
-      error = at == std::string::npos ? what : what.substr(at + 3);
+      auto tag = what.find("] ");
+      what = at != std::string::npos ? what.substr(at + 3) : tag != std::string::npos ? what.substr(tag + 2) : what;
+      // The message quotes the bytes last read, which may be anything.
+      for (unsigned char c : what) {
+        if (c >= 0x20 && c < 0x7f) {
+          error += static_cast<char>(c);
+        } else {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "<%02X>", c);
+          error += hex;
+        }
+      }
     }
     return false;
   }
