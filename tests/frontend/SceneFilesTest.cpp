@@ -1,0 +1,151 @@
+// The real front-end scene files, loaded through the game's wiring and
+// played by pressing their buttons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "frontend/Main_Menu.h"
+#include "platform/System.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleKit.h"
+#include "progress/CoinsManager.h"
+
+namespace bl::test {
+namespace {
+
+struct Game {
+  RecordingLinkOpener links;
+  std::unique_ptr<GameApp> app;
+
+  explicit Game(const std::string& first = "") {
+    std::string data = testing::TempDir() + "frontend-scenes-" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(data);
+    GameApp::Options o;
+    o.dataDir = data;
+    o.recordingAds = true;
+    o.links = &links;
+    app = std::make_unique<GameApp>(o);
+    std::string error;
+    EXPECT_TRUE(app->start(first, error)) << error;
+  }
+  Engine& engine() { return app->engine(); }
+  Scene& scene() { return *engine().activeScene(); }
+  std::string name() { return engine().activeSceneName(); }
+  void run(float seconds) {
+    for (float t = 0.f; t < seconds - 1e-4f; t += 0.02f) engine().runFrame(0.02f);
+  }
+  Object& find(const std::string& path) {
+    Object* o = scene().find(path);
+    EXPECT_NE(o, nullptr) << path << " in " << name();
+    return *o;
+  }
+  // Presses a button as the player would: it must be on screen and pressable.
+  void press(const std::string& path) {
+    Object& o = find(path);
+    Button* b = o.getComponent<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(o.activeInHierarchy()) << path;
+    ASSERT_TRUE(b->interactable()) << path;
+    b->click();
+    // A scene load asked for by the press takes effect after this frame;
+    // the new scene starts at the beginning of the next.
+    engine().runFrame(0.02f);
+    engine().runFrame(0.02f);
+  }
+  int key(std::string_view k) { return app->settings().getInt(k, -999); }
+};
+
+TEST(SceneFiles, FromTheSplashToTheShowroom) {
+  Game g;
+  EXPECT_EQ(g.name(), "Splash");
+  g.run(0.1f);
+  EXPECT_EQ(g.key("IsSoundOn"), 1);  // first run
+  g.run(5.f);
+  ASSERT_EQ(g.name(), "MainMenu");
+  EXPECT_TRUE(g.find("Canvas/SoundOffBtn").activeSelf());
+  EXPECT_FALSE(g.find("Canvas/SoundOnBtn").activeSelf());
+  g.press("Canvas/SoundOffBtn");
+  EXPECT_EQ(g.key("IsSoundOn"), 0);
+  EXPECT_TRUE(g.find("Canvas/SoundOnBtn").activeSelf());
+  g.press("Canvas/SoundOnBtn");
+  g.press("Canvas/RateUsBtn");
+  EXPECT_EQ(g.links.opened, std::vector<std::string>{g.engine().system().link("RateUs")});
+
+  g.press("Canvas/PlayBtn");
+  ASSERT_EQ(g.name(), "ModeSelection");
+  g.press("Canvas/Mode1Btn");
+  ASSERT_EQ(g.name(), "LevelSelection");
+  EXPECT_TRUE(g.find("Canvas/Grid/Level01").getComponent<Button>()->interactable());
+  EXPECT_FALSE(g.find("Canvas/Grid/Level02").getComponent<Button>()->interactable());
+  g.press("Canvas/Grid/Level01");
+  EXPECT_TRUE(g.find("Canvas/ControlsMenu").activeSelf());
+  g.press("Canvas/ControlsMenu/Controls/Control2");
+  EXPECT_EQ(g.key("ControlIndex"), 2);
+  EXPECT_EQ(g.engine().system<VehicleKit>().controlScheme(), ControlScheme::SteeringWheel);
+  g.press("Canvas/ControlsMenu/ContinueBtn");
+  ASSERT_EQ(g.name(), "VehicleSelection");
+
+  EXPECT_EQ(g.find("Canvas/Info/StatusTxt").getComponent<Text>()->text(), "Status : FREE");
+  EXPECT_TRUE(g.find("Garage/Car0").activeSelf());
+  EXPECT_FALSE(g.find("Garage/Car1").activeSelf());
+  EXPECT_TRUE(CoinsManager::Instance.live());
+  g.press("Canvas/RightArrow");
+  EXPECT_EQ(g.find("Canvas/Info/StatusTxt").getComponent<Text>()->text(), "Status : Locked");
+  g.press("Canvas/BuyBtn");
+  EXPECT_TRUE(g.find("Canvas/InSufficientCoins").activeSelf());
+  g.press("Canvas/InSufficientCoins/InSuffOkBtn");
+  g.press("Canvas/LeftArrow");
+  g.press("Canvas/SelectBtn");
+  EXPECT_EQ(g.key("CarIndex"), 0);
+  g.run(0.6f);
+  EXPECT_TRUE(g.find("Canvas/LoadingBg").activeSelf());
+}
+
+TEST(SceneFiles, ShowroomTurnsTheCarOnShow) {
+  Game g("VechicalSelectoin2");
+  Object& car = g.find("Garage/Car0");
+  Vec3 before = car.forward();
+  g.run(2.f);
+  float turned = glm::degrees(std::acos(glm::clamp(glm::dot(before, car.forward()), -1.f, 1.f)));
+  EXPECT_NEAR(turned, 40.f, 2.f);  // 20 degrees a second
+  EXPECT_EQ(car.position(), g.find("DefPos").position());
+}
+
+TEST(SceneFiles, TractorMenuFromTheExtras) {
+  Game g("ModeSelection");
+  g.press("Canvas/TractorBtn");
+  ASSERT_EQ(g.name(), "TractorMenu");
+  EXPECT_EQ(g.key("TractorGreenIsUnlock"), 1);
+  g.press("Canvas/Main_Menu_Panel/PlayBtn");
+  EXPECT_TRUE(g.find("Canvas/Tractur_Selection_Panel").activeSelf());
+  g.press("Canvas/Tractur_Selection_Panel/RightArrow");
+  g.engine().runFrame(0.02f);
+  g.press("Canvas/Tractur_Selection_Panel/BuyBtn");
+  EXPECT_TRUE(g.find("Canvas/Not_Enough_Cashh_Panel").activeSelf());
+  g.press("Canvas/Not_Enough_Cashh_Panel/OkBtn");
+  g.press("Canvas/Tractur_Selection_Panel/LeftArrow");
+  g.engine().runFrame(0.02f);
+  g.press("Canvas/Tractur_Selection_Panel/SelectBtn");
+  EXPECT_EQ(g.key("Carno"), 0);
+  EXPECT_TRUE(g.find("Canvas/Mode1_Levels_Panel").activeSelf());
+  g.press("Canvas/Mode1_Levels_Panel/Grid/Level01");
+  EXPECT_EQ(g.key("level"), 0);
+  EXPECT_TRUE(g.find("Canvas/Loading_Panel").activeSelf());
+}
+
+TEST(SceneFiles, EveryFrontEndSceneStartsAndRuns) {
+  for (const char* s : {"Splash", "MainMenu", "ModeSelection", "LevelSelection", "LevelSelection2", "LevelSelection3",
+                        "VehicleSelection", "VechicalSelectoin2", "VechicalSelectoin_new", "TractorMenu"}) {
+    Game g(s);
+    EXPECT_EQ(g.name(), s);
+    g.run(0.5f);
+    EXPECT_EQ(g.name(), s);
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
