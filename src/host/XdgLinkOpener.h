@@ -20,6 +20,8 @@ class XdgLinkOpener : public LinkOpener {
   void open(const std::string& url) override;
   // The last spawn's outcome (0 when it started), for tests.
   int lastError() const { return lastError_; }
+  // The last child started (tests wait for it); 0 before any.
+  pid_t lastChild() const { return children_.empty() ? 0 : children_.back(); }
 
  private:
   void reapFinished();

@@ -1,0 +1,109 @@
+// The desktop's services: links open through a spawned program that gets
+// the address as one argument (no shell sees it), and the mixer output
+// plays, re-pitches, pauses and stops sources on SDL's dummy driver.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/MixerAudioOutput.h"
+#include "host/XdgLinkOpener.h"
+#include "platform/audio/AudioSource.h"
+
+namespace bl::host {
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(XdgLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
+  char dir[] = "/tmp/bayline-links-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string recorder = std::string(dir) + "/recorder", out = std::string(dir) + "/args";
+  {
+    std::ofstream script(recorder);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << out << "\n";
+  }
+  chmod(recorder.c_str(), 0755);
+  XdgLinkOpener opener(recorder);
+  // Shell syntax in a query string stays text.
+  const std::string url = "https://example.org/p?a=1&b=$(touch " + std::string(dir) + "/owned);c=`id`";
+  opener.open(url);
+  ASSERT_EQ(opener.lastError(), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(opener.lastChild(), &status, 0), opener.lastChild());
+  EXPECT_EQ(readAll(out), "1\n" + url + "\n");
+  EXPECT_FALSE(std::filesystem::exists(std::string(dir) + "/owned"));
+  XdgLinkOpener missing(std::string(dir) + "/no-such-program");
+  missing.open("https://example.org");
+  EXPECT_NE(missing.lastError(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+class MixerOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    output = std::make_unique<MixerAudioOutput>(std::string(BAYLINE_SOURCE_DIR) + "/content",
+                                                [this](const std::string& l) { log.push_back(l); });
+    if (!output->open()) GTEST_SKIP() << "SDL2_mixer cannot open even the dummy driver";
+    hum.file = "audio/engine_hum.wav";
+    hum.setName("Hum");
+    missing.file = "audio/none.wav";
+    missing.setName("Missing");
+  }
+  std::vector<std::string> log;
+  std::unique_ptr<MixerAudioOutput> output;
+  AudioClip hum, missing;
+};
+
+TEST_F(MixerOutputTest, SourcesStartStopAndFollowTheirPitch) {
+  EXPECT_EQ(output->driverName(), "dummy");
+  AudioSource engineSound, silent;
+  engineSound.clip = &hum;
+  engineSound.loop = true;
+  output->startSource(engineSound, 0.25f);
+  EXPECT_EQ(output->playingSources(), 1u);
+  engineSound.pitch = 1.8f;
+  output->updateSource(engineSound);
+  output->setPaused(true);
+  output->setSuspended(true);
+  output->setPaused(false);
+  output->setSuspended(false);
+  // Starting again replaces the playing voice rather than adding one.
+  output->startSource(engineSound, 0.f);
+  EXPECT_EQ(output->playingSources(), 1u);
+  silent.clip = &missing;
+  output->startSource(silent, 0.f);
+  EXPECT_EQ(output->playingSources(), 1u);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("audio/none.wav"), std::string::npos);
+  output->stopSource(engineSound);
+  output->stopSource(engineSound);
+  EXPECT_EQ(output->playingSources(), 0u);
+}
+
+TEST_F(MixerOutputTest, ClipFilesOutsideContentAreRefused) {
+  AudioClip escape;
+  escape.setName("Escape");
+  escape.file = "../../etc/passwd";
+  AudioSource source;
+  source.clip = &escape;
+  output->startSource(source, 0.f);
+  output->playOneShot(escape, 1.f);
+  EXPECT_EQ(output->playingSources(), 0u);
+  ASSERT_EQ(log.size(), 1u) << "logged once, however often it is asked for";
+  EXPECT_NE(log[0].find("inside content/"), std::string::npos) << log[0];
+}
+
+}  // namespace
+}  // namespace bl::host
