@@ -152,6 +152,8 @@ TEST_F(Mode3ObjectsTest, CollectablesPlayTheCoinSoundAndLeaveAnEffect) {
   ASSERT_EQ(scene().roots().size(), roots + 1);
   EXPECT_EQ(scene().roots().back()->name(), "Sparks");
   EXPECT_EQ(scene().roots().back()->position(), Vec3(4, 0, 7));
+  EXPECT_TRUE(scene().roots().back()->activeSelf());
+  EXPECT_FALSE(find("Sparks").activeSelf());  // the template stays hidden
 }
 
 TEST_F(Mode3ObjectsTest, SpeedControlsSetTheVehiclesDrag) {
