@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include <CLI/CLI.hpp>
 
@@ -27,6 +28,20 @@ void CommandLine::addOptions(CLI::App& app) {
   app.add_option("--screenshot", screenshot, "Desktop: write a PNG after --frames frames and exit");
   app.add_option("--frames", frames, "Run this many frames, then exit (0: until the game quits)")
       ->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+}
+
+int CommandLine::parse(CLI::App& app, int argc, const char* const* argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);  // prints the help, the version or the complaint
+    return status == 0 ? 0 : kUsageError;
+  }
+  if (std::string problem = finish(); !problem.empty()) {
+    std::cerr << problem << '\n';
+    return kUsageError;
+  }
+  return -1;
 }
 
 std::string CommandLine::finish() {

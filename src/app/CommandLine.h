@@ -34,6 +34,12 @@ class CommandLine {
 
   // Adds the options above to `app`.
   void addOptions(CLI::App& app);
+  // Parses the arguments: -1 to go on, else the exit status to leave with
+  // (0 after --help or --version, kUsageError on a bad command line; the
+  // message is printed).
+  int parse(CLI::App& app, int argc, const char* const* argv);
+
+ private:
   // Checks what CLI11 cannot (window size); "" when fine.
   std::string finish();
 };

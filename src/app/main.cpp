@@ -94,16 +94,7 @@ int main(int argc, char** argv) {
   // their modes in the dispatch below.
   // ---------------------------------------------------------------------------
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int status = app.exit(e);  // prints help, the version or the complaint
-    return status == 0 ? 0 : bl::CommandLine::kUsageError;
-  }
-  if (std::string problem = cli.finish(); !problem.empty()) {
-    std::cerr << problem << '\n';
-    return bl::CommandLine::kUsageError;
-  }
+  if (int status = cli.parse(app, argc, argv); status >= 0) return status;
   if (cli.seedGiven) std::srand(cli.seed);
 
   if (cli.checkContent) return checkContent(cli);
