@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/Behaviour.h"
 #include "platform/DelayedCalls.h"
@@ -407,7 +408,12 @@ bool Engine::loadNow(const std::string& name, std::string* error) {
   scene_ = std::make_unique<Scene>(*this, name, buildIndexOf(name));
   scene_->building_ = true;
   std::string err;
-  const bool built = sceneSource_->build(name, *scene_, err);
+  bool built = false;
+  try {
+    built = sceneSource_->build(name, *scene_, err);
+  } catch (const std::exception& ex) {
+    err = ex.what();
+  }
   scene_->building_ = false;
   if (!built) {
     log("error: scene " + name + " could not be built: " + err);

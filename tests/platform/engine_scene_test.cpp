@@ -191,6 +191,14 @@ TEST_F(SceneTest, LastRequestInAFrameWins) {
   EXPECT_EQ(engine.activeSceneName(), "GamePlay");
 }
 
+TEST_F(SceneTest, SceneSourceThatThrowsCountsAsAFailedBuild) {
+  CodeSceneSource throwing;
+  throwing.add("MainMenu", [](Scene&) { throw std::runtime_error("bad field"); });
+  engine.setSceneSource(&throwing);
+  EXPECT_FALSE(engine.loadSceneNow("MainMenu"));
+  EXPECT_TRUE(logged("error: scene MainMenu could not be built: bad field"));
+}
+
 TEST_F(SceneTest, SceneThatFailsToBuildIsReported) {
   class Failing : public SceneSource {
    public:
