@@ -123,10 +123,9 @@ TEST(LoaderErrors, ARefusedFileLeavesNoHalfBuiltScene) {
                       {"scenes/Good.json", R"({"objects": [{"name": "Keep"}]})"}});
   ASSERT_TRUE(kit.load("Good"));
   EXPECT_FALSE(kit.load("Broken"));
-  if (Scene* s = kit.engine.activeScene()) {
-    EXPECT_EQ(s->name(), "Good");
-    EXPECT_EQ(s->find("A"), nullptr);
-  }
+  // Whatever the engine shows now, it is not part of the refused file.
+  Scene* s = kit.engine.activeScene();
+  EXPECT_TRUE(!s || (s->name() == "Good" && s->find("A") == nullptr)) << (s ? s->name() : std::string());
   // A file that is not there at all never unloads the current scene.
   ASSERT_TRUE(kit.load("Good"));
   EXPECT_FALSE(kit.load("Missing"));
