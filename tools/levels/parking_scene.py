@@ -1,0 +1,201 @@
+"""Writes the parking gameplay of modes 1 and 2: the level prefabs
+(levels/m1, levels/m2), the parked car and its five groups (parked/), and the
+scenes "GamePlay" and "GamePlay2".
+"""
+import assets
+import parking
+import pieces as P
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget,
+                      write)
+
+VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
+
+# Per mode: the manager, its field suffix, the damage class and the bay prefab.
+MODES = {
+    1: dict(scene="GamePlay", manager="GameManager", suffix="", damage="HitCaution", spot="level/ParkingSpot",
+            button_op="OnButtonClick", revive="revive", ground="LotAsphalt", folder="m1",
+            objective="Drive into the yellow bay, lined up with the arrow. Mind the walls: every knock costs health."),
+    2: dict(scene="GamePlay2", manager="GameManger2", suffix="2", damage="hitcausoin2", spot="level/ParkingSpot2",
+            button_op="OnButtonClick2", revive="revive2", ground="LotDock",
+            folder="m2",
+            objective="Park in the marked bay on the dock, nose along the arrow, before the clock runs out."),
+}
+
+
+def parked_car_prefab():
+    # A parked car: one static box to bump into, a body, a cabin and wheels.
+    wheels = [obj(f"Wheel{i}", pos=[x, 0.36, z], rot=[0, 0, 90], scale=[0.72, 0.3, 0.72],
+                  components=[renderer("Tyre", "cylinder")])
+              for i, (x, z) in enumerate([(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
+    return assets.asset_file({"object": obj(
+        "ParkedCar", tag="ParkedCar",
+        components=[{"type": "BoxCollider", "size": [1.8, 1.5, 4.4], "center": [0, 0.75, 0]}],
+        children=[obj("Body", pos=[0, 0.65, 0], scale=[1.8, 0.6, 4.4], components=[renderer("PaintBlue")]),
+                  obj("Cabin", pos=[0, 1.22, -0.2], scale=[1.6, 0.55, 2.2], components=[renderer("PaintBlue")]),
+                  obj("Windows", pos=[0, 1.22, -0.2], scale=[1.62, 0.4, 2.0], components=[renderer("Glass")])]
+        + wheels)})
+
+
+def group_prefab(number, cars):
+    children = [P.parked_car(f"Car{i}", x, z, yaw, parking.PAINTS[(i + number) % len(parking.PAINTS)])[0]
+                for i, (x, z, yaw) in enumerate(cars)]
+    # The painted row the cars stand in.
+    return assets.asset_file({"object": obj(f"Group{number}", children=children)})
+
+
+def level_prefab(mode, lv):
+    m = MODES[mode]
+    sx, sy, sz, syaw = lv.start
+    bx, by, bz, byaw = lv.bay
+    children = [marker("PlayerPos", [sx, sy + 0.3, sz], syaw),
+                prefab(m["spot"], "Bay", pos=[bx, by, bz], rot=[0, byaw, 0],
+                       overrides=[{"path": "", "type": "ParkingSpotTrigger" if mode == 1 else "parkingspot2",
+                                   "field": "MinDist" + m["suffix"], "value": lv.min_dist}])]
+    children += [piece for piece, _ in lv.pieces]
+    # The level's number on a sign beside the start, so each drive is told apart.
+    children.append(obj("Sign", pos=[sx + 4, 0, sz - 2], rot=[0, syaw, 0], children=[
+        obj("Post", pos=[0, 1.2, 0], scale=[0.15, 2.4, 0.15], components=[renderer("LotPole", "cylinder")]),
+        obj("Plate", pos=[0, 2.6, 0], scale=[1.4, 0.9, 0.08], components=[renderer(f"LotPlate{lv.number}")])]))
+    return assets.asset_file({
+        "textures": dict(assets.TEXTURES, **{f"LotDigits{lv.number}": {"source": f"digits:{lv.number + 1}"}}),
+        "materials": dict(assets.MATERIALS, **{f"LotPlate{lv.number}": {"color": [1, 1, 1, 1],
+                                                                       "mainTexture": f"LotDigits{lv.number}",
+                                                                       "unlit": True}}),
+        "object": obj(f"Level{lv.number}", components=[{"type": "LevelTimeLimit", "seconds": float(lv.seconds)}],
+                      children=children)})
+
+
+def environment(mode):
+    m = MODES[mode]
+    parts = [box("Ground", [0, -0.5, 0], [140, 1, 140], m["ground"], tag="Ground")]
+    for name, x, z, w, d in [("North", 0, 58, 118, 1), ("South", 0, -58, 118, 1), ("East", 58, 0, 1, 118),
+                             ("West", -58, 0, 1, 118)]:
+        parts.append(box("Fence" + name, [x, 1.2, z], [w, 2.4, d], "LotWall" if mode == 1 else "LotHazard",
+                         tag="Wall"))
+    # Painted rows under the parked-car groups.
+    for i, z in enumerate((44.5, -46.0)):
+        parts.append(box(f"Row{i}", [0, 0.01, z], [66, 0.02, 0.15], "LotLine", solid=False))
+    for i, x in enumerate((-44.5, 44.5)):
+        parts.append(box(f"Column{i}", [x, 0.01, 0], [0.15, 0.02, 62], "LotLine", solid=False))
+    if mode == 1:
+        for i, (x, z) in enumerate([(-52, -52), (52, -52), (-52, 52), (52, 52), (0, 52), (0, -52), (-52, 0), (52, 0)]):
+            parts.append(P.tree(f"Tree{i}", x, z)[0])
+    else:
+        # The harbour: water beyond the quay and stacks of containers.
+        parts.append(box("Water", [0, -0.6, 75], [200, 1, 30], "LotWater", solid=False))
+        colours = ["LotContainerRed", "LotContainerBlue", "LotContainerGreen"]
+        for i, (x, z, yaw) in enumerate([(-52, -30, 0), (-52, 0, 0), (-52, 30, 0), (52, -30, 0), (52, 10, 0),
+                                         (30, -53, 90), (-30, -53, 90)]):
+            parts.append(box(f"Container{i}", [x, 1.3, z], [2.5, 2.6, 12], colours[i % 3], tag="Wall", rot=[0, yaw, 0]))
+    for i, (x, z) in enumerate([(-40, 0), (40, 0), (0, 40), (0, -40)]):
+        parts.append(P.lamp(f"Lamp{i}", x, z)[0])
+    return obj("Environment", children=parts)
+
+
+def cars(mode):
+    m = MODES[mode]
+    s = m["suffix"]
+    out = []
+    for i in range(VEHICLES):
+        path = f"Cars/Car{i}"
+        damage = {"type": m["damage"], "CautionImg" + s: "Canvas/HUD/Caution", "HealthImg" + s: "Canvas/HUD/Health/Fill",
+                  "PlayerHealth" + s: 100, "DmgRate" + s: 10, "SmokeFire" + s: [path + "/Smoke", path + "/Fire"]}
+        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage], children=[
+            obj("Smoke", pos=[0, 1.5, 1.4], scale=[0.9, 0.6, 0.9], active=False, components=[renderer("LotSmoke", "sphere")]),
+            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")])]))
+    return obj("Cars", children=out)
+
+
+def ui(mode):
+    m = MODES[mode]
+    gm, op = m["manager"], m["button_op"]
+
+    def press(name):
+        return [(gm, op, name)]
+
+    hud = widget("HUD", stretch=True, children=[
+        widget("TimeBox", anchor=(0.5, 1), pos=(0, -44), size=(220, 64), components=[image((0, 0, 0, 0.55), "Panel")],
+               children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
+        widget("Health", anchor=(0, 1), pos=(190, -44), size=(300, 30), components=[image((0.08, 0.08, 0.1, 0.8), "Panel")],
+               children=[widget("Fill", stretch=True, size=(-6, -6), components=[
+                   dict(image((0.85, 0.2, 0.2, 1), "Rect"), fillMethod="Horizontal")]),
+                   widget("Caption", stretch=True, components=[text("HEALTH", 18)])]),
+        widget("Caution", anchor=(0.5, 0.5), pos=(0, 160), size=(120, 120), active=False,
+               components=[image((1, 0.75, 0.1, 0.95), "Panel")],
+               children=[widget("Mark", stretch=True, components=[text("!", 80, (0.1, 0.1, 0.1, 1))])]),
+        button("PauseButton", "II", press("Pause"), anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey", font=36),
+    ])
+    objective = panel("ObjectivePanel", [
+        widget("Box", size=(760, 420), components=[image((0.1, 0.14, 0.22, 0.97), "Panel")], children=[
+            label("Title", "OBJECTIVE", anchor=(0.5, 1), pos=(0, -50), size=(600, 60), font=44, color=(1, 0.85, 0.2, 1)),
+            widget("ObjText", pos=(0, 20), size=(680, 180), components=[text("", 28)]),
+            button("OkButton", "OK, LET'S GO", press("OkObj"), pos=(0, -140), size=(320, 80), colour="green")])])
+    pause = panel("PausePanel", [
+        label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
+        button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -140), colour="grey")])
+    links = [button(f"Promo{i}", f"MORE GAMES {i}", [(gm, "Links", f"Promo{i}")], anchor=(0.5, 0),
+                    pos=(-300 + 300 * (i - 1), 60), size=(240, 56), colour="grey", font=22) for i in (1, 2, 3)]
+    complete = panel("CompletePanel", [
+        label("Title", "LEVEL COMPLETE!", pos=(0, 230), size=(800, 90), font=64, color=(0.4, 1, 0.5, 1)),
+        label("RewardCaption", "COINS EARNED", pos=(0, 140), size=(500, 50), font=30),
+        widget("Coins", pos=(0, 80), size=(400, 80), components=[text("0", 64, (1, 0.85, 0.2, 1))]),
+        button("Next", "NEXT LEVEL", press("Next"), pos=(0, -30), colour="green"),
+        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -120), colour="orange"),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -210), colour="grey")] + links)
+    failed = panel("FailPanel", [
+        widget("AdPanelText", pos=(0, 220), size=(800, 90), components=[text("Level Failed", 64, (1, 0.4, 0.35, 1))]),
+        label("Hint", "Watch an ad to get back on the road", pos=(0, 140), size=(800, 40), font=26),
+        button("Revive", "REVIVE", [(gm, m["revive"], None)], pos=(0, 50), colour="green"),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -50), colour="orange"),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -150), colour="grey")])
+    loading = panel("LoadingPanel", [label("Text", "LOADING...", size=(600, 80), font=50)], color=(0, 0, 0, 1))
+    return canvas("Canvas", [hud, objective, pause, complete, failed, loading])
+
+
+def scene(mode, levels):
+    m = MODES[mode]
+    s = m["suffix"]
+    manager = {"type": m["manager"],
+               "ObjectiveBg" + s: "Canvas/ObjectivePanel",
+               "LevelCompletedBg" + s: "Canvas/CompletePanel",
+               "LevelFailedBg" + s: "Canvas/FailPanel",
+               "LevelPausedBg" + s: "Canvas/PausePanel",
+               "LoadingBg" + s: "Canvas/LoadingPanel",
+               "AllCars" + s: [f"Cars/Car{i}" for i in range(VEHICLES)],
+               "IdleCarGroup" + s: [f"ParkedCars/Group{g}" for g in range(5)],
+               "Levels" + s: [f"Levels/Level{lv.number}" for lv in levels],
+               "ObjStr" + s: [m["objective"]],
+               "ObjText" + s: "Canvas/ObjectivePanel/Box/ObjText",
+               "CoinsText" + s: "Canvas/CompletePanel/Coins",
+               "AdPanelText" + s: "Canvas/FailPanel/AdPanelText",
+               "driveCamera": "DriveCamera"}
+    objects = [
+        obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        environment(mode),
+        obj("Levels", children=[prefab(f"levels/{m['folder']}/Level{lv.number}", f"Level{lv.number}", active=False)
+                                for lv in levels]),
+        obj("ParkedCars", children=[prefab(f"parked/Group{g}", f"Group{g}", active=False) for g in range(5)]),
+        cars(mode),
+        obj("DriveCamera", pos=[0, 4, -40], components=[{"type": "Camera", "fieldOfView": 60},
+                                                        {"type": "ChaseCamera"}, {"type": "AudioListener"}]),
+        obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        prefab("ui/SoundManager", "SoundManager"),
+        obj("CoinsManager", components=[{"type": "CoinsManager"}]),
+        obj("Timer", components=[{"type": "Timer", "totalTimeSec": 90, "TimeText": "Canvas/HUD/TimeBox/Time"}]),
+        obj(m["manager"], components=[manager]),
+        ui(mode),
+    ]
+    return assets.asset_file({"objects": objects})
+
+
+def build_all():
+    write("prefabs/parked/ParkedCar.json", parked_car_prefab())
+    for number, cars_ in parking.groups().items():
+        write(f"prefabs/parked/Group{number}.json", group_prefab(number, cars_))
+    for mode in (1, 2):
+        levels = parking.build(mode)
+        for lv in levels:
+            write(f"prefabs/levels/{MODES[mode]['folder']}/Level{lv.number}.json", level_prefab(mode, lv))
+        write(f"scenes/{MODES[mode]['scene']}.json", scene(mode, levels))
