@@ -23,7 +23,7 @@ struct ButtonBinding {
   OpArg arg;           // passed to it
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable() const { return interactable_; }
   void setInteractable(bool on) { interactable_ = on; }

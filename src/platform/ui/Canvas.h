@@ -10,7 +10,7 @@
 
 namespace bl {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   Vec2 referenceResolution{1280.f, 720.f};
   float matchWidthOrHeight = 0.5f;

@@ -11,7 +11,7 @@ namespace bl {
 
 class Sprite;
 
-class Image : public Component {
+class Image final : public Component {
  public:
   enum class FillMethod { None, Horizontal, Vertical, Radial };
 

@@ -2,7 +2,8 @@
 // marked as raycast targets block what lies beneath.
 #include "platform/ui/UiSystem.h"
 
-#include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -51,9 +52,11 @@ void UiSystem::layout() {
   Scene* scene = engine().activeScene();
   if (!scene) return;
   for (auto& root : scene->roots()) findCanvases(*root, canvases_);
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasView& a, const CanvasView& b) {
-    return a.canvas->sortOrder < b.canvas->sortOrder;
-  });
+  // Insertion sort: stable, in place (no buffer to allocate), and a scene
+  // has a handful of canvases.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j - 1].canvas->sortOrder > canvases_[j].canvas->sortOrder; --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
   for (size_t i = 0; i < canvases_.size(); ++i) {
     CanvasView& view = canvases_[i];
     view.scale = view.canvas->scaleFor(window_);
@@ -72,7 +75,15 @@ void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int 
   Element e;
   e.object = &o;
   e.canvas = canvas;
-  auto* rt = o.getComponent<RectTransform>();
+  // One pass over the components, comparing exact types: the widget
+  // classes are final, and this walk is most of a frame's UI cost.
+  RectTransform* rt = nullptr;
+  for (auto& c : o.components()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(RectTransform)) rt = static_cast<RectTransform*>(c.get());
+    else if (type == typeid(Button) && c->enabled()) e.button = static_cast<Button*>(c.get());
+    else if (type == typeid(Image) && c->enabled()) e.image = static_cast<Image*>(c.get());
+  }
   // The canvas root always covers the canvas, whatever its own rectangle
   // says; objects without a rectangle take their parent's.
   bool isRoot = &o == &view.canvas->object();
@@ -82,8 +93,6 @@ void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int 
     rt->rect_ = e.rect;
     rt->windowRect_ = e.windowRect;
   }
-  if (auto* b = o.getComponent<Button>(); b && b->enabled()) e.button = b;
-  if (auto* img = o.getComponent<Image>(); img && img->enabled()) e.image = img;
   e.owner = e.button ? e.button : owner;
   elements_.push_back(e);
   UiRect rect = e.rect;
