@@ -368,6 +368,8 @@ bool Engine::loadSceneNow(std::string_view name, std::string* error) {
 
 bool Engine::loadPending() const { return impl_->pending.set; }
 
+uint64_t Engine::treeVersion() const { return impl_->treeVersion; }
+
 std::string Engine::activeSceneName() const { return scene_ ? scene_->name() : std::string(); }
 int Engine::activeSceneBuildIndex() const { return scene_ ? scene_->buildIndex() : -1; }
 

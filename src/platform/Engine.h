@@ -99,6 +99,11 @@ class Engine {
   // One frame of `realSeconds` (the scaled duration follows the time scale).
   void runFrame(float realSeconds);
 
+  // Grows whenever objects or components are created, destroyed, moved in
+  // the tree, activated, deactivated, enabled or disabled, or a scene loads.
+  // A system that walks the scene can cache what it found until this moves.
+  uint64_t treeVersion() const;
+
   // Scene plumbing used by Scene/Object/Behaviour.
   void objectCreated(Object& object);  // awake its behaviours, queue start
   void activationChanged(Object& object);

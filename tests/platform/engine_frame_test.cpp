@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,28 @@ TEST_F(FrameTest, SceneLoadEnablesAwakesThenStartsAndRunsOneFrameInOrder) {
                                              "a:update", "b:update", "sys:afterUpdate", "a:lateUpdate",
                                              "b:lateUpdate", "sys:afterLateUpdate", "early:frameEnd",
                                              "sys:frameEnd"}));
+}
+
+TEST_F(FrameTest, TreeVersionMovesOnlyWhenTheTreeChanges) {
+  Object& a = scene().addRoot("A");
+  uint64_t v = engine.treeVersion();
+  engine.runFrame(0.005f);
+  engine.runFrame(0.005f);
+  EXPECT_EQ(engine.treeVersion(), v);
+  const std::vector<std::function<void()>> changes = {
+      [&] { a.addComponent<Recorder>(); },
+      [&] { a.setActive(false); },
+      [&] { a.setActive(true); },
+      [&] { a.getComponent<Recorder>()->setEnabled(false); },
+      [&] { a.addChild("B"); },
+      [&] { a.child(0)->setParent(nullptr); },
+      [&] { scene().destroy(a); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    EXPECT_GT(engine.treeVersion(), v) << "change " << i;
+    v = engine.treeVersion();
+  }
 }
 
 TEST_F(FrameTest, EachEngineOwnsOneOfEachSystem) {
