@@ -1,6 +1,8 @@
 // Main menu buttons, the sound switch, links, and the mode selection.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frontend/MainMenu.h"
 #include "frontend/SceneButton.h"
 #include "frontend/modeselection.h"
@@ -118,6 +120,27 @@ TEST(MainMenu, ButtonTable) {
     // Every name ends with the click; "SoundOff" has muted it first.
     EXPECT_EQ(h.clicksQueued(), c.name == std::string("SoundOff") ? 0u : 1u);
     c.check(h);
+  }
+}
+
+TEST(MainMenu, QuitPersistsWhatWasChangedThisFrame) {
+  std::string path = testing::TempDir() + "mainmenu-quit/settings.json";
+  std::filesystem::remove_all(testing::TempDir() + "mainmenu-quit");
+  {
+    SettingsStore disk(path);
+    RecordingAds ads;
+    CodeSceneSource scenes;
+    MainMenu* menu = nullptr;
+    scenes.add("MainMenu", [&](Scene& s) { menu = s.addRoot("MainMenu").addComponent<MainMenu>(); });
+    Engine engine(Engine::Services{&disk, &ads, nullptr, &scenes});
+    ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
+    engine.runFrame(0.02f);
+    menu->OnButtonClick("SoundOff");
+    menu->OnButtonClick("YesQuit");
+    EXPECT_TRUE(engine.system().quitRequested());
+    // Read back from the disk before the frame ends, as after a kill.
+    SettingsStore reread(path);
+    EXPECT_EQ(reread.getInt("IsSoundOn", -1), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "app/GameApp.h"
 #include "frontend/Main_Menu.h"
@@ -135,6 +136,20 @@ TEST(SceneFiles, TractorMenuFromTheExtras) {
   g.press("Canvas/Mode1_Levels_Panel/Grid/Level01");
   EXPECT_EQ(g.key("level"), 0);
   EXPECT_TRUE(g.find("Canvas/Loading_Panel").activeSelf());
+}
+
+TEST(SceneFiles, TractorMenuWithUnevenArraysIsRefused) {
+  Game g("ModeSelection");
+  std::string error;
+  auto text = g.app->loader().files().read("scenes/TractorMenu.json", error);
+  ASSERT_TRUE(text) << error;
+  std::string uneven = std::regex_replace(*text, std::regex(R"(,\s*"Viewpoints/View3")"), "");
+  ASSERT_NE(uneven, *text);
+  Scene scene(g.engine(), "TractorMenu", -1);
+  std::vector<std::string> errors;
+  EXPECT_FALSE(g.app->loader().buildText(uneven, scene, errors, "content/scenes/TractorMenu.json"));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("differ in length"), std::string::npos) << errors[0];
 }
 
 TEST(SceneFiles, EveryFrontEndSceneStartsAndRuns) {
