@@ -2,7 +2,10 @@
 // wired as published, and working with the physics and the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cameras/playercamerascrips.h"
 #include "content/SceneLoader.h"
@@ -82,6 +85,29 @@ TEST_F(LevelPrefabsTest, BarrierAttendantReachesEveryDoor) {
     runFor(7.f);
     EXPECT_TRUE(find("Controls").activeSelf());
     EXPECT_FALSE(find("Car").getComponent<Rigidbody>()->isKinematic());
+    engine.system().clearLines();
+  }
+}
+
+// Every drivable vehicle of the game, waiting in the gate's volume, gets its
+// ticket before the time-out.
+TEST_F(LevelPrefabsTest, BarrierAttendantReachesEveryVehicle) {
+  std::vector<std::string> vehicles;
+  for (auto& f : std::filesystem::directory_iterator(std::string(BAYLINE_SOURCE_DIR) + "/content/prefabs/vehicles"))
+    if (f.path().extension() == ".json") vehicles.push_back(f.path().stem().string());
+  std::sort(vehicles.begin(), vehicles.end());
+  ASSERT_FALSE(vehicles.empty());
+  for (auto& vehicle : vehicles) {
+    load(R"({"name": "Road", "tag": "Ground", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+            {"prefab": "level/BarrierGate", "name": "Gate"},
+            {"prefab": "vehicles/)" + vehicle + R"(", "name": "Car", "position": [0, 0.6, -4.5]})");
+    runFor(0.2f);
+    ASSERT_FALSE(find("Gate").getComponent<BarrierTrigger>()->taketicket) << vehicle;
+    runFor(9.5f);
+    bool arrived = false;
+    for (auto& line : engine.system().lines()) arrived = arrived || line.rfind("****distance is ", 0) == 0;
+    EXPECT_TRUE(arrived) << vehicle;
     engine.system().clearLines();
   }
 }
