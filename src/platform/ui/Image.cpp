@@ -28,10 +28,10 @@ BL_REGISTER_CLASS(Image, [](auto& c) {
   c.field("sprite", &Image::sprite);
   c.field("color", &Image::color);
   enumField(c, "fillMethod", &Image::fillMethod,
-      {{"None", Image::FillMethod::None},
-                                       {"Horizontal", Image::FillMethod::Horizontal},
-                                       {"Vertical", Image::FillMethod::Vertical},
-                                       {"Radial", Image::FillMethod::Radial}});
+            {{"None", Image::FillMethod::None},
+             {"Horizontal", Image::FillMethod::Horizontal},
+             {"Vertical", Image::FillMethod::Vertical},
+             {"Radial", Image::FillMethod::Radial}});
   c.custom(
       "fillAmount", "float",
       [](Component& comp, const Value& v, LoadContext&) -> std::string {

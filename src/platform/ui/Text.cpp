@@ -18,8 +18,7 @@ BL_REGISTER_CLASS(Text, [](auto& c) {
   c.field("fontSize", &Text::fontSize);
   c.field("color", &Text::color);
   enumField(c, "align", &Text::align,
-                               {{"Left", Text::Align::Left}, {"Center", Text::Align::Center},
-                                {"Right", Text::Align::Right}});
+            {{"Left", Text::Align::Left}, {"Center", Text::Align::Center}, {"Right", Text::Align::Right}});
 });
 
 }  // namespace bl
