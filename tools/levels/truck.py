@@ -1,0 +1,214 @@
+"""The truck mission: its trucks (trucks/), five delivery levels
+(levels/truck/), the level menu "TruckMenu" and the mission "TruckMission".
+
+A level is a yard with a start marker tagged "StartingPoint", a delivery
+bay that wins the mission once the truck stands in it, obstacles, and a
+time limit counted by the mission's time counter. Level objects sit at the
+origin: the mission copies the marker's local pose to the truck.
+"""
+import assets
+import pieces as P
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+
+TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
+
+
+def truck_prefab(name, paint, mass, scale):
+    """A box truck on the kit's raycast vehicle, with its own chase camera:
+    the mission hands no vehicle to a scene camera, so each truck brings one
+    (the scene points it at the truck; only the played truck is active)."""
+    w, L = 1.1 * scale, 2.2 * scale
+    wheel_y, radius = 0.5, 0.5
+    wheels = [(-w, L), (w, L), (-w, -L), (w, -L)]
+    wheel_names = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+    children = [
+        obj("Chassis", pos=[0, 0.8, 0], scale=[2.3 * scale, 0.4, 6.0 * scale], components=[renderer("PaintBlack")]),
+        obj("Cab", pos=[0, 1.75, 2.0 * scale], scale=[2.3 * scale, 1.5, 1.7 * scale], components=[renderer(paint)]),
+        obj("Windscreen", pos=[0, 2.05, 2.86 * scale], scale=[2.0 * scale, 0.7, 0.05], components=[renderer("Glass")]),
+        obj("Cargo", pos=[0, 2.1, -0.9 * scale], scale=[2.4 * scale, 2.2, 4.0 * scale], components=[renderer("PaintWhite")]),
+        obj("Stripe", pos=[0, 1.7, -0.9 * scale], scale=[2.42 * scale, 0.3, 3.9 * scale], components=[renderer(paint)]),
+    ]
+    for nm, (x, z) in zip(wheel_names, wheels):
+        children.append(obj(nm, pos=[x, wheel_y, z], children=[
+            obj("Tyre", rot=[0, 0, 90], scale=[2 * radius, 0.45, 2 * radius], components=[renderer("Tyre", "cylinder")])]))
+    children += [
+        obj("All Audio Sources", children=[
+            obj("Engine", components=[{"type": "AudioSource", "clip": "EngineHum", "loop": True, "volume": 0.6,
+                                       "playOnAwake": True}]),
+            obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}])]),
+        obj("ChaseCamera", pos=[0, 4, -10], components=[{"type": "Camera", "fieldOfView": 62},
+                                                        {"type": "ChaseCamera", "distance": 11, "height": 4.5,
+                                                         "lookHeight": 1.8},
+                                                        {"type": "AudioListener"}]),
+    ]
+    controller = {"type": "VehicleController",
+                  "wheelPositions": [[x, wheel_y + 0.35, z] for x, z in wheels],
+                  "wheelModels": wheel_names, "wheelRadius": radius, "engineTorque": 900, "topSpeed": 75,
+                  "gearRatios": [4.2, 2.6, 1.7, 1.2], "brakeForce": 24000, "handbrakeForce": 15000,
+                  "maxSteerAngle": 32, "wheelGrip": 2.2, "suspensionStiffness": 35,
+                  "engineSound": "All Audio Sources/Engine"}
+    return assets.asset_file({"object": obj(name, tag="Player", components=[
+        {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
+        {"type": "BoxCollider", "size": [2.4 * scale, 2.6, 6.0 * scale], "center": [0, 1.9, 0]},
+        controller], children=children)})
+
+
+def goal(x, z, yaw, w=4.4, d=9.0):
+    return obj("Goal", pos=[x, 0, z], rot=[0, yaw, 0], components=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [w, 3, d], "center": [0, 1.5, 0]},
+        {"type": "MissionGoal"}], children=[
+        obj("Floor", pos=[0, 0.01, 0], scale=[w - 0.2, 0.02, d - 0.2], components=[renderer("LotBayFloor")]),
+        obj("Sign", pos=[0, 5, d / 2], scale=[w, 1.2, 0.1], components=[renderer("LotMarker")])])
+
+
+def container(name, x, z, yaw=0, colour="LotContainerRed"):
+    return box(name, [x, 1.3, z], [2.5, 2.6, 12], colour, tag="Wall", rot=[0, yaw, 0])
+
+
+def level(n, seconds, start, bay, parts):
+    sx, sz, syaw = start
+    children = [marker("Start", [sx, 0.3, sz], syaw, tag="StartingPoint"), goal(*bay)] + parts
+    return assets.asset_file({"object": obj(f"Level{n}", components=[{"type": "LevelTimeLimit", "seconds": seconds}],
+                                            children=children)})
+
+
+def levels():
+    w = lambda name, x, z, ww, d, h=3.0, m="LotBrick": P.wall(name, x, z, ww, d, h=h, material=m)[0]  # noqa: E731
+    return [
+        # 0: along the yard to the loading bay.
+        level(0, 90, (0, -50, 0), (0, 40, 0),
+              [container("Stack0", -10, 0), container("Stack1", 10, 10, colour="LotContainerBlue"),
+               P.cone("Cone0", -3, 10)[0], P.cone("Cone1", 3, 20)[0]]),
+        # 1: an S-bend between warehouse walls.
+        level(1, 100, (-20, -50, 0), (20, 42, 0),
+              [w("WallA", -6, -20, 40, 1), w("WallB", 6, 10, 40, 1), container("Stack0", -25, 30, 90),
+               P.cone("Cone0", 10, -5)[0]]),
+        # 2: back onto a loading dock between two containers.
+        level(2, 110, (0, -50, 0), (0, 36, 180),
+              [container("DockL", -4.2, 36), container("DockR", 4.2, 36, colour="LotContainerGreen"),
+               w("DockBack", 0, 42.6, 11, 1), P.cone("Cone0", -8, 10)[0], P.cone("Cone1", 8, 10)[0]]),
+        # 3: through a gate in a row of containers, then left.
+        level(3, 100, (20, -50, 0), (-30, 30, -90),
+              [container("RowA", 20, 0, 90), container("RowB", -4, 0, 90, colour="LotContainerBlue"),
+               container("RowC", -16.5, 0, 90, colour="LotContainerGreen"), w("Yard", -15, 20, 30, 1),
+               P.cone("Gate0", 10.3, 0)[0]]),
+        # 4: round the block to the far side.
+        level(4, 130, (-30, -50, 0), (30, -40, 180),
+              [w("Block", 0, 0, 40, 60, h=6), container("Pinch0", -26, 10), container("Pinch1", 26, 20, colour="LotContainerBlue"),
+               P.cone("Cone0", -30, 35)[0], P.cone("Cone1", 30, 35)[0]]),
+    ]
+
+
+def env():
+    parts = [box("Ground", [0, -0.5, 0], [130, 1, 130], "LotAsphalt", tag="Ground")]
+    for name, x, z, w_, d in [("North", 0, 60, 120, 1), ("South", 0, -60, 120, 1), ("East", 60, 0, 1, 120),
+                              ("West", -60, 0, 1, 120)]:
+        parts.append(box("Fence" + name, [x, 1.5, z], [w_, 3, d], "LotHazard", tag="Wall"))
+    parts.append(box("Warehouse", [0, 5, 75], [60, 10, 20], "LotBrick", tag="Wall"))
+    parts += [obj("ArrowSign1", pos=[-8, 4, -55], scale=[0.8, 0.8, 2.0], components=[renderer("LotMarker")]),
+              obj("ArrowSign2", pos=[8, 4, -55], scale=[0.8, 0.8, 2.0], components=[renderer("LotMarker")])]
+    return obj("Env", active=False, children=parts)
+
+
+def mission_ui():
+    gm = "GameManager22"
+
+    def press(name):
+        return [(gm, "GamePlayFunc", name)]
+
+    hud = widget("HUD", stretch=True, children=[
+        widget("Score", anchor=(0, 1), pos=(120, -46), size=(200, 60), components=[image((0, 0, 0, 0.55), "Panel")],
+               children=[label("Caption", "SCORE", anchor=(0.3, 0.5), size=(100, 40), font=22),
+                         widget("Value", anchor=(0.75, 0.5), size=(90, 50), components=[text("0", 32)])]),
+        widget("TimeCounter", anchor=(0.5, 1), pos=(0, -46), size=(220, 64), active=False,
+               components=[image((0, 0, 0, 0.55), "Panel"),
+                           {"type": "MissionClock", "label": "Canvas/HUD/TimeCounter/Time"}],
+               children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
+        label("StartText", "Start the engine, then deliver to the green bay", anchor=(0.5, 1), pos=(0, -110),
+              size=(900, 40), font=24),
+        button("EngineStart", "START ENGINE", [(gm, "offbutton", None)], anchor=(0.5, 0), pos=(0, 200), size=(320, 80),
+               colour="green"),
+        button("Horn", "HORN", [(gm, "HornSound", None)], anchor=(1, 0), pos=(-80, 320), size=(120, 80),
+               colour="orange"),
+        button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey", font=36),
+    ])
+    instructions = panel("InstructionPanel", [
+        label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1)),
+        label("Body", "Drive the truck to the green bay and stop inside it before the time runs out.",
+              pos=(0, 80), size=(1100, 60), font=30),
+        button("Skip", "GOT IT", press("Skip"), pos=(0, -60), colour="green")], active=True)
+    pause = panel("PausePanel", [
+        label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
+        button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey")])
+    win = panel("WinPanel", [
+        label("Title", "DELIVERED!", pos=(0, 200), size=(800, 90), font=64, color=(0.4, 1, 0.5, 1)),
+        button("Next", "NEXT MISSION", press("Next"), pos=(0, 60), colour="green"),
+        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -40), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey")])
+    failed = panel("FailedPanel", [
+        label("Title", "MISSION FAILED", pos=(0, 200), size=(800, 90), font=64, color=(1, 0.4, 0.35, 1)),
+        button("Restart", "TRY AGAIN", press("Restart"), pos=(0, 40), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -60), colour="grey")])
+    return canvas("Canvas", [hud, instructions, pause, win, failed])
+
+
+def mission_scene(count):
+    gm = {"type": "GameManager22",
+          "Levels": [f"Levels/Level{n}" for n in range(count)],
+          "Trucks": [f"Trucks/{name}" for name, *_ in TRUCKS],
+          "Truck1aroows": "Env/ArrowSign1", "Truck2Aroows": "Env/ArrowSign2", "Env": "Env",
+          "Win_Panel": "Canvas/WinPanel", "Failed_Panel": "Canvas/FailedPanel", "PausePanal": "Canvas/PausePanel",
+          "InstructionPanal": "Canvas/InstructionPanel", "EngineStartButtonOFF": "Canvas/HUD/EngineStart",
+          "driveButtons": "DriveCanvas", "MyText": "Canvas/HUD/Score/Value", "StartText": "Canvas/HUD/StartText",
+          "TimeCounrterdisable": "Canvas/HUD/TimeCounter", "horn": "HornSource"}
+    objects = [
+        obj("Sun", rot=[50, 35, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        env(),
+        obj("Levels", children=[prefab(f"levels/truck/Level{n}", f"Level{n}", active=False) for n in range(count)]),
+        obj("Trucks", children=[prefab(f"trucks/{name}", name, active=False, overrides=[
+            {"path": "ChaseCamera", "type": "ChaseCamera", "field": "playerVehicle", "value": f"Trucks/{name}"}])
+            for name, *_ in TRUCKS]),
+        obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        obj("HornSource", components=[{"type": "AudioSource", "clip": "Horn"}]),
+        obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.4,
+                                  "playOnAwake": True}]),
+        obj("GameManager22", components=[gm]),
+        mission_ui(),
+    ]
+    return assets.asset_file({"objects": objects})
+
+
+def menu_scene(count):
+    buttons = [button(f"Level{n + 1}", f"MISSION {n + 1}", [("MenuManager", "Levels", n)],
+                      pos=(-440 + 220 * n, 0), size=(190, 150), colour="blue", font=30) for n in range(count)]
+    objects = [
+        obj("MenuManager", components=[{"type": "MenuManager", "LevelSelectionPanel": "Canvas/LevelSelectionPanel",
+                                        "LoadingPanel": "Canvas/LoadingPanel"}]),
+        obj("Back", components=[{"type": "SceneButton"}]),
+        obj("Camera", pos=[0, 3, -8], components=[{"type": "Camera"}, {"type": "AudioListener"}]),
+        obj("Music", components=[{"type": "AudioSource", "clip": "MenuMusic", "loop": True, "volume": 0.5,
+                                  "playOnAwake": True}]),
+        canvas("Canvas", [
+            panel("LevelSelectionPanel", [
+                label("Title", "TRUCK MISSIONS", pos=(0, 240), size=(900, 90), font=64, color=(1, 0.85, 0.2, 1)),
+                label("Hint", "Pick a delivery", pos=(0, 160), size=(600, 50), font=30),
+                widget("Buttons", size=(1200, 200), children=buttons),
+                button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 1), pos=(120, -60),
+                       size=(180, 70), colour="grey")], color=(0.07, 0.1, 0.16, 1), active=True),
+            panel("LoadingPanel", [label("Text", "LOADING MISSION...", size=(800, 80), font=50)],
+                  color=(0, 0, 0, 1)),
+        ]),
+    ]
+    return assets.asset_file({"objects": objects})
+
+
+def build_all():
+    for name, paint, mass, scale in TRUCKS:
+        write(f"prefabs/trucks/{name}.json", truck_prefab(name, paint, mass, scale))
+    lv = levels()
+    for n, data in enumerate(lv):
+        write(f"prefabs/levels/truck/Level{n}.json", data)
+    write("scenes/TruckMission.json", mission_scene(len(lv)))
+    write("scenes/TruckMenu.json", menu_scene(len(lv)))
