@@ -7,6 +7,12 @@
 
 namespace bl {
 
+std::string CheckpointController::validate() const {
+  for (size_t i = 0; i < CheckpointsList.size(); ++i)
+    if (!CheckpointsList[i]) return "CheckpointsList element " + std::to_string(i) + " is not set";
+  return {};
+}
+
 void CheckpointController::start() {
   Object* parking = object().scene()->findWithTag("FinalParking");
   Object* arrow = object().scene()->findWithTag("Arrow");

@@ -2,6 +2,7 @@
 // A checkpoint route: the car must pass the gates in order; only the current
 // gate listens and shows the highlight material, the arrow points at it, and
 // the final parking appears once the last gate is passed.
+#include <string>
 #include <vector>
 
 #include "level/Checkpoint.h"
@@ -21,6 +22,8 @@ class CheckpointController : public Behaviour {
   int32_t CheckpointId = 0;                      // list length once the route is done
   Ref<Object> FinalParking;                      // found at start (tag "FinalParking")
 
+  // Refuses a route with an empty slot in its gate list.
+  std::string validate() const override;
   void start() override;
 
   void SetCurrentCheckpoint(Checkpoint& checkpoint);

@@ -4,6 +4,8 @@
 // One implementation for both game modes: ParkingSpotTrigger (mode 1) and
 // parkingspot2 (mode 2) differ only in their field names and in the manager
 // they report the completion to.
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/ui/Image.h"
@@ -44,6 +46,8 @@ class ParkingSpot : public Behaviour {
   // zero-length direction counts as aligned (0).
   static float angleBetween(const Vec3& from, const Vec3& to);
 
+  // Refuses a bay without its indicator or its prompt.
+  std::string validate() const override;
   void start() override;
   void onTriggerEnter(Collider& other) override;
   void onTriggerStay(Collider& other) override;

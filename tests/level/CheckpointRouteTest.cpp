@@ -133,6 +133,8 @@ TEST_F(CheckpointRouteTest, WithoutAnArrowTheRouteDoesNotStart) {
   EXPECT_TRUE(find("Final").activeSelf());
   pass(0);
   EXPECT_EQ(route->CheckpointId, 0);
+  route->CheckpointsList.push_back(Ref<Checkpoint>());
+  EXPECT_NE(route->validate().find("element 2"), std::string::npos);
   bool logged = false;
   for (auto& line : engine.system().lines()) logged = logged || line.find("\"Arrow\"") != std::string::npos;
   EXPECT_TRUE(logged);

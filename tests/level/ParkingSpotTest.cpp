@@ -184,6 +184,13 @@ TEST_F(ParkingSpotTest, MinDistOfFiveOrMoreStillNeedsLessThanFive) {
   EXPECT_TRUE(spot->Comp);
 }
 
+TEST_F(ParkingSpotTest, ABayWithoutItsIndicatorIsRefused) {
+  build(kModes[1], Vec3(40, 0, 0), Quat(1, 0, 0, 0));
+  EXPECT_EQ(spot->validate(), "");
+  spot->FillImg.reset();
+  EXPECT_NE(spot->validate().find("FillImg2"), std::string::npos);
+}
+
 TEST_F(ParkingSpotTest, OnlyThePlayersCarParks) {
   // A crate or a walker resting lined up in the bay must not win the level.
   build(kModes[0], Vec3(0, 0, 0), Quat(1, 0, 0, 0), "Untagged");
