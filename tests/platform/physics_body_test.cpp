@@ -122,6 +122,19 @@ TEST_F(PhysicsBodyTest, DragSlowsTheBodyFromTheNextStep) {
   EXPECT_FLOAT_EQ(dragged->velocity().z, before);
 }
 
+TEST_F(PhysicsBodyTest, GravityCanBeSwitchedOffAndOn) {
+  load([](Scene& s) { box(s, "Balloon", {0, 10, 0}, 1.f).getComponent<Rigidbody>()->useGravity = false; });
+  auto* rb = find("Balloon").getComponent<Rigidbody>();
+  steps(20);
+  rb->setKinematic(true);  // the body leaves and re-enters Bullet's world
+  rb->setKinematic(false);
+  steps(20);
+  EXPECT_FLOAT_EQ(find("Balloon").position().y, 10.f);
+  rb->useGravity = true;
+  steps(50);  // a second of free fall: about 4.9 m
+  EXPECT_NEAR(find("Balloon").position().y, 10.f - 4.9f, 0.15f);
+}
+
 TEST_F(PhysicsBodyTest, MovedStaticColliderMovesItsShape) {
   load([](Scene& s) {
     Object& wall = s.addRoot("Wall");

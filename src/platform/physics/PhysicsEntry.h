@@ -34,6 +34,7 @@ struct PhysicsEntry {
   ColliderShape own;                        // Static/Trigger
   uint64_t version = ~uint64_t(0);          // object transform version last synced
   float appliedMass = -1.f;
+  bool appliedGravity = true;
   float appliedDrag = -1.f;
   float appliedAngularDrag = -1.f;
   bool inWorld = false;

@@ -123,13 +123,10 @@ int PhysicsWorld::rayMask() { return kAll & ~kTriggerGroup; }
 
 Vec3 PhysicsWorld::gravity() const { return toVec(world_->getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& g) {
+  // Bullet passes it on to every body that uses gravity.
   world_->setGravity(toBt(g));
   for (auto& e : entries_)
-    if (auto* b = e->body()) {
-      if (!e->rigidbody->useGravity) b->setGravity(btVector3(0, 0, 0));
-      else b->setGravity(toBt(g));
-      b->activate(true);
-    }
+    if (auto* b = e->body()) b->activate(true);
 }
 
 // ---- entries ----
@@ -323,7 +320,21 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   rb.body_ = b;
   entries_.push_back(std::move(entry));
   addToWorld(e);
-  if (!rb.useGravity) b->setGravity(btVector3(0, 0, 0));
+  applyGravity(e);
+}
+
+void PhysicsWorld::applyGravity(PhysicsEntry& e) {
+  btRigidBody* b = e.body();
+  e.appliedGravity = e.rigidbody->useGravity;
+  // The flag keeps Bullet from giving the body the world's gravity again
+  // whenever it re-enters the world.
+  if (e.appliedGravity) {
+    b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(world_->getGravity());
+  } else {
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(btVector3(0, 0, 0));
+  }
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
@@ -365,7 +376,6 @@ void PhysicsWorld::bodyModeChanged(Rigidbody& rb) {
   b->setWorldTransform(poseOf(*e->object));
   b->setInterpolationWorldTransform(b->getWorldTransform());
   addToWorld(*e);
-  if (!rb.useGravity) b->setGravity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::destroyEntry(PhysicsEntry& e) {
@@ -416,6 +426,10 @@ void PhysicsWorld::syncBeforeStep() {
     if (e.kind != PhysicsEntry::Kind::Body) continue;
     const Rigidbody& rb = *e.rigidbody;
     if (rb.mass != e.appliedMass) applyMass(e);
+    if (rb.useGravity != e.appliedGravity) {
+      applyGravity(e);
+      e.body()->activate(true);
+    }
     if (rb.drag != e.appliedDrag || rb.angularDrag != e.appliedAngularDrag) {
       e.appliedDrag = rb.drag;
       e.appliedAngularDrag = rb.angularDrag;

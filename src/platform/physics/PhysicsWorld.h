@@ -74,6 +74,7 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   PhysicsEntry* makeStaticOrTrigger(Collider& collider);
   void rebuildBodyShape(PhysicsEntry& entry);
   void applyMass(PhysicsEntry& entry);
+  void applyGravity(PhysicsEntry& entry);
   void addToWorld(PhysicsEntry& entry);
   void removeFromWorld(PhysicsEntry& entry);
   void destroyEntry(PhysicsEntry& entry);

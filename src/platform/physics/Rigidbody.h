@@ -1,7 +1,8 @@
 #pragma once
 // A dynamic or kinematic body. Kinematic bodies hold still unless code moves
 // their object; the flag can be switched at run time. Drag is linear
-// damping; a change of drag or mass takes effect on the next physics step.
+// damping; a change of drag, mass or useGravity takes effect on the next
+// physics step.
 #include "platform/Component.h"
 #include "platform/Math.h"
 
