@@ -27,7 +27,7 @@ class ParkingSpot : public Behaviour {
  public:
   // Alignment limit, degrees; the body counts as lined up strictly below it.
   static constexpr float kAlignedBelow = 5.f;
-  // Entering faster than this far off the bay's heading raises the prompt.
+  // A car entering more than this many degrees off the bay's heading gets the prompt.
   static constexpr float kBackwardsAbove = 100.f;
   // The indicator and the completion only work nearer than this (world units).
   static constexpr float kIndicatorRange = 5.f;
