@@ -127,6 +127,33 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {545.f, 360.f}, "Popup"}));
 
+TEST(UiSystemTest, ACanvasSwitchedOnLaterTakesTouches) {
+  Engine engine;
+  CodeSceneSource scenes;
+  engine.setSceneSource(&scenes);
+  scenes.add("Menu", [](Scene& s) { buildMenu(s); });
+  ASSERT_TRUE(engine.loadSceneNow("Menu"));
+  auto& ui = engine.system<UiSystem>();
+  ui.setWindowSize(Vec2(1280.f, 720.f));
+  engine.runFrame(0.02f);
+  Object& dialog = engine.activeScene()->addRoot("Dialog");
+  dialog.setActive(false);
+  dialog.addComponent<Canvas>()->sortOrder = 5;
+  Object& yes = dialog.addChild("Yes");
+  yes.addComponent<Button>();  // no rectangle: the whole canvas
+  engine.runFrame(0.02f);
+  Button* hit = ui.hitTest(Vec2(560.f, 360.f));
+  EXPECT_EQ(hit ? hit->object().name() : "", "Play");
+  dialog.setActive(true);
+  engine.runFrame(0.02f);
+  hit = ui.hitTest(Vec2(560.f, 360.f));
+  EXPECT_EQ(hit ? hit->object().name() : "", "Yes");
+  engine.activeScene()->destroy(dialog);
+  engine.runFrame(0.02f);
+  hit = ui.hitTest(Vec2(560.f, 360.f));
+  EXPECT_EQ(hit ? hit->object().name() : "", "Play");
+}
+
 // Counts the clicks bound to it.
 class ClickTarget : public Behaviour {
  public:

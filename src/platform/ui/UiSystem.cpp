@@ -22,7 +22,8 @@ namespace {
 // Canvas roots in scene order: canvases nested in another canvas lay out as
 // part of it.
 void findCanvases(Object& o, std::vector<UiSystem::CanvasView>& out) {
-  if (!o.activeSelf()) return;
+  // Objects queued for destruction are dead at once, though still in the tree.
+  if (!o.activeSelf() || !o.alive()) return;
   if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
     out.push_back(UiSystem::CanvasView{c});
     return;
@@ -51,7 +52,21 @@ void UiSystem::layout() {
   canvases_.clear();
   Scene* scene = engine().activeScene();
   if (!scene) return;
-  for (auto& root : scene->roots()) findCanvases(*root, canvases_);
+  // Finding the canvases walks the whole scene, level objects and all:
+  // only redo it when objects came, went or switched.
+  bool stale = scene != rootsScene_ || engine().treeVersion() != rootsVersion_;
+  // Handles, not the plain pointers: they read null once a canvas died.
+  for (const Ref<Canvas>& c : canvasRefs_) stale = stale || !c;
+  if (stale) {
+    canvasRoots_.clear();
+    canvasRefs_.clear();
+    for (auto& root : scene->roots()) findCanvases(*root, canvasRoots_);
+    for (const CanvasView& v : canvasRoots_) canvasRefs_.emplace_back(v.canvas);
+    rootsScene_ = scene;
+    rootsVersion_ = engine().treeVersion();
+  }
+  canvases_.assign(canvasRoots_.begin(), canvasRoots_.end());
+  laidOutFor_ = window_;
   // Insertion sort: stable, in place (no buffer to allocate), and a scene
   // has a handful of canvases.
   for (size_t i = 1; i < canvases_.size(); ++i)
@@ -70,7 +85,7 @@ void UiSystem::layout() {
 }
 
 void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int canvas) {
-  if (!o.activeSelf()) return;
+  if (!o.activeSelf() || !o.alive()) return;
   const CanvasView& view = canvases_[canvas];
   Element e;
   e.object = &o;
@@ -152,7 +167,10 @@ void UiSystem::releaseAll() {
 }
 
 void UiSystem::frameStart() {
-  layout();
+  // The layout of the last frameEnd still stands unless objects changed or
+  // the window did in between.
+  if (engine().activeScene() != rootsScene_ || engine().treeVersion() != rootsVersion_ || window_ != laidOutFor_)
+    layout();
   const Input& in = engine().input();
   if (!in.touches().empty()) {
     // The host reports the first touch as the pointer too; the touches are
@@ -172,6 +190,12 @@ void UiSystem::frameStart() {
   if (in.pointerHeld()) pointerHeld(kMouse, at);
   if (up) pointerUp(kMouse, at);
   mouseHeld_ = in.pointerHeld();
+}
+
+void UiSystem::frameEnd() {
+  // After destruction and scene loads: the views the host draws from (and
+  // hit tests between frames) point at live objects only.
+  layout();
 }
 
 void UiSystem::afterUpdate() {
@@ -216,6 +240,9 @@ bool UiSystem::pressByName(std::string_view nameOrPath) {
 }
 
 void UiSystem::sceneUnloading(Scene&) {
+  canvasRoots_.clear();
+  canvasRefs_.clear();
+  rootsScene_ = nullptr;
   clicks_.clear();
   releaseAll();
   elements_.clear();

@@ -13,6 +13,7 @@
 // A click is a press and a release over the same button (a touch dragged
 // off the button presses nothing). Clicks are found in frameStart and run in
 // afterUpdate, after the behaviours' update.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +52,11 @@ class UiSystem : public EngineSystem {
   void setWindowSize(Vec2 pixels);
   Vec2 windowSize() const { return window_; }
 
-  // Lays out every active canvas of the loaded scene. Runs at frameStart;
-  // the host calls it again right before drawing, since the views below
-  // hold plain pointers that are good only until objects change.
+  // Lays out every active canvas of the loaded scene. Runs at frameEnd,
+  // after destruction, so between frames the views below hold live objects
+  // for the host to draw; frameStart lays out again only when objects or
+  // the window changed since. Code that moves widgets between frames calls
+  // it before hit-testing.
   void layout();
   const std::vector<Element>& elements() const { return elements_; }
   const std::vector<CanvasView>& canvases() const { return canvases_; }
@@ -72,6 +75,7 @@ class UiSystem : public EngineSystem {
 
   void frameStart() override;
   void afterUpdate() override;
+  void frameEnd() override;
   void sceneUnloading(Scene& scene) override;
 
  private:
@@ -95,6 +99,11 @@ class UiSystem : public EngineSystem {
   Vec2 window_{1280.f, 720.f};
   std::vector<Element> elements_;
   std::vector<CanvasView> canvases_;
+  std::vector<CanvasView> canvasRoots_;  // scene order, as of rootsVersion_
+  std::vector<Ref<Canvas>> canvasRefs_;  // the same canvases
+  const Scene* rootsScene_ = nullptr;
+  uint64_t rootsVersion_ = 0;
+  Vec2 laidOutFor_{0.f};  // the window size of the last layout
   std::vector<Ref<Button>> clicks_;
   std::vector<Ref<Button>> running_;
   Tracked tracked_[kMaxTracked];
