@@ -1,6 +1,10 @@
 // Loading the largest gameplay scene (all its levels, inactive) against
 // parsing the same text with nlohmann-json alone (goal: loading takes at
-// most 3x the parse). The "x_parse" counter of BM_LoadScene is that ratio.
+// most 3x the parse). Counters of BM_LoadScene: "x_parse", the ratio to
+// parsing the scene file alone, and "x_parse_all", the ratio to parsing the
+// scene file and every prefab and asset file it places (the levels of the
+// gameplay scenes are prefabs, so the scene file alone is a small part of
+// what a load reads).
 // Without gameplay scene files yet, a generated file of the same shape is
 // used: 20 inactive levels of 60 props each, every prop a box renderer with
 // a material and a box collider.
@@ -64,11 +68,11 @@ BigScene& big() {
   return scene;
 }
 
-double secondsPerParse() {
-  const std::string& text = big().text;
+double secondsPerParse(const std::vector<std::string>& texts) {
   auto start = std::chrono::steady_clock::now();
   const int runs = 20;
-  for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+  for (int i = 0; i < runs; ++i)
+    for (const auto& text : texts) benchmark::DoNotOptimize(nlohmann::json::parse(text, nullptr, false));
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
@@ -85,7 +89,13 @@ void BM_LoadScene(benchmark::State& state) {
   Engine::Services services;
   services.scenes = &loader;
   Engine engine(services);
-  const double parse = secondsPerParse();
+  if (!engine.loadSceneNow(big().name)) state.SkipWithError("the scene did not load");
+  std::vector<std::string> all;
+  std::string error;
+  for (const auto& path : loader.filesRead())
+    if (auto text = big().files.read(path, error)) all.push_back(*text);
+  const double parseScene = secondsPerParse({big().text});
+  const double parseAll = secondsPerParse(all);
   double total = 0;
   for (auto _ : state) {
     loader.reload();  // parse every time, as a first load does
@@ -94,7 +104,10 @@ void BM_LoadScene(benchmark::State& state) {
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) state.SkipWithError("the scene did not load");
   }
-  state.counters["x_parse"] = total / static_cast<double>(state.iterations()) / parse;
+  const double perLoad = total / static_cast<double>(state.iterations());
+  state.counters["x_parse"] = perLoad / parseScene;
+  state.counters["x_parse_all"] = perLoad / parseAll;
+  state.counters["files"] = static_cast<double>(all.size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big().text.size()));
   state.SetLabel(big().name);
 }

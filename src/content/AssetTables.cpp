@@ -147,6 +147,7 @@ bool AssetTables::isTableKey(std::string_view key) {
 }
 
 void AssetTables::collect(const Value& doc, const std::string& file, std::vector<std::string>& errors) {
+  if (!collected_.insert(&doc).second) return;
   for (const auto& t : kTables) {
     const Value* table = doc.find(t.table);
     if (!table) continue;
@@ -164,14 +165,13 @@ void AssetTables::collect(const Value& doc, const std::string& file, std::vector
         errors.push_back(where + ": " + codec::expected("a table of fields", fields));
         continue;
       }
-      bool known = false;
-      for (const auto& e : entries_) {
-        if (e.kind != t.kind || e.name != name) continue;
-        known = true;
-        if (!sameValue(*e.fields, fields)) errors.push_back(where + ": defined differently in " + e.file);
-        break;
+      auto [it, added] = index_.emplace(std::make_pair(std::string(t.kind), name), entries_.size());
+      if (added) {
+        entries_.push_back(Entry{t.kind, name, &fields, file});
+        continue;
       }
-      if (!known) entries_.push_back(Entry{t.kind, name, &fields, file});
+      const Entry& known = entries_[it->second];
+      if (!sameValue(*known.fields, fields)) errors.push_back(where + ": defined differently in " + known.file);
     }
   }
 }

@@ -6,8 +6,11 @@
 // The same name defined twice the same way is one asset; defined two
 // different ways it is an error (which one a renderer got would depend on
 // load order).
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Value.h"
@@ -34,6 +37,10 @@ class AssetTables {
     std::string file;
   };
   std::vector<Entry> entries_;
+  // (kind, name) -> index in entries_.
+  std::map<std::pair<std::string, std::string>, size_t, std::less<>> index_;
+  // A prefab placed forty times is one document: its tables are taken once.
+  std::set<const Value*> collected_;
 };
 
 }  // namespace bl

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace bl {
@@ -47,13 +46,12 @@ std::optional<std::string> ContentFiles::read(std::string_view relativePath, std
     return std::nullopt;
   }
   std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    error = "cannot open";
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    error = "cannot read the file";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  return text;
 }
 
 bool ContentFiles::exists(std::string_view relativePath) const {

@@ -37,4 +37,10 @@ const Value* DocumentCache::parse(std::string relativePath, std::string_view tex
   return &e.value;
 }
 
+std::vector<std::string> DocumentCache::paths() const {
+  std::vector<std::string> out;
+  for (const auto& [path, entry] : docs_) out.push_back(path);
+  return out;
+}
+
 }  // namespace bl

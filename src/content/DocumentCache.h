@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/ContentFiles.h"
 #include "platform/Value.h"
@@ -22,6 +23,8 @@ class DocumentCache {
   // Parses `text` as if it were the file `relativePath` (tests, fuzzing).
   const Value* parse(std::string relativePath, std::string_view text, std::string& error);
   void clear() { docs_.clear(); }
+  // The files read so far (parsed or not), sorted.
+  std::vector<std::string> paths() const;
 
  private:
   struct Entry {

@@ -270,7 +270,7 @@ void SceneBuilder::addComponents(const Value& list, Object& object, const Origin
       continue;
     }
     std::string prefix = where + " component " + quoted(type->asString());
-    const ClassInfo* info = Registry::global().find(type->asString());
+    const ClassInfo* info = findClass(type->asString());
     if (!info) {
       error(prefix + ": no such class");
       continue;
@@ -287,6 +287,12 @@ void SceneBuilder::addComponents(const Value& list, Object& object, const Origin
     }
     jobs_.push_back(FieldJob{&component, &entry, {}, &origin});
   }
+}
+
+const ClassInfo* SceneBuilder::findClass(const std::string& name) {
+  auto it = classes_.find(name);
+  if (it == classes_.end()) it = classes_.emplace(name, Registry::global().find(name)).first;
+  return it->second;
 }
 
 void SceneBuilder::addOverrides(const Value& list, Object& root, const Origin& origin) {

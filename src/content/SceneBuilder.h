@@ -7,6 +7,7 @@
 // refuses the scene when there is any.
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,7 @@ class SceneBuilder : public LoadContext {
   void runJob(const FieldJob& job);
   bool checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed, const std::string& where);
   void error(std::string message);
+  const ClassInfo* findClass(const std::string& name);
 
   DocumentCache& docs_;
   Scene& scene_;
@@ -84,6 +86,9 @@ class SceneBuilder : public LoadContext {
   std::vector<Component*> created_;
   std::vector<std::string> prefabStack_;
   std::vector<std::string> errors_;
+  // Registry lookups compare names one by one; a scene names few classes
+  // many times.
+  std::map<std::string, const ClassInfo*, std::less<>> classes_;
   size_t objectCount_ = 0;
   Object* current_ = nullptr;
   const Origin* currentOrigin_ = nullptr;

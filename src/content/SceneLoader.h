@@ -36,6 +36,8 @@ class SceneLoader : public SceneSource {
   bool buildPrefab(std::string_view path, Scene& scene, std::vector<std::string>& errors);
 
   const ContentFiles& files() const { return files_; }
+  // The content files read since the last reload() ("scenes/A.json", ...).
+  std::vector<std::string> filesRead() const { return docs_.paths(); }
   // Forgets parsed files, so edited content is read again.
   void reload() { docs_.clear(); }
 
