@@ -100,7 +100,7 @@ class Main_Menu : public Behaviour {
   void Yes();
   void OK();
 
-  RoutineId carlight_ = 0;  // the pending spec reveal, replaced by each browse step
+  RoutineId carlight_ = 0;  // the pending reveal of the specs card, replaced by each browse step
 };
 
 }  // namespace bl

@@ -38,6 +38,13 @@ const Mode kModes[] = {
      [] { return static_cast<LevelSelectionScreen*>(levelSelection3::instlevl3.get()); }},
 };
 
+// Records that its object was shown: the direct start shows the loading
+// panel and leaves the scene within the same frame.
+struct ShownProbe : Component {
+  bool* shown = nullptr;
+  void onEnabled() override { *shown = true; }
+};
+
 constexpr int kLevels = 20;
 constexpr int kControls = 3;
 
@@ -50,6 +57,7 @@ struct Screen : Harness {
   Object* controlRing = nullptr;
   Object* controlsMenu = nullptr;
   Object* loading = nullptr;
+  bool loadingShown = false;
 
   // `soundOn`: store "IsSoundOn" = 1 so clicks are heard (the screen reads
   // a missing key as 0 and mutes everything).
@@ -74,6 +82,7 @@ struct Screen : Harness {
       }
       loading = &s.addRoot("Loading");
       loading->setActive(false);
+      loading->addComponent<ShownProbe>()->shown = &loadingShown;
       levelRing = &s.addRoot("LevelRing");
       controlRing = &s.addRoot("ControlRing");
       screen = mode.add(s.addRoot("Screen"));
@@ -230,7 +239,7 @@ TEST(LevelSelection, NextLevelStartsDirectlyUpToTheModesLastLevel) {
       EXPECT_EQ(h.key(m.nextKey), 0);
       bool direct = next >= 0 && next <= m.lastDirect;
       EXPECT_EQ(*m.currentLevel, direct ? next : -100);
-      EXPECT_EQ(h.loading->activeSelf(), direct);
+      EXPECT_EQ(h.loadingShown, direct);
       if (!direct) {
         // Left on the grid: the ring marks the level just finished.
         EXPECT_EQ(h.levelRing->position(), h.levels[std::clamp(stored, 0, kLevels - 1)]->object().position());
