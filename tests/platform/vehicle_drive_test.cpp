@@ -187,6 +187,23 @@ TEST_F(VehicleDriveTest, SteeringLockShrinksWithSpeed) {
   EXPECT_GE(vehicle().steerAngle(), vehicle().highSpeedSteerAngle - 0.01f);
 }
 
+TEST_F(VehicleDriveTest, HandbrakeLocksTheRearWheels) {
+  float coasted = 0.f;
+  for (float handbrake : {0.f, 1.f}) {
+    load([](Scene& s) {
+      flatLevel(s);
+      car(s);
+    });
+    drive({.throttle = 1.f}, 4.f);
+    const float z = carObject().position().z;
+    driveUntil({.handbrake = handbrake}, 10.f, [&] { return vehicle().speedKmh() < 1.f; });
+    const float run = carObject().position().z - z;
+    if (handbrake == 0.f) coasted = run;
+    else EXPECT_LT(run, coasted * 0.5f);  // stops in well under half the coasting distance
+  }
+  EXPECT_GT(coasted, 0.f);
+}
+
 TEST_F(VehicleDriveTest, TimedGearChangeAndSemiAutomatic) {
   load([](Scene& s) {
     flatLevel(s);

@@ -228,6 +228,16 @@ TEST_F(VehicleKitTest, ChaseCameraFollowsPullsInAndSwitchesCar) {
   Vec3 toCar = glm::normalize(find("A").position() - eye);
   EXPECT_GT(glm::dot(find("Camera").forward(), toCar), 0.95f);  // looking at it
 
+  // The car turns to face +X: the camera swings round behind it smoothly.
+  find("A").setRotation(quatFromEulerDegrees({0, 90, 0}));
+  frames(1);
+  eye = find("Camera").position();
+  EXPECT_LT(eye.z, -cam->distance * 0.8f);  // barely moved yet
+  frames(150);
+  eye = find("Camera").position();
+  EXPECT_NEAR(eye.x, find("A").position().x - cam->distance, 0.3f);
+  EXPECT_NEAR(eye.z, find("A").position().z, 0.3f);
+
   // Switched at run time: jumps behind the other car.
   cam->setPlayerVehicle(find("B").getComponent<VehicleController>());
   frames(1);
