@@ -25,9 +25,9 @@ def slalom(prefix, zc, n, overlap, mirror):
     """Rows of props closing one side of the course and then the other, each
     reaching `overlap` metres past the centre line: the car weaves."""
     out = []
-    for i in range(4):
+    for i in range(3):
         side = 1 if (i + mirror) % 2 == 0 else -1
-        z = zc - 9 + 6 * i
+        z = zc - 8 + 8 * i
         x = -side * overlap
         k = 0
         while abs(x) <= HALF_WIDTH - 0.8 or (x * side < 0):
@@ -71,14 +71,18 @@ def hump(prefix, zc, n, height, mirror):
 
 
 def gates(prefix, zc, n, gap, mirror):
+    """Two gates of props, one to each side; walls (which cost no life) close
+    the rest of each row, so the car threads both gates."""
     out = []
-    for i, dz in enumerate((-7, 0, 7)):
-        off = (5 if (i + mirror) % 2 == 0 else -5)
+    for i, dz in enumerate((-6, 6)):
+        off = 4.0 * (1 if (i + mirror) % 2 == 0 else -1)
         for side, name in ((-1, "L"), (1, "R")):
-            out.append(P.cone(f"{prefix}Gate{i}{name}", off + side * gap / 2, zc + dz, tag="Hurdles")[0])
-        # A wall fills the far side of each gate: it blocks, but costs no life.
-        wx = -off * 0.9
-        out.append(P.wall(f"{prefix}Block{i}", wx, zc + dz, 8, 0.6, h=1.0, material="LotKerb")[0])
+            cone_x = off + side * gap / 2
+            out.append(P.cone(f"{prefix}Gate{i}{name}", cone_x, zc + dz, tag="Hurdles")[0])
+            inner = cone_x + side * 0.4
+            width = HALF_WIDTH - side * inner if side > 0 else HALF_WIDTH + inner
+            out.append(P.wall(f"{prefix}Close{i}{name}", inner + side * width / 2, zc + dz, width, 0.6, h=1.0,
+                              material="LotKerb")[0])
     return out
 
 
@@ -88,7 +92,7 @@ def coins(prefix, zc, n, mirror):
 
 
 SECTIONS = [
-    lambda p, z, n, m: slalom(p, z, n, 1.0 + 0.1 * n, m),
+    lambda p, z, n, m: slalom(p, z, n, 0.5 + 0.1 * n, m),
     lambda p, z, n, m: channel(p, z, n, 5.5 - 0.1 * n, m),
     lambda p, z, n, m: hump(p, z, n, 1.0 + 0.05 * n, m),
     lambda p, z, n, m: gates(p, z, n, 5.0 - 0.08 * n, m),
