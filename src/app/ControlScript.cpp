@@ -17,6 +17,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#ifdef BAYLINE_HAS_DESKTOP
+#include "host/Desktop.h"
+#endif
 
 namespace bl {
 
@@ -25,6 +28,8 @@ namespace {
 // The longest single `frames`/`seconds` run: about 46 hours at 60 fps, so a
 // typo cannot hang a test run for ever.
 constexpr int64_t kMaxFrames = 10'000'000;
+constexpr int kScreenshotWidth = 1280;
+constexpr int kScreenshotHeight = 720;
 
 bool parseNumber(const std::string& text, double& out) {
   if (text.empty()) return false;
@@ -283,7 +288,21 @@ std::string ControlScript::move(const Args& a) {
   return "moved " + a[0];
 }
 
-std::string ControlScript::screenshot(const Args&) { return error("no renderer in the headless runner"); }
+std::string ControlScript::screenshot(const Args& a) {
+#ifdef BAYLINE_HAS_DESKTOP
+  // Drawn in a hidden window of its own, so it needs a display (X11 or
+  // SDL's offscreen driver) but no open game window.
+  if (!host::displayAvailable()) return error("no display to draw a screenshot on");
+  std::string why;
+  if (!host::renderScreenshot(runner_.engine(), a[0], kScreenshotWidth, kScreenshotHeight, why,
+                              runner_.app().contentDir()))
+    return error(why);
+  return "screenshot " + a[0];
+#else
+  (void)a;
+  return error("this build has no renderer");
+#endif
+}
 
 std::string ControlScript::quit(const Args&) {
   quit_ = true;

@@ -71,6 +71,7 @@ int runDesktop(const bl::CommandLine& cli) {
   desktop.fullscreen = cli.fullscreen;
   desktop.fpsCap = cli.fpsCap;
   desktop.screenshotPath = cli.screenshot;
+  desktop.contentDir = app.contentDir();
   desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
   int status = bl::host::runDesktop(app.engine(), desktop);
   app.shutdown();

@@ -2,6 +2,7 @@
 // command answers with exactly one line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "AppTestKit.h"
@@ -78,7 +79,6 @@ TEST_F(ControlScriptTest, EachCommandAnswersOneLine) {
       {"drive 1 0 -0.5 0", "drive 1 0 -0.5 0"},
       {"  # a comment line", ""},
       {"", ""},
-      {"screenshot shot.png", "error: no renderer in the headless runner"},
       {"quit", "quit"},
   };
   for (const auto& c : cases) EXPECT_EQ(script.execute(c.line), c.answer) << c.line;
@@ -156,6 +156,19 @@ TEST_F(ControlScriptTest, AScriptRunsToItsEndAndPersistsTheStore) {
   EXPECT_EQ(out.str(), "setkey IsSoundOn 0\nframes 2\nerror: unknown command 'bogus'\nkey IsSoundOn 0\nquit\n");
   EXPECT_FALSE(kit.app->settings().dirty());
 }
+
+#ifdef BAYLINE_HAS_DESKTOP
+TEST_F(ControlScriptTest, ScreenshotWritesAPng) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no X server needed
+  std::string path = kit.root + "/shot.png";
+  ASSERT_EQ(script.execute("screenshot " + path), "screenshot " + path);
+  std::ifstream png(path, std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  EXPECT_EQ(script.execute("screenshot /nonexistent-folder/x.png").rfind("error: ", 0), 0u);
+}
+#endif
 
 TEST(ControlScriptWords, QuotesAndCommentsAndNumbers) {
   std::vector<std::string> words;
