@@ -229,6 +229,40 @@ TEST_F(GameplayContent, ScriptedDriveFinishesCourseZero) {
   EXPECT_EQ(engine().settings().getInt("MaxPlayed3", 0), 1);
 }
 
+// "Next" on the completion panel goes through the mode's level selection,
+// which starts the following level at once while one is left to start.
+TEST_F(GameplayContent, NextGoesOnToTheFollowingLevelThroughTheLevelSelection) {
+  struct Case {
+    const char *scene, *levelKey, *selection;
+    int level;
+    bool startsNext;
+    void (*complete)();
+    void (*next)();
+  } cases[] = {
+      {"GamePlay", "LevelIndex", "LevelSelection", 4, true, [] { GameManager::Instance->OnLevelComplete(); },
+       [] { GameManager::Instance->OnButtonClick("Next"); }},
+      {"GamePlay", "LevelIndex", "LevelSelection", 18, false, [] { GameManager::Instance->OnLevelComplete(); },
+       [] { GameManager::Instance->OnButtonClick("Next"); }},
+      {"GamePlay2", "LevelIndex2", "LevelSelection2", 7, true, [] { GameManger2::Instance2->OnLevelComplete2(); },
+       [] { GameManger2::Instance2->OnButtonClick2("Next"); }},
+      {"GamePlay_Torvane", "LevelIndex3", "LevelSelection3", 12, true, [] { GP_Manager::Instance->Complete(); },
+       [] { GP_Manager::Instance->GP_Buttons_Fun("Next"); }},
+      {"GamePlay_Torvane", "LevelIndex3", "LevelSelection3", 13, false, [] { GP_Manager::Instance->Complete(); },
+       [] { GP_Manager::Instance->GP_Buttons_Fun("Next"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
+    engine().settings().setInt(c.levelKey, c.level);
+    start(c.scene);
+    c.complete();
+    frames(3);
+    c.next();
+    frames(3);
+    EXPECT_EQ(engine().activeSceneName(), c.startsNext ? c.scene : c.selection);
+    EXPECT_EQ(engine().settings().getInt(c.levelKey, 0), c.level + 1);
+  }
+}
+
 TEST_F(GameplayContent, TruckMenuHandsTheChosenLevelToTheMission) {
   start("TruckMenu");
   MenuManager::insta->Levels(4);

@@ -8,7 +8,9 @@
 
 #include "ParkingSceneFixture.h"
 #include "gameplay/GameManager22.h"
+#include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
+#include "gameplay/MissionClock.h"
 
 namespace bl::test {
 namespace {
@@ -44,6 +46,7 @@ void buildTruckMission(Scene& s) {
     marker.setTag("StartingPoint");
     marker.setLocalPosition(truckStartOf(i));
     marker.setLocalEulerAngles(Vec3(0.f, 15.f * i, 0.f));
+    add<LevelTimeLimit>(level)->seconds = 30.f + 10.f * i;
     m->Levels.push_back(&level);
   }
   for (int i = 0; i < kTruckCount; ++i) {
@@ -57,6 +60,8 @@ void buildTruckMission(Scene& s) {
   m->PausePanal = canvas.findChild("Pause");
   m->InstructionPanal = canvas.findChild("Instructions");
   m->TimeCounrterdisable = canvas.findChild("TimeCounter");
+  auto* clock = add<MissionClock>(*m->TimeCounrterdisable);
+  clock->label = add<Text>(m->TimeCounrterdisable->addChild("Time"));
   m->EngineStartButtonOFF = canvas.findChild("EngineStart");
   m->MyText = add<Text>(canvas.addChild("Score"));
   m->horn = add<AudioSource>(s.addRoot("Horn"));
@@ -261,6 +266,39 @@ TEST_F(Truck, NextAfterTheLastLevelReturnsToTheLevelMenu) {
   EXPECT_EQ(MenuManager::LevelSelectionNo, kTruckLevels - 1);
   frames(1);
   EXPECT_EQ(engine->activeSceneName(), "TruckMenu");
+}
+
+TEST_F(Truck, TimeCounterRunsTheLevelsLimitWhileShownAndFailsOnce) {
+  mission(2);  // 50 s
+  auto& clock = *engine->activeScene()->find("Canvas/TimeCounter")->getComponent<MissionClock>();
+  Text& label = *engine->activeScene()->find("Canvas/TimeCounter/Time")->getComponent<Text>();
+  frames(1);  // the counter starts in the frame after the mission shows it
+  EXPECT_NEAR(clock.secondsLeft, 50.f, 0.05f);
+  EXPECT_EQ(label.text(), "00:49");
+  frames(630);
+  EXPECT_NEAR(clock.secondsLeft, 39.5f, 0.05f);
+  EXPECT_EQ(label.text(), "00:39");
+  // Hidden behind the pause panel, the counter stands still.
+  gm().GamePlayFunc("Pause");
+  frames(200, 1.f);
+  gm().GamePlayFunc("Resume");
+  EXPECT_NEAR(clock.secondsLeft, 39.5f, 0.05f);
+  frames(40 * 60);
+  EXPECT_TRUE(gm().lost());
+  EXPECT_TRUE(shown("Canvas/Failed"));
+  EXPECT_EQ(label.text(), "Time Over");
+  int failures = 0;
+  for (auto& line : engine->system().lines()) failures += line == "Failed";
+  EXPECT_EQ(failures, 1);
+}
+
+TEST_F(Truck, TimeCounterStopsOnceTheMissionIsWon) {
+  mission(0);
+  frames(60);
+  gm().Win();
+  frames(60 * 60);
+  EXPECT_TRUE(gm().won());
+  EXPECT_FALSE(shown("Canvas/Failed"));
 }
 
 TEST_F(Truck, HornPlaysFromTheStart) {
