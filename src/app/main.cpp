@@ -30,6 +30,21 @@ int checkContent(const bl::CommandLine& cli) {
   return report.badFiles == 0 ? 0 : 1;
 }
 
+// Starts the game; an exit status when it cannot: a --scene that has no
+// file is a usage error, a scene that does not build is bad content.
+int start(bl::GameApp& app, const bl::CommandLine& cli) {
+  if (!cli.scene.empty() && !app.loader().contains(cli.scene)) {
+    std::cerr << "--scene: no scene file content/scenes/" << cli.scene << ".json\n";
+    return bl::CommandLine::kUsageError;
+  }
+  std::string error;
+  if (!app.start(cli.scene, error)) {
+    std::cerr << "cannot start: " << error << '\n';
+    return 1;
+  }
+  return -1;
+}
+
 int runHeadless(const bl::CommandLine& cli) {
   std::ifstream file;
   if (!cli.script.empty() && cli.script != "-") {
@@ -44,11 +59,7 @@ int runHeadless(const bl::CommandLine& cli) {
   options.contentDir = cli.contentDir;
   options.logEcho = true;  // stdout carries only the script's answers
   bl::GameApp app(options);
-  std::string error;
-  if (!app.start(cli.scene, error)) {
-    std::cerr << "cannot start: " << error << '\n';
-    return 1;
-  }
+  if (int status = start(app, cli); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);
   if (cli.script.empty()) return runner.run(cli.frames);
   return runner.runScript(cli.script == "-" ? std::cin : file, std::cout);
@@ -60,11 +71,7 @@ int runDesktop(const bl::CommandLine& cli) {
   options.dataDir = cli.dataDir;
   options.contentDir = cli.contentDir;
   bl::GameApp app(options);
-  std::string error;
-  if (!app.start(cli.scene, error)) {
-    std::cerr << "cannot start: " << error << '\n';
-    return 1;
-  }
+  if (int status = start(app, cli); status >= 0) return status;
   bl::host::DesktopOptions desktop;
   desktop.width = cli.windowWidth;
   desktop.height = cli.windowHeight;
