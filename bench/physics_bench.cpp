@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <chrono>
 #include <cmath>
@@ -55,6 +56,7 @@ struct SolidRaycaster : btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     btCollisionWorld::ClosestRayResultCallback ray(from, to);
     ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the kit's wheels
     world.rayTest(from, to, ray);
     if (!ray.hasHit() || ray.m_collisionObject == chassis) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;

@@ -92,10 +92,20 @@ TEST_F(VehicleDriveTest, SettlesOnItsFourWheels) {
     auto* box = t.addComponent<BoxCollider>();
     box->size = {10, 1, 10};
     box->isTrigger = true;
-    car(s);
+    Object& c = car(s);
+    auto* v = c.getComponent<VehicleController>();
+    for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
   });
   drive({}, 2.f);
   EXPECT_EQ(vehicle().wheelsOnGround(), 4);
+  // The wheel models stand on the ground under their hard points.
+  for (int i = 0; i < 4; ++i) {
+    Object& wheel = *carObject().findChild("Wheel" + std::to_string(i));
+    const Vec3 hardPoint = carObject().position() + carObject().rotation() * vehicle().wheelPositions[i];
+    EXPECT_NEAR(wheel.position().y, vehicle().wheelRadius, 0.03f) << i;
+    EXPECT_NEAR(wheel.position().x, hardPoint.x, 0.01f) << i;
+    EXPECT_NEAR(wheel.position().z, hardPoint.z, 0.01f) << i;
+  }
   EXPECT_NEAR(vehicle().speedKmh(), 0.f, 0.2f);
   const Vec3 rest = carObject().position();
   drive({}, 2.f);

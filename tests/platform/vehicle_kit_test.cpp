@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -102,6 +103,22 @@ TEST(VehicleKitSettings, SchemeSurvivesARestartInItsOwnFile) {
     Engine engine(Engine::Services{.settings = &game});
     EXPECT_EQ(engine.system<VehicleKit>().controlScheme(), ControlScheme::SteeringWheel);
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(VehicleKitSettings, AStoredSchemeOutOfRangeReadsAsButtons) {
+  char tmpl[] = "/tmp/bayline-kit-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  {
+    std::FILE* f = std::fopen((dir + "/vehicle-kit.json").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"controlScheme\": 7}\n", f);
+    std::fclose(f);
+  }
+  SettingsStore game(dir + "/settings.json");
+  Engine engine(Engine::Services{.settings = &game});
+  EXPECT_EQ(engine.system<VehicleKit>().controlScheme(), ControlScheme::Buttons);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // Wheel rays stop at the first solid shape below the wheel.
 #include "platform/vehicle/VehicleRaycaster.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +14,9 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
       : ClosestRayResultCallback(from, to), chassis_(chassis) {
     m_collisionFilterGroup = PhysicsWorld::rayGroup();
     m_collisionFilterMask = PhysicsWorld::rayMask();
+    // The default cast may stop up to a shape margin (4 cm) short of a box;
+    // the exact one keeps the four wheels level on flat ground.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
