@@ -1,5 +1,6 @@
 // The truck mission's time counter: the played level's limit counted down in
-// game time while the counter is shown; at zero the mission fails, once.
+// game time while the counter is shown and the instructions are not; at zero
+// the mission fails, once.
 #include "gameplay/MissionClock.h"
 
 #include "gameplay/GameManager22.h"
@@ -19,6 +20,9 @@ void MissionClock::start() {
 
 void MissionClock::update() {
   if (reported_) return;
+  // The clock waits while the player reads the instructions.
+  GameManager22* mission = GameManager22::Inst.get();
+  if (mission && mission->InstructionPanal && mission->InstructionPanal->activeInHierarchy()) return;
   secondsLeft -= engine().time().deltaTime();
   if (secondsLeft > 0.f) {
     if (label) label->setText(Timer::format(secondsLeft));

@@ -1,7 +1,8 @@
 #pragma once
 // The truck mission's time counter: counts the level's time limit down in
 // game time while its object is shown (the mission hides it on pause, win
-// and failure) and fails the mission when it runs out.
+// and failure) and the instructions are not, and fails the mission when it
+// runs out.
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"

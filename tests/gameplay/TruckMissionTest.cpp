@@ -270,6 +270,7 @@ TEST_F(Truck, NextAfterTheLastLevelReturnsToTheLevelMenu) {
 
 TEST_F(Truck, TimeCounterRunsTheLevelsLimitWhileShownAndFailsOnce) {
   mission(2);  // 50 s
+  gm().GamePlayFunc("Skip");
   auto& clock = *engine->activeScene()->find("Canvas/TimeCounter")->getComponent<MissionClock>();
   Text& label = *engine->activeScene()->find("Canvas/TimeCounter/Time")->getComponent<Text>();
   frames(1);  // the counter starts in the frame after the mission shows it
@@ -290,6 +291,16 @@ TEST_F(Truck, TimeCounterRunsTheLevelsLimitWhileShownAndFailsOnce) {
   int failures = 0;
   for (auto& line : engine->system().lines()) failures += line == "Failed";
   EXPECT_EQ(failures, 1);
+}
+
+TEST_F(Truck, TimeCounterWaitsForTheInstructions) {
+  mission(0);  // 30 s
+  frames(10 * 60);
+  auto& clock = *engine->activeScene()->find("Canvas/TimeCounter")->getComponent<MissionClock>();
+  EXPECT_FLOAT_EQ(clock.secondsLeft, 30.f);
+  gm().GamePlayFunc("Skip");
+  frames(60);
+  EXPECT_NEAR(clock.secondsLeft, 29.f, 0.05f);
 }
 
 TEST_F(Truck, TimeCounterStopsOnceTheMissionIsWon) {

@@ -53,7 +53,7 @@ def level_prefab(mode, lv):
                                    "field": "MinDist" + m["suffix"], "value": lv.min_dist}])]
     children += [piece for piece, _ in lv.pieces]
     # The level's number on a sign beside the start, so each drive is told apart.
-    children.append(obj("Sign", pos=[sx + 4, 0, sz - 2], rot=[0, syaw, 0], children=[
+    children.append(obj("Sign", pos=[sx - 5, 0, sz + 9], rot=[0, syaw, 0], children=[
         obj("Post", pos=[0, 1.2, 0], scale=[0.15, 2.4, 0.15], components=[renderer("LotPole", "cylinder")]),
         obj("Plate", pos=[0, 2.6, 0], scale=[1.4, 0.9, 0.08], components=[renderer(f"LotPlate{lv.number}")])]))
     return assets.asset_file({
@@ -116,7 +116,7 @@ def ui(mode):
     hud = widget("HUD", stretch=True, children=[
         widget("TimeBox", anchor=(0.5, 1), pos=(0, -44), size=(220, 64), components=[image((0, 0, 0, 0.55), "Panel")],
                children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
-        widget("Health", anchor=(0, 1), pos=(190, -44), size=(300, 30), components=[image((0.08, 0.08, 0.1, 0.8), "Panel")],
+        widget("Health", anchor=(0, 1), pos=(190, -100), size=(300, 30), components=[image((0.08, 0.08, 0.1, 0.8), "Panel")],
                children=[widget("Fill", stretch=True, size=(-6, -6), components=[
                    dict(image((0.85, 0.2, 0.2, 1), "Rect"), fillMethod="Horizontal")]),
                    widget("Caption", stretch=True, components=[text("HEALTH", 18)])]),

@@ -138,7 +138,7 @@ def ui():
         return [(gp, "GP_Buttons_Fun", name)]
 
     hud = widget("HUD", stretch=True, children=[
-        widget("Lives", anchor=(0, 1), pos=(110, -50), size=(180, 70), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("Lives", anchor=(0, 1), pos=(110, -110), size=(180, 70), components=[image((0, 0, 0, 0.55), "Panel")],
                children=[widget("Heart", anchor=(0, 0.5), pos=(40, 0), size=(46, 46),
                                 components=[image((0.9, 0.2, 0.3, 1), "Disc")]),
                          widget("Count", anchor=(1, 0.5), pos=(-50, 0), size=(80, 60), components=[text("3", 44)])]),
@@ -146,15 +146,15 @@ def ui():
                children=[label("Caption", "LEVEL", anchor=(0.3, 0.5), size=(110, 50), font=26),
                          widget("Number", anchor=(0.75, 0.5), size=(80, 60), components=[text("1", 44, (1, 0.85, 0.2, 1))])]),
         widget("ControlMid", anchor=(0.5, 0), pos=(0, 40), size=(160, 8), components=[image((1, 1, 1, 0.25), "Rect")]),
-        button("Pause", "II", [(gp, "Paused", None)], anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey",
+        button("Pause", "II", [(gp, "Paused", None)], anchor=(1, 1), pos=(-60, -110), size=(80, 80), colour="grey",
                font=36),
         # The kit numbers reverse -1 and first gear 0: the button passing
         # "Forward" engages reverse, so the player sees it as R, and "Reverse" as D.
-        button("GearReverse", "R", [(gp, "Gear_Change", "Forward")], anchor=(1, 0), pos=(-70, 260), size=(90, 90),
+        button("GearReverse", "R", [(gp, "Gear_Change", "Forward")], anchor=(0, 0), pos=(90, 290), size=(90, 90),
                colour="orange", font=44),
-        button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(1, 0), pos=(-70, 360), size=(90, 90),
+        button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(90, 390), size=(90, 90),
                colour="green", font=44),
-        widget("TotalPoints", anchor=(1, 1), pos=(-220, -50), size=(200, 50), components=[text("", 26)]),
+        widget("TotalPoints", anchor=(1, 1), pos=(-220, -110), size=(200, 50), components=[text("", 26)]),
     ])
     start = panel("StartPanel", [
         label("Title", "REACH THE FINISH", pos=(0, 200), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1)),

@@ -117,20 +117,20 @@ def mission_ui():
         return [(gm, "GamePlayFunc", name)]
 
     hud = widget("HUD", stretch=True, children=[
-        widget("Score", anchor=(0, 1), pos=(120, -46), size=(200, 60), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("Score", anchor=(0, 1), pos=(120, -110), size=(200, 60), components=[image((0, 0, 0, 0.55), "Panel")],
                children=[label("Caption", "SCORE", anchor=(0.3, 0.5), size=(100, 40), font=22),
                          widget("Value", anchor=(0.75, 0.5), size=(90, 50), components=[text("0", 32)])]),
-        widget("TimeCounter", anchor=(0.5, 1), pos=(0, -46), size=(220, 64), active=False,
+        widget("TimeCounter", anchor=(0.5, 1), pos=(0, -110), size=(220, 64), active=False,
                components=[image((0, 0, 0, 0.55), "Panel"),
                            {"type": "MissionClock", "label": "Canvas/HUD/TimeCounter/Time"}],
                children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
-        label("StartText", "Start the engine, then deliver to the green bay", anchor=(0.5, 1), pos=(0, -110),
+        label("StartText", "Start the engine, then deliver to the green bay", anchor=(0.5, 1), pos=(0, -170),
               size=(900, 40), font=24),
         button("EngineStart", "START ENGINE", [(gm, "offbutton", None)], anchor=(0.5, 0), pos=(0, 200), size=(320, 80),
                colour="green"),
         button("Horn", "HORN", [(gm, "HornSound", None)], anchor=(1, 0), pos=(-80, 320), size=(120, 80),
                colour="orange"),
-        button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey", font=36),
+        button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-60, -110), size=(80, 80), colour="grey", font=36),
     ])
     instructions = panel("InstructionPanel", [
         label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1)),
