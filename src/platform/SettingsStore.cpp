@@ -94,7 +94,10 @@ void SettingsStore::setInt(std::string_view key, int32_t value) {
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void SettingsStore::flush() { persistIfDirty(); }
+void SettingsStore::flush() {
+  if (unsaved_) dirty_ = true;
+  persistIfDirty();
+}
 
 void SettingsStore::persistIfDirty() {
   if (!dirty_) return;
@@ -112,20 +115,31 @@ std::string SettingsStore::defaultPath() {
 }
 
 bool SettingsStore::load() {
-  std::FILE* f = std::fopen(path_.c_str(), "rb");
   std::string reason;
   std::string text;
-  if (!f) {
+  // Non-blocking, so a named pipe put where the file should be cannot hang
+  // the start; it is then refused as not a regular file.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return true;  // first run
     reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "is not a regular file";
+  } else if (st.st_size > kMaxFileBytes) {
+    reason = "is " + std::to_string(st.st_size) + " bytes, far larger than a settings file";
   } else {
     char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (readError) reason = "cannot be read";
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
+      if (n > 0) text.append(buf, static_cast<size_t>(n));
+      // The file grew while we read it: whatever wrote it is not this game.
+      if (text.size() > static_cast<size_t>(kMaxFileBytes)) break;
+    }
+    if (n < 0) reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+    else if (text.size() > static_cast<size_t>(kMaxFileBytes)) reason = "grew past the size of a settings file";
   }
+  if (fd >= 0) ::close(fd);
   if (reason.empty()) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) reason = "is not valid JSON";
@@ -151,8 +165,11 @@ bool SettingsStore::load() {
           v = ok ? static_cast<int64_t>(d) : 0;
         }
         if (!ok) {
-          log_("settings: key \"" + key + "\" in " + path_ + " holds " + value.dump() +
-               ", not a 32-bit integer; skipped");
+          std::string shown = value.dump();
+          if (shown.size() > 80) shown = shown.substr(0, 77) + "...";
+          log_("settings: key \"" + key + "\" in " + path_ + " holds " + shown +
+               ", not a 32-bit integer; skipped, the key reads as on a first run");
+          copyBeforeRewrite_ = true;
           continue;
         }
         values_[key] = static_cast<int32_t>(v);
@@ -161,22 +178,65 @@ bool SettingsStore::load() {
     }
   }
   // Keep the bad file for whoever wants to look at it; start as a first run.
-  for (int n = 1; n < 10000; ++n) {
-    std::string aside = path_ + ".corrupt-" + std::to_string(n);
-    if (exists(aside)) continue;
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-      log_("settings: " + path_ + " " + reason + "; moved it to " + aside + " and started with fresh settings");
-      return false;
-    }
-    break;
+  const std::string aside = asideName();
+  if (!aside.empty() && std::rename(path_.c_str(), aside.c_str()) == 0) {
+    log_("settings: " + path_ + " " + reason + "; moved it to " + aside + " and started with fresh settings");
+    return false;
   }
+  if (aside.empty()) errno = EEXIST;
   keepOffDisk_ = true;
   log_("settings: " + path_ + " " + reason + " and could not be moved aside (" + std::strerror(errno) +
        "); started with fresh settings that stay in memory, the file is left as it is");
   return false;
 }
 
+std::string SettingsStore::asideName() const {
+  for (int n = 1; n < 10000; ++n) {
+    std::string aside = path_ + ".corrupt-" + std::to_string(n);
+    if (!exists(aside)) return aside;
+  }
+  return {};
+}
+
+bool SettingsStore::keepCopyOfOriginal(std::string& kept) {
+  const std::string aside = asideName();
+  if (aside.empty()) return false;
+  kept = aside;
+  if (::link(path_.c_str(), aside.c_str()) == 0) return true;
+  // No hard links on this file system: copy the bytes.
+  std::FILE* in = std::fopen(path_.c_str(), "rb");
+  if (!in) {
+    kept.clear();
+    return errno == ENOENT;  // already gone: nothing left to keep
+  }
+  std::string data;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) data.append(buf, n);
+  std::fclose(in);
+  int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) ::unlink(aside.c_str());
+  return ok;
+}
+
 bool SettingsStore::write() {
+  if (copyBeforeRewrite_) {
+    std::string kept;
+    if (!keepCopyOfOriginal(kept)) {
+      if (!writeFailedReported_) {
+        writeFailedReported_ = true;
+        log_("settings: cannot keep a copy of " + path_ +
+             " before rewriting it without its bad values; play goes on and settings are kept in memory only");
+      }
+      unsaved_ = true;
+      return false;
+    }
+    copyBeforeRewrite_ = false;
+    if (!kept.empty()) log_("settings: kept " + path_ + " as it was, bad values included, in " + kept);
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, value] : values_) doc[key] = value;
   const std::string data = doc.dump(2) + "\n";
@@ -200,12 +260,14 @@ bool SettingsStore::write() {
         ::fsync(dfd);
         ::close(dfd);
       }
+      unsaved_ = false;
       return true;
     }
     if (ok) err = errno;
     ::unlink(temp.c_str());
     failure = "cannot write " + path_ + ": " + std::strerror(err);
   }
+  unsaved_ = true;
   if (!writeFailedReported_) {
     writeFailedReported_ = true;
     log_("settings: " + failure + "; play goes on and settings are kept in memory only");

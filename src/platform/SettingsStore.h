@@ -19,14 +19,19 @@ class SettingsStore {
   // Memory only (tests): nothing is read or written on disk.
   SettingsStore();
   // Backed by the file at `path` (created with its folder on the first
-  // persist). A missing file is a first run; a corrupt one is moved aside to
-  // "<path>.corrupt-<n>" with a log line, and the store starts empty.
+  // persist). A missing file is a first run; a corrupt one (not JSON, not an
+  // object, not a regular file, or larger than kMaxFileBytes) is moved aside
+  // to "<path>.corrupt-<n>" with a log line, and the store starts empty. A
+  // file with some values that are not 32-bit integers keeps its good
+  // values; a copy of it is kept under the same kind of name before the
+  // first rewrite drops the bad ones, so nothing the player had is deleted.
   explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {});
 
   int32_t getInt(std::string_view key, int32_t defaultValue) const;  // never creates the key
   void setInt(std::string_view key, int32_t value);
   bool hasKey(std::string_view key) const;
-  // Persists now (when backed by a file and dirty).
+  // Persists now (when backed by a file and dirty, or when the last write
+  // failed: an explicit flush always tries again).
   void flush();
   // Persists if any write is pending. Called by the frame loop.
   void persistIfDirty();
@@ -39,15 +44,29 @@ class SettingsStore {
   // else ~/.local/share/bayline/settings.json.
   static std::string defaultPath();
 
+  // The real file holds a few hundred bytes; anything this big is not ours
+  // and is not read into memory.
+  static constexpr long kMaxFileBytes = 1 << 20;
+
  private:
   bool load();
   bool write();
+  // "<path>.corrupt-<n>" with the first free n; "" when all are taken.
+  std::string asideName() const;
+  // Links (or copies) the file as it is on disk to a free aside name, given
+  // in `kept` ("" when the file is already gone).
+  bool keepCopyOfOriginal(std::string& kept);
 
   std::string path_;
   std::function<void(const std::string&)> log_;
   std::map<std::string, int32_t, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailedReported_ = false;
+  // The last write failed: values exist only in memory.
+  bool unsaved_ = false;
+  // Values were skipped at load: the file is copied aside before its first
+  // rewrite.
+  bool copyBeforeRewrite_ = false;
   // A corrupt file that could not be moved aside is never overwritten: the
   // store then keeps its values in memory only.
   bool keepOffDisk_ = false;

@@ -1,0 +1,217 @@
+#include "ReliabilityKit.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace bl::reliability {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  path_ = (fs::temp_directory_path() /
+           ("bayline-rel-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+              .string();
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+  ::chmod(path_.c_str(), 0755);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  // Folders a test made read-only must be writable again to be emptied.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
+  fs::remove_all(path_, ec);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> listFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string shippedContent() { return std::string(BAYLINE_SOURCE_DIR) + "/content"; }
+
+std::string gameBinary() {
+  // Test programs live in <build>/tests/, the game in <build>/.
+  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bayline").string();
+}
+
+int countLines(const std::string& text, const std::string& needle) {
+  int count = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) count += line.find(needle) != std::string::npos;
+  return count;
+}
+
+GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
+  // Everything the child needs is built before the fork: between fork and
+  // exec only plain system calls are made.
+  std::vector<std::string> argStore{gameBinary(), "--headless", "--script", "-"};
+  argStore.insert(argStore.end(), launch.args.begin(), launch.args.end());
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced = std::any_of(launch.env.begin(), launch.env.end(),
+                                [&](const std::string& mine) { return mine.substr(0, mine.find('=')) == name; });
+    if (!replaced) envStore.push_back(entry);
+  }
+  envStore.insert(envStore.end(), launch.env.begin(), launch.env.end());
+  std::vector<char*> argv, envp;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (err < 0) throw std::runtime_error("cannot create " + stderrPath);
+  const bool drop = launch.asUnprivileged && ::geteuid() == 0;
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err, 2);
+    if (launch.fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    if (drop) {
+      // 65534: the conventional unprivileged "nobody".
+      gid_t group = 65534;
+      if (::setgroups(1, &group) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err);
+  toChild_ = in[1];
+  fromChild_ = out[0];
+  // A child that died must not kill us with SIGPIPE when we write to it.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+GameProcess::~GameProcess() {
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+  if (toChild_ >= 0) ::close(toChild_);
+  if (fromChild_ >= 0) ::close(fromChild_);
+}
+
+bool GameProcess::send(const std::string& lines) {
+  if (toChild_ < 0) return false;
+  std::string data = lines + "\n";
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(toChild_, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string GameProcess::answer(int timeoutMs) {
+  while (true) {
+    size_t cut = pending_.find('\n');
+    if (cut != std::string::npos) {
+      std::string line = pending_.substr(0, cut);
+      pending_.erase(0, cut + 1);
+      return line;
+    }
+    struct pollfd p = {fromChild_, POLLIN, 0};
+    int ready = ::poll(&p, 1, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return {};
+    char buf[4096];
+    ssize_t n = ::read(fromChild_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {};
+    pending_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+std::string GameProcess::ask(const std::string& line, int timeoutMs) {
+  if (!send(line)) return {};
+  return answer(timeoutMs);
+}
+
+void GameProcess::closeScript() {
+  if (toChild_ >= 0) ::close(toChild_);
+  toChild_ = -1;
+}
+
+void GameProcess::kill9() { ::kill(pid_, SIGKILL); }
+
+int GameProcess::wait() {
+  if (!reaped_) {
+    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+  }
+  return status_;
+}
+
+long GameProcess::residentKb() const {
+  std::ifstream statm("/proc/" + std::to_string(pid_) + "/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool exitedCleanly(int waitStatus) { return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0; }
+
+std::string describeStatus(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return "exit status " + std::to_string(WEXITSTATUS(waitStatus));
+  if (WIFSIGNALED(waitStatus)) return std::string("signal ") + ::strsignal(WTERMSIG(waitStatus));
+  return "status " + std::to_string(waitStatus);
+}
+
+}  // namespace bl::reliability
