@@ -90,6 +90,9 @@ struct BareWorld {
     } else {
       o = std::make_unique<btCollisionObject>();
       o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+      // As the engine does: static shapes asleep, so their bounds are not
+      // recomputed every step (about a third of the step otherwise).
+      o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));

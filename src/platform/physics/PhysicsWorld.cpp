@@ -194,6 +194,9 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
     e.bullet = std::make_unique<btCollisionObject>();
     e.bullet->setCollisionFlags(e.bullet->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     e.bullet->setFriction(kDefaultFriction);
+    // Asleep, so Bullet does not recompute its bounds every step; moving it
+    // updates them (placeFromObject).
+    e.bullet->setActivationState(ISLAND_SLEEPING);
   }
   e.bullet->setCollisionShape(e.own.shape.get());
   e.bullet->setUserPointer(&e);
