@@ -52,8 +52,8 @@ void LevelPlayManager::start() {
   playMusic(engine(), mode_.className, &SoundManager::GPSound);
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
-  // Hand the car to the chase camera and to the kit's input, so parked cars
-  // that carry a controller never take the player's steering.
+  // The chosen car is the one the player's input drives and the chase
+  // camera follows.
   auto* car = PlayerCar ? PlayerCar->getComponent<VehicleController>() : nullptr;
   if (car) engine().system<VehicleKit>().setActivePlayerVehicle(car);
   if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(car);

@@ -12,7 +12,7 @@ checks.
 import math
 
 import pieces as P
-from scenegen import boxes_overlap, obj
+from scenegen import boxes_overlap
 
 # The playing area every level keeps inside, and the edge rows of the groups.
 LOT_HALF = 38.0
