@@ -161,6 +161,21 @@ void BM_AStarQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_AStarQuery)->Unit(benchmark::kMicrosecond);
 
+// Whole engine frames of the canvas and the walkers together, to see that
+// the systems' frame hooks allocate nothing either.
+void BM_FrameWithUiAndAnimators(benchmark::State& state) {
+  Loaded f([](Scene& s) {
+    buildCanvas(s);
+    buildWalkers(s);
+  });
+  f.engine.system<UiSystem>().setWindowSize(Vec2(1920.f, 1080.f));
+  for (int i = 0; i < 10; ++i) f.engine.runFrame(kFrame);
+  const uint64_t before = bench::allocations();
+  for (auto _ : state) f.engine.runFrame(kFrame);
+  reportAllocations(state, before);
+}
+BENCHMARK(BM_FrameWithUiAndAnimators)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
