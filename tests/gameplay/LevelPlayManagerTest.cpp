@@ -2,11 +2,9 @@
 // scene with a chosen frame duration: set-up, objective, completion,
 // failure, the outcome latch, pause, the scene buttons and the revive.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ParkingSceneFixture.h"
 #include "frontend/LevelSelection.h"
