@@ -400,30 +400,35 @@ bool Engine::loadNow(const std::string& name, std::string* error) {
     explicit LoadingFlag(bool& f) : flag(f) { flag = true; }
     ~LoadingFlag() { flag = false; }
   } loading(impl_->loading);
-  unloadScene();
   if (!sceneSource_) {
     std::string msg = "no scene source to build " + name;
     log("error: " + msg);
     if (error) *error = msg;
     return false;
   }
-  scene_ = std::make_unique<Scene>(*this, name, buildIndexOf(name));
-  scene_->building_ = true;
+  // The new tree is built aside, unannounced: no component is enabled and no
+  // behaviour awake until the old scene is gone, so creation-time
+  // registrations still see the old instances as dead. A file that cannot be
+  // built leaves the current scene playing.
+  auto next = std::make_unique<Scene>(*this, name, buildIndexOf(name));
+  next->building_ = true;
   std::string err;
   bool built = false;
   try {
-    built = sceneSource_->build(name, *scene_, err);
+    built = sceneSource_->build(name, *next, err);
   } catch (const std::exception& ex) {
     err = ex.what();
   }
-  scene_->building_ = false;
+  next->building_ = false;
   if (!built) {
     log("error: scene " + name + " could not be built: " + err);
     if (error) *error = err;
     // Its components never started: free them quietly.
-    scene_.reset();
+    next.reset();
     return false;
   }
+  unloadScene();
+  scene_ = std::move(next);
   Scene& scene = *scene_;
   for (size_t i = 0; i < scene.roots().size(); ++i)
     forEachObject(*scene.roots()[i], [](Object& o) {

@@ -199,7 +199,9 @@ TEST_F(SceneTest, SceneSourceThatThrowsCountsAsAFailedBuild) {
   EXPECT_TRUE(logged("error: scene MainMenu could not be built: bad field"));
 }
 
-TEST_F(SceneTest, SceneThatFailsToBuildIsReported) {
+TEST_F(SceneTest, SceneThatFailsToBuildIsReportedAndTheCurrentSceneStays) {
+  ASSERT_TRUE(engine.loadSceneNow("GamePlay"));
+  Scene* current = engine.activeScene();
   class Failing : public SceneSource {
    public:
     bool build(std::string_view, Scene& s, std::string& error) override {
@@ -213,7 +215,8 @@ TEST_F(SceneTest, SceneThatFailsToBuildIsReported) {
   EXPECT_FALSE(engine.loadSceneNow("MainMenu", &error));
   EXPECT_EQ(error, "file is broken");
   EXPECT_TRUE(logged("error: scene MainMenu could not be built: file is broken"));
-  EXPECT_EQ(engine.activeScene(), nullptr);
+  EXPECT_EQ(engine.activeScene(), current);
+  EXPECT_EQ(engine.activeSceneName(), "GamePlay");
   engine.runFrame(0.01f);
 }
 
