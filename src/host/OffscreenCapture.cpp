@@ -24,13 +24,18 @@ bool OffscreenCapture::open(const std::string& contentRoot, std::function<void(c
   return true;
 }
 
-PixelImage OffscreenCapture::draw(Engine& engine, int width, int height, std::string& error) {
+bool OffscreenCapture::render(Engine& engine, int width, int height, std::string& error) {
   if (!target_->resize(width, height)) {
     error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " offscreen target";
-    return {};
+    return false;
   }
   target_->bind();
   renderer_->draw(engine, width, height);
+  return true;
+}
+
+PixelImage OffscreenCapture::draw(Engine& engine, int width, int height, std::string& error) {
+  if (!render(engine, width, height, error)) return {};
   PixelImage image = readFramebuffer(width, height);
   RenderTarget::unbind();
   return image;

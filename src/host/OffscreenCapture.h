@@ -22,7 +22,11 @@ class OffscreenCapture {
   ~OffscreenCapture();
   // Opens the hidden window and the renderer; false with the reason.
   bool open(const std::string& contentRoot, std::function<void(const std::string&)> log, std::string& error);
-  // The engine's current scene drawn at width x height (no frame is run).
+  // Draws the engine's current scene at width x height into the offscreen
+  // target, which stays bound (no frame is run). False when the target
+  // cannot be made.
+  bool render(Engine& engine, int width, int height, std::string& error);
+  // render(), then the pixels read back.
   PixelImage draw(Engine& engine, int width, int height, std::string& error);
   ScreenRenderer& renderer() { return *renderer_; }
 

@@ -45,6 +45,15 @@ bool underPhysics(const Object& object) {
   return false;
 }
 
+// Height in metres of a unit primitive's world bounding box under `world`.
+float worldHeight(const Mat4& world) {
+  // |row y| of the linear part gives the half-extent along y of a unit cube.
+  return std::abs(world[0][1]) + std::abs(world[1][1]) + std::abs(world[2][1]);
+}
+
+// Pieces lower than this cast no shadow (see DrawItem::castsShadow).
+constexpr float kFlatHeight = 0.25f;
+
 Lighting lightingOf(const Light& light, const Lighting& fallback) {
   Lighting l = fallback;
   Vec3 direction = light.direction();
@@ -106,8 +115,10 @@ void SceneRenderer::collect(const RenderModel& model) {
     }
     const Material* material = renderer->drawnMaterial();
     if (!material) logOnce("renderer on '" + object.path() + "' has no material; drawn grey");
-    DrawItem item{renderer->lifeToken(), object.localToWorld(), lookOf(material),
-                  primitiveMesh(kPrimitiveNames[primitive]), primitive, underPhysics(object)};
+    Mat4 world = object.localToWorld();
+    bool flat = primitive == 1 || worldHeight(world) < kFlatHeight;
+    DrawItem item{renderer->lifeToken(), world, lookOf(material), primitiveMesh(kPrimitiveNames[primitive]),
+                  primitive, underPhysics(object), !flat};
     (item.look.color.a < 0.999f ? transparent_ : opaque_).push_back(std::move(item));
   }
 }
@@ -121,11 +132,13 @@ void SceneRenderer::bindLook(const ShaderProgram& program, const MaterialLook& l
 }
 
 void SceneRenderer::drawBatches(const ShaderProgram& program, bool lit) {
+  // The depth pass (not lit) draws only the batches that cast shadows.
   const Mat4 identity(1.f);
   const glm::mat3 identity3(1.f);
   glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, &identity[0][0]);
   if (lit) glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, &identity3[0][0]);
   for (auto& [key, batch] : batcher_.batches()) {
+    if (!lit && !key.castsShadow) continue;
     if (lit) bindLook(program, MaterialLook{Vec4(1.f), key.texture, key.offset, key.scale, key.unlit}, Vec4(1.f));
     batch.mesh.draw();
   }
@@ -133,6 +146,7 @@ void SceneRenderer::drawBatches(const ShaderProgram& program, bool lit) {
 
 void SceneRenderer::drawItems(const ShaderProgram& program, const std::vector<const DrawItem*>& items, bool lit) {
   for (const DrawItem* item : items) {
+    if (!lit && !item->castsShadow) continue;
     glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, &item->world[0][0]);
     if (lit) {
       glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->world)));
@@ -193,24 +207,8 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   shadow_.endPass();
   glViewport(0, 0, width, height);
 
-  // Sky behind everything, then the lit geometry.
   Vec3 zenith = Vec3(clear) * 0.85f;
   Vec3 horizon = glm::mix(Vec3(clear), Vec3(1.f), 0.45f);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  sky_.use();
-  Mat4 inverseViewProjection = glm::inverse(viewProjection);
-  glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, &inverseViewProjection[0][0]);
-  glUniform3fv(sky_.uniform("uCameraPosition"), 1, &eyePosition[0]);
-  glUniform3fv(sky_.uniform("uZenith"), 1, &zenith[0]);
-  glUniform3fv(sky_.uniform("uHorizon"), 1, &horizon[0]);
-  Vec3 ground = horizon * 0.6f;
-  glUniform3fv(sky_.uniform("uGround"), 1, &ground[0]);
-  glBindVertexArray(emptyVao_);
-  drawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-
   lit_.use();
   glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
   glUniformMatrix4fv(lit_.uniform("uLightViewProjection"), 1, GL_FALSE, &shadow_.lightViewProjection()[0][0]);
@@ -228,6 +226,25 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());
   drawBatches(lit_, true);
   drawItems(lit_, singles, true);
+
+  // The sky after the opaque geometry, at the far plane with the depth test
+  // on: only the pixels nothing covers are shaded.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  sky_.use();
+  Mat4 inverseViewProjection = glm::inverse(viewProjection);
+  glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, &inverseViewProjection[0][0]);
+  glUniform3fv(sky_.uniform("uCameraPosition"), 1, &eyePosition[0]);
+  glUniform3fv(sky_.uniform("uZenith"), 1, &zenith[0]);
+  glUniform3fv(sky_.uniform("uHorizon"), 1, &horizon[0]);
+  Vec3 ground = horizon * 0.6f;
+  glUniform3fv(sky_.uniform("uGround"), 1, &ground[0]);
+  glBindVertexArray(emptyVao_);
+  drawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+
 
   // See-through surfaces last, far to near, without writing depth.
   if (!transparent_.empty()) {

@@ -12,15 +12,30 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uUvTransform;  // xy scale, zw offset
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;     // metres: start, end
+uniform vec3 uToLight;      // unit vector towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uUnlit;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  // Light and fog per vertex: the primitives' faces are flat (exact there)
+  // and software rasterisers pay for every per-pixel instruction. Only the
+  // shadow lookup is left to the fragments.
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float lit = 1.0 - uUnlit;
+  vAmbient = mix(vec3(1.0), mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), lit);
+  vSun = uSunColor * max(dot(n, uToLight), 0.0) * lit;
+  float fog = clamp((distance(world.xyz, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  vFog = fog * fog;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
   vLight = uLightViewProjection * world;
@@ -29,42 +44,26 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadow;
 uniform vec4 uTint;
-uniform vec3 uToLight;     // unit vector towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uUnlit;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;    // metres: start, end
 layout(location = 0) out vec4 fragColor;
-
-float sunVisibility() {
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(uShadow, p);
-}
 
 void main() {
   vec4 base = texture(uTexture, vUv) * vColor * uTint;
-  vec3 color = base.rgb;
-  if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    if (diffuse > 0.0) diffuse *= sunVisibility();
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    color = base.rgb * (ambient + uSunColor * diffuse);
-  }
-  float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+  // Outside the shadow map's box counts as sunlit (clamped coordinates
+  // would smear the border texels across the level).
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+  float sun = mix(1.0, texture(uShadow, p), inside);
+  fragColor = vec4(mix(base.rgb * (vAmbient + vSun * sun), uFogColor, vFog), base.a);
 }
 )";
 
@@ -81,27 +80,28 @@ void main() { fragColor = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-  // One triangle covering the screen: (-1,-1), (3,-1), (-1,3).
+  // One triangle covering the screen: (-1,-1), (3,-1), (-1,3). The view ray
+  // through each corner is interpolated; only its normalising is per pixel.
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vNdc = p;
-  gl_Position = vec4(p, 0.999999, 1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vDirection = far.xyz / far.w - uCameraPosition;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  vec3 color = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+  float up = normalize(vDirection).y;
+  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
   fragColor = vec4(color, 1.0);
 }
 )";

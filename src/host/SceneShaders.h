@@ -6,6 +6,7 @@ namespace bl::host::shaders {
 
 // Lit surfaces: sun diffuse with a shadow-map lookup, ambient from a sky and
 // ground colour, texture with offset/scale, distance fog towards the horizon.
+// Unlit materials show their texture and colour as they are (and fog).
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, for the shadow map.

@@ -10,7 +10,9 @@ namespace bl::host {
 
 class ShadowMap {
  public:
-  static constexpr int kSize = 2048;
+  // 1024 texels over 90 m: 9 cm each, enough for cars and walls, and a
+  // quarter of the fill cost of 2048 on software rasterisers.
+  static constexpr int kSize = 1024;
   // Half the side of the shadowed square, metres.
   static constexpr float kHalfExtent = 45.f;
 

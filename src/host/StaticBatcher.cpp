@@ -26,7 +26,7 @@ void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const
       singles.push_back(&item);
       continue;
     }
-    wanted[BatchKey{item.look.texture, item.look.offset, item.look.scale, item.look.unlit}].push_back(&item);
+    wanted[BatchKey{item.look.texture, item.look.offset, item.look.scale, item.look.unlit, item.castsShadow}].push_back(&item);
   }
   for (auto it = tracks_.begin(); it != tracks_.end();)
     it = it->second.lastSeen == frame_ ? std::next(it) : tracks_.erase(it);

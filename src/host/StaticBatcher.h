@@ -33,9 +33,10 @@ struct BatchKey {
   std::string texture;
   Vec2 offset{0.f}, scale{1.f};
   bool unlit = false;
+  bool castsShadow = true;
   bool operator<(const BatchKey& o) const {
-    return std::tie(texture, offset.x, offset.y, scale.x, scale.y, unlit) <
-           std::tie(o.texture, o.offset.x, o.offset.y, o.scale.x, o.scale.y, o.unlit);
+    return std::tie(texture, offset.x, offset.y, scale.x, scale.y, unlit, castsShadow) <
+           std::tie(o.texture, o.offset.x, o.offset.y, o.scale.x, o.scale.y, o.unlit, o.castsShadow);
   }
 };
 
@@ -47,6 +48,9 @@ struct DrawItem {
   const MeshData* mesh = nullptr;
   int primitive = 0;         // index into the renderer's primitive meshes
   bool underPhysics = false;  // a dynamic body moves it
+  // Flat pieces (ground, roads, markings) only receive shadows: drawing them
+  // into the shadow map would cost the most and show nothing.
+  bool castsShadow = true;
 };
 
 class StaticBatcher {

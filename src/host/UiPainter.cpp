@@ -1,5 +1,6 @@
 #include "host/UiPainter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -18,7 +19,10 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& error) {
-  if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  if (!programs_[0].build("ui rect", shaders::kUiVertex, shaders::kUiRectFragment, error) ||
+      !programs_[1].build("ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment, error) ||
+      !programs_[2].build("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment, error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -79,23 +83,34 @@ void UiPainter::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.use();
-  glUniform2f(program_.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program_.uniform("uImage"), 0);
-  glUniform1i(program_.uniform("uFont"), 1);
+  for (ShaderProgram& program : programs_) {
+    program.use();
+    glUniform2f(program.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program.uniform("uImage"), 0);
+    glUniform1i(program.uniform("uFont"), 1);
+  }
+  stage_ = Stage::Rect;
+  programs_[0].use();
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, boundImage_);
 }
 
-void UiPainter::useTexture(GLuint texture) {
+void UiPainter::use(Stage stage, GLuint texture) {
   if (texture == 0) texture = white_;
-  if (texture == boundImage_) return;
+  if (stage == Stage::Glyph) texture = boundImage_;  // glyphs read the atlas only
+  if (texture == boundImage_ && stage == stage_) return;
   flush();
-  boundImage_ = texture;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  if (stage != stage_) {
+    stage_ = stage;
+    programs_[static_cast<int>(stage)].use();
+  }
+  if (texture != boundImage_) {
+    boundImage_ = texture;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
 }
 
 void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint texture, Fill fill, float fillAmount,
@@ -103,13 +118,23 @@ void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint 
   Vec2 size = rect.size();
   if (size.x <= 0.f || size.y <= 0.f || color.a <= 0.f) return;
   if (fill != Fill::None && fillAmount <= 0.f) return;
-  useTexture(texture);
+  UiRect drawn = rect;
+  Vec2 uvMax(1.f);
+  if (shape == Shape::Rect && (fill == Fill::Horizontal || fill == Fill::Vertical)) {
+    // A straight fill of a rectangle is a shorter rectangle, cut here rather
+    // than per pixel: horizontal from the left, vertical from the bottom.
+    float amount = std::min(fillAmount, 1.f);
+    if (fill == Fill::Horizontal) drawn.max.x = rect.min.x + size.x * amount, uvMax.x = amount;
+    else drawn.min.y = rect.max.y - size.y * amount, uvMax.y = amount;
+    fill = Fill::None;
+  }
+  use(shape == Shape::Rect && fill == Fill::None ? Stage::Rect : Stage::Shape, texture);
   Vec4 params(static_cast<float>(shape), static_cast<float>(fill), fillAmount, lineWidth);
   // uv y runs up, window y down.
-  UiVertex a{{rect.min.x, rect.max.y}, {0.f, 0.f}, color, params, size};
-  UiVertex b{{rect.max.x, rect.max.y}, {1.f, 0.f}, color, params, size};
-  UiVertex c{{rect.max.x, rect.min.y}, {1.f, 1.f}, color, params, size};
-  UiVertex d{{rect.min.x, rect.min.y}, {0.f, 1.f}, color, params, size};
+  UiVertex a{{drawn.min.x, drawn.max.y}, {0.f, 0.f}, color, params, size};
+  UiVertex b{{drawn.max.x, drawn.max.y}, {uvMax.x, 0.f}, color, params, size};
+  UiVertex c{{drawn.max.x, drawn.min.y}, uvMax, color, params, size};
+  UiVertex d{{drawn.min.x, drawn.min.y}, {0.f, uvMax.y}, color, params, size};
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
@@ -143,6 +168,7 @@ void UiPainter::text(const UiRect& rect, std::string_view text, float size, cons
   if (!font_.loaded() || text.empty() || size <= 0.f || color.a <= 0.f) return;
   std::vector<std::string> lines;
   wrap(text, size, rect.size().x, lines);
+  use(Stage::Glyph, 0);
   const float lineHeight = (font_.ascent(size) + font_.descent(size)) * 1.1f;
   float top = rect.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
   for (const std::string& line : lines) {

@@ -48,12 +48,14 @@ class UiPainter {
     Vec4 shape;
     Vec2 size;
   };
-  void useTexture(GLuint texture);
+  enum class Stage { Rect, Glyph, Shape };
+  void use(Stage stage, GLuint texture);
   void flush();
   void wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const;
 
   const FontAtlas& font_;
-  ShaderProgram program_;
+  ShaderProgram programs_[3];  // by Stage
+  Stage stage_ = Stage::Rect;
   GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, white_ = 0;
   GLuint boundImage_ = 0;
   std::vector<UiVertex> vertices_;

@@ -23,14 +23,29 @@ void main() {
 }
 )";
 
+const char* const kUiRectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uImage;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv) * vColor; }
+)";
+
+const char* const kUiGlyphFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uFont;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r); }
+)";
+
 // Shape kinds match UiPainter::Shape.
-const char* const kUiFragment = R"(
+const char* const kUiShapeFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 in vec2 vSize;
 uniform sampler2D uImage;
-uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 
 const float PI = 3.14159265;
@@ -90,10 +105,6 @@ bool filledAway() {
 
 void main() {
   int kind = int(vShape.x + 0.5);
-  if (kind == 1) {  // glyph: coverage from the font atlas
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
-    return;
-  }
   if (filledAway()) discard;
   vec4 color = texture(uImage, vUv) * vColor;
   if (kind != 0) {

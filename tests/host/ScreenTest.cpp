@@ -57,6 +57,14 @@ void buildMenu(Scene& s) {
   text->fontSize = 90.f;
   Object& pause = widget(canvas, "Pause", Vec2(1.f, 1.f), Vec2(-20.f, -20.f), Vec2(120.f, 120.f), kYellow);
   pause.addComponent<Button>();
+  // Bottom-left: a health bar a quarter full, and a button that cannot be
+  // pressed (drawn faded).
+  Object& bar = widget(canvas, "Health", Vec2(0.f, 0.f), Vec2(40.f, 40.f), Vec2(800.f, 60.f), kYellow);
+  auto* fill = bar.getComponent<Image>();
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->setFillAmount(0.25f);
+  Object& locked = widget(canvas, "Locked", Vec2(1.f, 0.f), Vec2(-40.f, 40.f), Vec2(160.f, 160.f), kRed);
+  locked.addComponent<Button>()->setInteractable(false);
 }
 
 TEST_F(HostFixture, MenuShowsItsButtonsWhereTheSceneLaysThemOut) {
@@ -76,6 +84,13 @@ TEST_F(HostFixture, MenuShowsItsButtonsWhereTheSceneLaysThemOut) {
   for (int x = kWidth / 2 - 30; x < kWidth / 2 + 30; ++x)
     if (near(pixelAt(image, x, kHeight / 2), Vec3(1.f), 0.2f)) ++white;
   EXPECT_GT(white, 3) << "no label pixels across the button";
+  // The bar (about x 12..243 at this size) is filled over its first quarter only.
+  const int barY = kHeight - 10 - 7;
+  EXPECT_TRUE(near(pixelAt(image, 20, barY), Vec3(kYellow)));
+  EXPECT_TRUE(near(pixelAt(image, 100, barY), Vec3(kBackdrop)));
+  // The disabled button: its red half mixed into the backdrop.
+  Vec3 faded = pixelAt(image, kWidth - 30, kHeight - 30);
+  EXPECT_TRUE(near(faded, glm::mix(Vec3(kBackdrop), Vec3(kRed) * 0.78f, 0.5f), 0.08f)) << faded.r << " " << faded.g;
 }
 
 TEST_F(HostFixture, AnchoredWidgetsStayOnScreenWhenTheWindowIsResized) {
