@@ -6,12 +6,15 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/bot/Autoplay.h"
 #include "content/ContentChecker.h"
 #include "content/ContentFiles.h"
 #ifdef BAYLINE_HAS_DESKTOP
@@ -65,6 +68,25 @@ int runHeadless(const bl::CommandLine& cli) {
   return runner.runScript(cli.script == "-" ? std::cin : file, std::cout);
 }
 
+// The autopilot over every level of the chosen modes, headless.
+int runAutoplay(const bl::CommandLine& cli, const std::vector<std::string>& modes) {
+  for (const auto& m : modes)
+    if (!bl::Autoplay::knownMode(m)) {
+      std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
+      return bl::CommandLine::kUsageError;
+    }
+  bl::GameApp::Options options;
+  options.dataDir = cli.dataDir;
+  options.contentDir = cli.contentDir;
+  options.logEcho = false;  // stdout carries the report; the log file has the rest
+  options.recordingAds = true;
+  bl::GameApp app(options);
+  if (int status = start(app, cli); status >= 0) return status;
+  bl::HeadlessRunner runner(app, cli.fps);
+  bl::Autoplay autoplay(runner);
+  return autoplay.run(modes, std::cout);
+}
+
 #ifdef BAYLINE_HAS_DESKTOP
 int runDesktop(const bl::CommandLine& cli) {
   bl::GameApp::Options options;
@@ -100,6 +122,12 @@ int main(int argc, char** argv) {
   // The autopilot (--autoplay), input recording and replay (--record,
   // --replay) and the benchmark run (--benchmark) add their options here and
   // their modes in the dispatch below.
+  std::vector<std::string> autoplayModes;
+  CLI::Option* autoplay =
+      app.add_option("--autoplay", autoplayModes,
+                     "Let the autopilot play every level of the given modes (1 2 3 truck; all when none), headless; "
+                     "exit 0 only when it wins them all")
+          ->expected(0, 4);
   // ---------------------------------------------------------------------------
 
   if (int status = cli.parse(app, argc, argv); status >= 0) return status;
@@ -108,6 +136,7 @@ int main(int argc, char** argv) {
   if (cli.checkContent) return checkContent(cli);
 
   // ---- Modes of the other front ends (see the options above) ---------------
+  if (autoplay->count() > 0) return runAutoplay(cli, autoplayModes);
   // ---------------------------------------------------------------------------
 
   if (cli.headless) return runHeadless(cli);

@@ -61,6 +61,18 @@ class Level:
         self.min_dist = min_dist
         self.pieces = []
         self.title = name or ""
+        # The autopilot's way to the bay (a RouteHint; the game ignores it):
+        # ground points (x, z) ending at the bay's centre, the index of the
+        # point from which the car backs, and the free way before the bay.
+        self.route = []
+        self.reverse_from = -1
+        self.shuttle_room = 5.0
+
+    def set_route(self, points, reverse_from=-1, shuttle_room=5.0):
+        bx, _, bz, _ = self.bay
+        self.route = [(float(x), float(z)) for x, z in points] + [(float(bx), float(bz))]
+        self.reverse_from = reverse_from
+        self.shuttle_room = shuttle_room
 
     def add(self, piece):
         self.pieces.append(piece)
@@ -89,6 +101,7 @@ def straight(n, gap, bay_x, seconds):
     lv = Level(n, seconds, (0, 0, -30, 0), (bay_x, 0, 26, 0), name="Straight in")
     lane(lv, 0, bay_x, -22, 18, gap)
     lv.add(P.wall("BackWall", bay_x, 31, 8, 0.6))
+    lv.set_route([(0, -22), (bay_x, 18)])
     return lv
 
 
@@ -100,6 +113,7 @@ def slalom(n, count, offset, seconds, mirror=1):
         lv.add(P.cone(f"Gate{i}A", x, z))
         lv.add(P.barrier(f"Gate{i}", x + 3.2 * (1 if x > 0 else -1), z, 5.0))
     lv.add(P.wall("BackWall", 0, 35, 8, 0.6))
+    lv.set_route([(0, -24), (0, 22)])
     return lv
 
 
@@ -123,6 +137,9 @@ def l_turn(n, side, seconds, width=7.0):
     span("TurnOuter", outer_x, end, north_z, north_z)
     span("TurnInner", inner_x, end, south_z, south_z)
     span("EndWall", end, end, south_z, north_z)
+    # Up the lane's middle and round the corner on a 5 m arc.
+    turn = [(lx, 17), (lx + 0.67, 19.5), (lx + 2.5, 21.33), (lx + 5, tz), (14, tz)]
+    lv.set_route([(side * x, z) for x, z in turn])
     return lv
 
 
@@ -136,6 +153,10 @@ def parallel(n, gap, seconds, side=1):
     lv.add(P.parked_car("EarlyCar", side * 4.2, -4, 0, "PaintWhite"))
     for i, z in enumerate(range(-24, 27, 8)):
         lv.add(P.cone(f"Edge{i}", -side * 6, z))
+    # Past the gap beside the parked cars, then backwards into it.
+    front = 14 + gap / 2 + 2.3
+    lv.set_route([(side * 1.6, -15), (side * 1.6, front + 0.5), (side * 2.6, 17.5), (side * 3.8, 15.2)],
+                 reverse_from=1, shuttle_room=max(0.5, gap / 2 - 2.6))
     return lv
 
 
@@ -152,6 +173,13 @@ def garage(n, entry, seconds, reverse=False, x=8.0):
     lv.add(P.wall("FrontL", x - 3.9 + (3.9 - half) / 2, 19.5, 3.9 - half, 0.6, h=2.5, material="LotBrick"))
     lv.add(P.wall("FrontR", x + 3.9 - (3.9 - half) / 2, 19.5, 3.9 - half, 0.6, h=2.5, material="LotBrick"))
     lv.add(P.barrier("Median", 0, 0, 10, yaw=90))
+    if reverse:
+        # Up the start side, round the median's end, down the bay's side,
+        # then backwards up into the box.
+        lv.set_route([(-x, -20), (-x, 8), (-0.707 * x, 13.66), (0, 16), (0.707 * x, 13.66), (x, 8), (x, -6),
+                      (x, 6), (x, 16)], reverse_from=6)
+    else:
+        lv.set_route([(-x, -24), (-0.4 * x, -14), (x, -6), (x, 14)])
     return lv
 
 
@@ -165,6 +193,7 @@ def ramp_deck(n, height, seconds, x=0.0):
     lv.add(P.platform("Deck", x, z0 + ground + deck_d / 2, 12, deck_d, height))
     lv.add(P.wall("DeckWall", x, z0 + ground + deck_d - 0.3, 12, 0.6, h=1.2 + height))
     lane(lv, x, x, -26, z0 - 2, 6.0, step=6, prefix="Lead")
+    lv.set_route([(x, -24), (x, z0 + ground)])
     return lv
 
 
@@ -175,6 +204,9 @@ def u_turn(n, seconds, side=1):
     lv.add(P.wall("OuterR", side * 16, -2, 0.6, 64))
     lv.add(P.wall("Top", 0, 31, 32.6, 0.6))
     lv.add(P.cone("TurnCone", 0, 24))
+    # Round the spine's end on an 8 m arc, outside the cone.
+    lv.set_route([(-side * 8, -20), (-side * 8, 20), (-side * 5.66, 25.66), (0, 28), (side * 5.66, 25.66),
+                  (side * 8, 20), (side * 8, 0)])
     return lv
 
 
@@ -190,6 +222,14 @@ def gates(n, count, gap, seconds, mirror=1):
     lv.add(P.wall("BackWall", 0, 35, 8, 0.6))
     lv.add(P.wall("SideL", -20.3, 0, 0.6, 70))
     lv.add(P.wall("SideR", 20.3, 0, 0.6, 70))
+    # Straight through each gap.
+    d = min(2.5, 44.0 / count / 4)
+    way = [(0, -28)]
+    for i in range(count):
+        z = -22 + i * (44.0 / count)
+        off = (8 if i % 2 == 0 else -8) * mirror
+        way += [(off, z - d), (off, z + d)]
+    lv.set_route(way + [(0, 22)])
     return lv
 
 
@@ -202,6 +242,12 @@ def zigzag(n, width, seconds, mirror=1):
         lv.add(P.wall(f"Zig{i}", x, z, w, 0.8, material="LotBarrier"))
     lv.add(P.wall("SideL", -18.4, 0, 0.6, 64))
     lv.add(P.wall("SideR", 18.4, 0, 0.6, 64))
+    way = [(-16 * mirror, -24)]
+    for i, z in enumerate((-14, 2, 18)):
+        open_right = (i % 2 == 0) == (mirror > 0)
+        ox = (18 - width / 2 - 0.5) * (1 if open_right else -1)
+        way += [(ox, z - 4), (ox, z + 3)]
+    lv.set_route(way)
     return lv
 
 
@@ -217,6 +263,10 @@ def angled_row(n, seconds, slot, mirror=1):
         lv.add(P.parked_car(f"Row{i}", x, 14, yaw, PAINTS[i]))
     lv.add(P.wall("RowBack", 0, 20, 34, 0.6))
     lv.add(P.tree("Tree", 20 * mirror, -10))
+    # In along the bay's axis, between its neighbours.
+    bx, _, bz, byaw = lv.bay
+    fx, fz = math.sin(math.radians(byaw)), math.cos(math.radians(byaw))
+    lv.set_route([(-20 * mirror, -18), (bx - 10 * fx, bz - 10 * fz), (bx - 5 * fx, bz - 5 * fz)], shuttle_room=4.0)
     return lv
 
 

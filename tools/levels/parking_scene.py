@@ -56,13 +56,16 @@ def level_prefab(mode, lv):
     children.append(obj("Sign", pos=[sx - 5, 0, sz + 9], rot=[0, syaw, 0], children=[
         obj("Post", pos=[0, 1.2, 0], scale=[0.15, 2.4, 0.15], components=[renderer("LotPole", "cylinder")]),
         obj("Plate", pos=[0, 2.6, 0], scale=[1.4, 0.9, 0.08], components=[renderer(f"LotPlate{lv.number}")])]))
+    components = [{"type": "LevelTimeLimit", "seconds": float(lv.seconds)}]
+    if lv.route:
+        components.append({"type": "RouteHint", "points": [[x, 0, z] for x, z in lv.route],
+                           "reverseFrom": lv.reverse_from, "shuttleRoom": lv.shuttle_room})
     return assets.asset_file({
         "textures": dict(assets.TEXTURES, **{f"LotDigits{lv.number}": {"source": f"digits:{lv.number + 1}"}}),
         "materials": dict(assets.MATERIALS, **{f"LotPlate{lv.number}": {"color": [1, 1, 1, 1],
                                                                        "mainTexture": f"LotDigits{lv.number}",
                                                                        "unlit": True}}),
-        "object": obj(f"Level{lv.number}", components=[{"type": "LevelTimeLimit", "seconds": float(lv.seconds)}],
-                      children=children)})
+        "object": obj(f"Level{lv.number}", components=components, children=children)})
 
 
 def environment(mode):
