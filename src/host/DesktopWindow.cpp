@@ -1,10 +1,36 @@
 #include "host/DesktopWindow.h"
 
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace bl::host {
+
+namespace {
+
+// Mesa unloads its driver (dri/*.so) when the last context goes and loads it
+// again for the next window. What the driver kept in its own globals then
+// looks leaked to the sanitizer build's leak check, and every reload costs
+// time: the driver stays loaded for the life of the process.
+void keepGlDriverLoaded() {
+  std::vector<std::string> drivers;
+  // Names first: dlopen is not called while the loader's list is walked.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &drivers);
+  for (const auto& path : drivers) dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
 
 bool initVideo(std::string& error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -47,6 +73,7 @@ bool DesktopWindow::open(const Options& options, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  keepGlDriverLoaded();
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10);
