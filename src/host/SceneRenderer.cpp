@@ -171,8 +171,12 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   Vec4 clear = camera ? camera->clearColor : Vec4(0.1f, 0.12f, 0.16f, 1.f);
   glViewport(0, 0, width, height);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera || width <= 0 || height <= 0) return;
+  if (!camera || width <= 0 || height <= 0) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  // The sky fills every pixel the geometry leaves, so only depth is cleared.
+  glClear(GL_DEPTH_BUFFER_BIT);
   frame_.hadCamera = true;
 
   std::vector<const DrawItem*> singles;
@@ -241,7 +245,7 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   Vec3 ground = horizon * 0.6f;
   glUniform3fv(sky_.uniform("uGround"), 1, &ground[0]);
   glBindVertexArray(emptyVao_);
-  drawArrays(GL_TRIANGLES, 0, 3);
+  drawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kSkyRows + 1));
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 

@@ -82,28 +82,26 @@ void main() { fragColor = vec4(1.0); }
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
 void main() {
-  // One triangle covering the screen: (-1,-1), (3,-1), (-1,3). The view ray
-  // through each corner is interpolated; only its normalising is per pixel.
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vDirection = far.xyz / far.w - uCameraPosition;
-  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
+  // A strip of kSkyRows bands across the screen (two vertices a row); the
+  // gradient is worked out per vertex, so each pixel only copies a colour.
+  float x = float(gl_VertexID & 1) * 2.0 - 1.0;
+  float y = float(gl_VertexID / 2) / 16.0 * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(x, y, 1.0, 1.0);
+  float up = normalize(far.xyz / far.w - uCameraPosition).y;
+  vColor = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+  gl_Position = vec4(x, y, 1.0, 1.0);  // on the far plane
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-  float up = normalize(vDirection).y;
-  vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
-  fragColor = vec4(color, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 }  // namespace bl::host::shaders

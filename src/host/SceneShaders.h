@@ -12,7 +12,8 @@ extern const char* const kLitFragment;
 // Depth only, for the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-// The sky: one full-screen triangle shaded by view direction.
+// The sky: a full-screen strip of kSkyRows bands shaded by view direction.
+constexpr int kSkyRows = 16;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 
