@@ -15,6 +15,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
+#include "app/replay/ReplayCommand.h"
 #include "content/ContentChecker.h"
 #include "content/ContentFiles.h"
 #ifdef BAYLINE_HAS_DESKTOP
@@ -69,7 +70,9 @@ int runHeadless(const bl::CommandLine& cli) {
 }
 
 // The autopilot over every level of the chosen modes, headless.
-int runAutoplay(const bl::CommandLine& cli, const std::vector<std::string>& modes) {
+int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
+  // A bare --autoplay reads as one empty value.
+  modes.erase(std::remove(modes.begin(), modes.end(), std::string()), modes.end());
   for (const auto& m : modes)
     if (!bl::Autoplay::knownMode(m)) {
       std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
@@ -128,6 +131,8 @@ int main(int argc, char** argv) {
                      "Let the autopilot play every level of the given modes (1 2 3 truck; all when none), headless; "
                      "exit 0 only when it wins them all")
           ->expected(0, 4);
+  bl::ReplayCommand replay;
+  replay.addOptions(app);
   // ---------------------------------------------------------------------------
 
   if (int status = cli.parse(app, argc, argv); status >= 0) return status;
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
 
   // ---- Modes of the other front ends (see the options above) ---------------
   if (autoplay->count() > 0) return runAutoplay(cli, autoplayModes);
+  if (int status = replay.run(cli); status >= 0) return status;
   // ---------------------------------------------------------------------------
 
   if (cli.headless) return runHeadless(cli);

@@ -91,6 +91,40 @@ def coins(prefix, zc, n, mirror):
     return [prefab("level/Collectable", f"{prefix}Coin{i}", pos=[(i - 1) * 4.0 * mirror, 0, zc]) for i in range(3)]
 
 
+# The autopilot's way through each kind of section (a RouteHint; the game
+# ignores it), with the same numbers as the sections above.
+def slalom_way(zc, n, mirror):
+    overlap = 0.5 + 0.1 * n
+    way = []
+    for i in range(3):
+        side = 1 if (i + mirror) % 2 == 0 else -1
+        x = -side * min(overlap + 4.0, HALF_WIDTH - 2.5)
+        way += [(x, zc - 9.5 + 8 * i), (x, zc - 7 + 8 * i)]
+    return way
+
+
+def channel_way(zc, n, mirror):
+    return [(0, zc - 12)] + [(3.0 * mirror * math.sin(i / 5 * math.pi), zc - 9 + 3.6 * i) for i in range(6)] + \
+        [(0, zc + 11)]
+
+
+def hump_way(zc, n, mirror):
+    run = (1.0 + 0.05 * n) / math.tan(math.radians(14))
+    return [(3.0 * mirror, zc - 3 - run), (3.0 * mirror, zc + 3 + run)]
+
+
+def gates_way(zc, n, mirror):
+    # Square through the first gate, an S-bend between them, square through
+    # the second: the gaps leave under a metre either side.
+    a = 4.0 * (1 if mirror % 2 == 0 else -1)
+    b = -a
+    way = [(a, zc - 11), (a, zc - 7.5)]
+    way += [(a + (b - a) * (1 - math.cos(math.pi * t / 6)) / 2, zc - 6 + 2 * t) for t in range(1, 6)]
+    return way + [(b, zc + 7.5), (b, zc + 10)]
+
+
+WAYS = [slalom_way, channel_way, hump_way, gates_way]
+
 SECTIONS = [
     lambda p, z, n, m: slalom(p, z, n, 0.5 + 0.1 * n, m),
     lambda p, z, n, m: channel(p, z, n, 5.5 - 0.1 * n, m),
@@ -121,14 +155,18 @@ def level_prefab(n):
     ]
     # Four sections, a different order and size for each level number.
     order = [(n + k * (1 + n // 5)) % len(SECTIONS) for k in range(4)]
+    way = [(0, START_Z + 6)]
     for k, (kind, zc) in enumerate(zip(order, SECTION_Z)):
         children += SECTIONS[kind](f"S{k}", zc, n, mirror if k % 2 == 0 else -mirror)
+        way += WAYS[kind](zc, n, mirror if k % 2 == 0 else -mirror)
+    way += [(0, FINISH_Z - 6), (0, FINISH_Z)]
     children += coins("C", (SECTION_Z[1] + SECTION_Z[2]) / 2, n, mirror)
     return assets.asset_file({
         "textures": dict(assets.TEXTURES, **{f"TorvaneDigits{n}": {"source": f"digits:{n + 1}"}}),
         "materials": dict(assets.MATERIALS, **{f"TorvanePlate{n}": {"color": [1, 1, 1, 1],
                                                                    "mainTexture": f"TorvaneDigits{n}", "unlit": True}}),
-        "object": obj(f"Level{n}", children=children)})
+        "object": obj(f"Level{n}", components=[{"type": "RouteHint", "points": [[x, 0, z] for x, z in way]}],
+                      children=children)})
 
 
 def ui():

@@ -65,11 +65,15 @@ def container(name, x, z, yaw=0, colour="LotContainerRed"):
     return box(name, [x, 1.3, z], [2.5, 2.6, 12], colour, tag="Wall", rot=[0, yaw, 0])
 
 
-def level(n, seconds, start, bay, parts):
+def level(n, seconds, start, bay, parts, route):
+    """`route`: the autopilot's way from the start towards the bay (a
+    RouteHint, ignored by the game), ground points (x, z); the bay's centre
+    ends it."""
     sx, sz, syaw = start
     children = [marker("Start", [sx, 0.3, sz], syaw, tag="StartingPoint"), goal(*bay)] + parts
-    return assets.asset_file({"object": obj(f"Level{n}", components=[{"type": "LevelTimeLimit", "seconds": seconds}],
-                                            children=children)})
+    hint = {"type": "RouteHint", "points": [[x, 0, z] for x, z in route + [(bay[0], bay[1])]]}
+    return assets.asset_file({"object": obj(f"Level{n}", components=[{"type": "LevelTimeLimit", "seconds": seconds},
+                                                                     hint], children=children)})
 
 
 def levels():
@@ -78,24 +82,30 @@ def levels():
         # 0: along the yard to the loading bay.
         level(0, 90, (0, -50, 0), (0, 40, 0),
               [container("Stack0", -10, 0), container("Stack1", 10, 10, colour="LotContainerBlue"),
-               P.cone("Cone0", -3, 10)[0], P.cone("Cone1", 3, 20)[0]]),
+               P.cone("Cone0", -3, 10)[0], P.cone("Cone1", 3, 20)[0]],
+              [(0, -40), (0, 30)]),
         # 1: an S-bend between warehouse walls.
         level(1, 100, (-20, -50, 0), (20, 42, 0),
               [w("WallA", -6, -20, 40, 1), w("WallB", 6, 10, 40, 1), container("Stack0", -25, 30, 90),
-               P.cone("Cone0", 10, -5)[0]]),
+               P.cone("Cone0", 10, -5)[0]],
+              [(-20, -42), (-6, -31), (20, -27), (22, -14), (8, -1), (-20, 2), (-22, 14), (-10, 22), (18, 25),
+               (20, 33)]),
         # 2: back onto a loading dock between two containers.
         level(2, 110, (0, -50, 0), (0, 36, 180),
               [container("DockL", -4.2, 36), container("DockR", 4.2, 36, colour="LotContainerGreen"),
-               w("DockBack", 0, 42.6, 11, 1), P.cone("Cone0", -8, 10)[0], P.cone("Cone1", 8, 10)[0]]),
+               w("DockBack", 0, 42.6, 11, 1), P.cone("Cone0", -8, 10)[0], P.cone("Cone1", 8, 10)[0]],
+              [(0, -40), (0, 24)]),
         # 3: through a gate in a row of containers, then left.
         level(3, 100, (20, -50, 0), (-30, 30, -90),
               [container("RowA", 20, 0, 90), container("RowB", -4, 0, 90, colour="LotContainerBlue"),
                container("RowC", -16.5, 0, 90, colour="LotContainerGreen"), w("Yard", -15, 20, 30, 1),
-               P.cone("Gate0", 10.3, 0)[0]]),
+               P.cone("Gate0", 10.3, 0)[0]],
+              [(20, -42), (8, -18), (6, -6), (6, 8), (5, 22), (-6, 29.5), (-20, 30)]),
         # 4: round the block to the far side.
         level(4, 130, (-30, -50, 0), (30, -40, 180),
               [w("Block", 0, 0, 40, 60, h=6), container("Pinch0", -26, 10), container("Pinch1", 26, 20, colour="LotContainerBlue"),
-               P.cone("Cone0", -30, 35)[0], P.cone("Cone1", 30, 35)[0]]),
+               P.cone("Cone0", -30, 35)[0], P.cone("Cone1", 30, 35)[0]],
+              [(-28, -42), (-10, -45), (22, -42)]),
     ]
 
 

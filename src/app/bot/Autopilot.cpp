@@ -155,7 +155,8 @@ DrivingInput Autopilot::drive(float dt) {
   if (leg.last && goal_ == Goal::Stop && remaining < kStopMetres) return pedals(0.f);
 
   // Pure pursuit: the arc through the pursuit point, as a steering angle.
-  const float lookahead = leg.backwards ? 3.5f : 4.5f;
+  // Nearer at walking pace, so tight weaves are followed, not cut.
+  const float lookahead = leg.backwards ? 3.5f : goal_ == Goal::Finish ? 3.f : 4.5f;
   const Vec2 to = pointAt(leg, arc + lookahead) - at;
   const float reach = std::max(length(to), 0.5f);
   const float lateral = to.x * right.x + to.y * right.y;
@@ -164,7 +165,7 @@ DrivingInput Autopilot::drive(float dt) {
   DrivingInput in;
   const float steer = std::clamp(steerDegrees / std::max(kit_.maxSteerAngle, 1.f), -1.f, 1.f);
 
-  float target = leg.backwards ? kReverseKmh : kCruiseKmh;
+  float target = leg.backwards ? kReverseKmh : goal_ == Goal::Finish ? kCourseKmh : kCruiseKmh;
   target *= 1.f - 0.5f * std::fabs(steer);
   if (!leg.last || goal_ != Goal::Finish) target = std::min(target, kCreepKmh + 1.5f * std::max(remaining, 0.f));
   target = std::max(target, goal_ == Goal::Stop && leg.last ? 1.5f : kCreepKmh);

@@ -25,6 +25,7 @@ class Autopilot {
 
   // Target speeds, km/h.
   static constexpr float kCruiseKmh = 16.f;
+  static constexpr float kCourseKmh = 10.f;  // through an obstacle course, where a touch costs a life
   static constexpr float kReverseKmh = 7.f;
   static constexpr float kCreepKmh = 3.5f;
 
