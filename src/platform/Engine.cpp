@@ -487,6 +487,7 @@ void Engine::processDestroyQueue() {
 // ---- the frame ---------------------------------------------------------------
 
 void Engine::runFrame(float realSeconds) {
+  if (frameHook_) realSeconds = frameHook_(realSeconds);
   Impl& m = *impl_;
   struct FrameFlag {
     bool& flag;

@@ -99,6 +99,13 @@ class Engine {
   // One frame of `realSeconds` (the scaled duration follows the time scale).
   void runFrame(float realSeconds);
 
+  // Called first thing in every runFrame, before the frame begins, with the
+  // duration it was given; the frame runs with the duration it returns.
+  // Input recording and replay sit here: they see (or set) the input just
+  // as the frame will read it, whichever host called runFrame.
+  using FrameHook = std::function<float(float realSeconds)>;
+  void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
   // Grows whenever objects or components are created, destroyed, moved in
   // the tree, activated, deactivated, enabled or disabled, or a scene loads.
   // A system that walks the scene can cache what it found until this moves.
@@ -140,6 +147,7 @@ class Engine {
   SceneSource* sceneSource_ = nullptr;
   std::vector<std::string> buildOrder_;
   std::unique_ptr<Scene> scene_;
+  FrameHook frameHook_;
 };
 
 }  // namespace bl

@@ -72,6 +72,9 @@ class UiSystem : public EngineSystem {
   // object name of a clickable button. False when none is found.
   bool pressByName(std::string_view nameOrPath);
   size_t pendingClicks() const { return clicks_.size(); }
+  // The clicks queued so far for this frame (press(), or the hit test once
+  // frameStart ran); between frames, only those pressed by scripts and keys.
+  const std::vector<Ref<Button>>& queuedClicks() const { return clicks_; }
 
   void frameStart() override;
   void afterUpdate() override;

@@ -1,0 +1,328 @@
+#include "app/replay/ReplayCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <random>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/replay/FrameStats.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayRecorder.h"
+#include "platform/Engine.h"
+#ifdef BAYLINE_HAS_DESKTOP
+#include "host/Desktop.h"
+#include "host/DesktopLoop.h"
+#endif
+
+namespace bl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder of its own for one replay, removed with it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "bayline-replay-XXXXXX").string();
+    if (ec) pattern = "/tmp/bayline-replay-XXXXXX";
+    if (char* made = mkdtemp(pattern.data())) path_ = made;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The binary's start: an unknown scene is a usage error, one that does not
+// build is bad content; -1 when started.
+int startGame(GameApp& app, const std::string& scene, const char* option) {
+  if (!scene.empty() && !app.loader().contains(scene)) {
+    std::cerr << option << ": no scene file content/scenes/" << scene << ".json\n";
+    return CommandLine::kUsageError;
+  }
+  std::string error;
+  if (!app.start(scene, error)) {
+    std::cerr << "cannot start: " << error << '\n';
+    return 1;
+  }
+  return -1;
+}
+
+bool windowed(const CommandLine& cli) {
+#ifdef BAYLINE_HAS_DESKTOP
+  return !cli.headless && host::displayAvailable();
+#else
+  (void)cli;
+  return false;
+#endif
+}
+
+#ifdef BAYLINE_HAS_DESKTOP
+host::DesktopOptions desktopOptions(const CommandLine& cli, GameApp& app) {
+  host::DesktopOptions desktop;
+  desktop.width = cli.windowWidth;
+  desktop.height = cli.windowHeight;
+  desktop.fullscreen = cli.fullscreen;
+  desktop.fpsCap = cli.fpsCap;
+  desktop.screenshotPath = cli.screenshot;
+  desktop.contentDir = app.contentDir();
+  desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
+  return desktop;
+}
+#endif
+
+std::string number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+  return buffer;
+}
+
+std::string pose(const ReplayOutcome& o) {
+  if (!o.hasVehicle) return "none";
+  return number(o.position.x) + " " + number(o.position.y) + " " + number(o.position.z) + " rotation " +
+         number(o.rotation.x) + " " + number(o.rotation.y) + " " + number(o.rotation.z) + " " + number(o.rotation.w);
+}
+
+// Prints how the run ended and how it differs from the recording; true
+// when it does not.
+bool report(const Replay& replay, const ReplayPlayer& player, std::ostream& out) {
+  ReplayOutcome got = player.outcome();
+  for (const auto& f : player.faults()) out << "replay: " << f << '\n';
+  out << "replay: " << got.frames << " frames, scene " << got.scene << ", vehicle " << pose(got) << '\n';
+  for (const auto& [key, value] : got.store) out << "replay: key " << key << ' ' << value << '\n';
+  if (!replay.hasOutcome) {
+    out << "replay: the file holds no recorded outcome to compare with\n";
+    return true;
+  }
+  if (got == replay.outcome) {
+    out << "replay: the outcome matches the recording\n";
+    return true;
+  }
+  const ReplayOutcome& want = replay.outcome;
+  if (got.frames != want.frames) out << "replay: DIFFERS: recorded " << want.frames << " frames\n";
+  if (got.scene != want.scene) out << "replay: DIFFERS: recorded scene " << want.scene << '\n';
+  if (got.hasVehicle != want.hasVehicle || got.position != want.position || got.rotation != want.rotation)
+    out << "replay: DIFFERS: recorded vehicle " << pose(want) << '\n';
+  for (const auto& [key, value] : want.store) {
+    auto it = got.store.find(key);
+    if (it == got.store.end() || it->second != value) out << "replay: DIFFERS: recorded key " << key << ' ' << value << '\n';
+  }
+  for (const auto& [key, value] : got.store)
+    if (!want.store.count(key)) out << "replay: DIFFERS: key " << key << " was not recorded\n";
+  return false;
+}
+
+// The control-script commands that change the game; the others only ask,
+// run frames (recorded as frames) or hold input (recorded with each frame).
+bool changesGame(const std::string& command) {
+  return command == "press" || command == "load" || command == "setkey" || command == "move";
+}
+
+}  // namespace
+
+void ReplayCommand::addOptions(CLI::App& app) {
+  auto* rec = app.add_option("--record", recordPath, "Record every frame's input to FILE while playing (headless or window)");
+  auto* rep = app.add_option("--replay", replayPath,
+                             "Play the recording FILE back (headless or window) and check it ends as recorded");
+  app.add_flag("--benchmark", benchmark,
+               "Play the shipped replay of a gameplay level (or --replay FILE) as fast as possible, timing each "
+               "frame; writes --benchmark-csv and prints a summary");
+  app.add_option("--benchmark-csv", csvPath, "Where --benchmark writes its frame times")->capture_default_str();
+  rec->excludes(rep);
+}
+
+int ReplayCommand::run(const CommandLine& cli) const {
+  if (benchmark && !recordPath.empty()) {
+    std::cerr << "--benchmark plays a replay: it cannot --record\n";
+    return CommandLine::kUsageError;
+  }
+  if (benchmark) return runBenchmark(cli);
+  if (!recordPath.empty()) return record(cli);
+  if (!replayPath.empty()) return replay(cli);
+  return -1;
+}
+
+std::string ReplayCommand::shippedReplay() {
+  std::error_code ec;
+  fs::path source = fs::path(BAYLINE_SOURCE_DIR) / "bench" / "replays" / "level.replay";
+  if (fs::is_regular_file(source, ec)) return source.string();
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ((ec ? fs::path(".") : self.parent_path()) / "bench" / "replays" / "level.replay").string();
+}
+
+int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder, std::istream& in,
+                                std::ostream& out) {
+  ControlScript script(runner);
+  std::string line;
+  std::vector<std::string> words;
+  std::string error;
+  while (!script.quitRequested() && !runner.quitRequested() && std::getline(in, line)) {
+    std::string answer = script.execute(line);
+    if (ControlScript::tokenize(line, words, error) && !words.empty() && changesGame(words.front()) &&
+        answer.rfind("error:", 0) != 0)
+      recorder.noteAction(line);
+    if (!answer.empty()) out << answer << '\n' << std::flush;
+  }
+  runner.app().shutdown();
+  return 0;
+}
+
+int ReplayCommand::record(const CommandLine& cli) const {
+  std::ifstream file;
+  if (!cli.script.empty() && cli.script != "-") {
+    file.open(cli.script);
+    if (!file) {
+      std::cerr << "--script: cannot read " << cli.script << '\n';
+      return CommandLine::kUsageError;
+    }
+  }
+  GameApp::Options options;
+  options.dataDir = cli.dataDir;
+  options.contentDir = cli.contentDir;
+  const bool window = windowed(cli);
+  options.logEcho = !window;
+  GameApp app(options);
+  const uint32_t seed = cli.seedGiven ? cli.seed : std::random_device{}();
+  std::srand(seed);
+  ReplayRecorder recorder(app.engine(), seed);
+  if (int status = startGame(app, cli.scene, "--scene"); status >= 0) return status;
+  recorder.setStartScene(app.engine().activeSceneName());
+  int status = 0;
+#ifdef BAYLINE_HAS_DESKTOP
+  if (window) {
+    status = host::runDesktop(app.engine(), desktopOptions(cli, app));
+    app.shutdown();
+  }
+#endif
+  if (!window) {
+    HeadlessRunner runner(app, cli.fps);
+    if (cli.script.empty()) status = runner.run(cli.frames);
+    else status = recordScript(runner, recorder, cli.script == "-" ? std::cin : file, std::cout);
+  }
+  Replay replay = recorder.finish();
+  std::string error;
+  if (!ReplayFile::save(recordPath, replay, error)) {
+    std::cerr << "--record: " << error << '\n';
+    return 1;
+  }
+  std::cerr << "recorded " << replay.frameCount() << " frames to " << recordPath << '\n';
+  return status;
+}
+
+int ReplayCommand::replay(const CommandLine& cli) const {
+  Replay replay;
+  std::string error;
+  if (!ReplayFile::load(replayPath, replay, error)) {
+    std::cerr << "--replay: " << error << '\n';
+    return 1;
+  }
+  ScratchFolder scratch;
+  GameApp::Options options;
+  options.dataDir = scratch.path();
+  options.contentDir = cli.contentDir;
+  const bool window = windowed(cli);
+  GameApp app(options);
+  ReplayPlayer::prepare(app.engine(), replay);
+  if (int status = startGame(app, replay.scene, "--replay"); status >= 0) return status;
+  HeadlessRunner runner(app, cli.fps);
+  ReplayPlayer player(runner, replay);
+#ifdef BAYLINE_HAS_DESKTOP
+  if (window) {
+    host::DesktopOptions desktop = desktopOptions(cli, app);
+    desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
+    if (int status = host::runDesktop(app.engine(), desktop); status != 0) return status;
+    player.finish();
+  }
+#endif
+  if (!window) player.playToEnd();
+  return report(replay, player, std::cout) ? 0 : 1;
+}
+
+int ReplayCommand::runBenchmark(const CommandLine& cli) const {
+  const std::string path = replayPath.empty() ? shippedReplay() : replayPath;
+  Replay replay;
+  std::string error;
+  if (!ReplayFile::load(path, replay, error)) {
+    std::cerr << "--benchmark: " << error << '\n';
+    return 1;
+  }
+  ScratchFolder scratch;
+  GameApp::Options options;
+  options.dataDir = scratch.path();
+  options.contentDir = cli.contentDir;
+  const bool window = windowed(cli);
+  GameApp app(options);
+  ReplayPlayer::prepare(app.engine(), replay);
+  if (int status = startGame(app, replay.scene, "--benchmark"); status >= 0) return status;
+  HeadlessRunner runner(app, cli.fps);
+  ReplayPlayer player(runner, replay);
+  Engine& engine = app.engine();
+  FrameStats stats;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+#ifdef BAYLINE_HAS_DESKTOP
+  if (window) {
+    host::DesktopOptions desktop = desktopOptions(cli, app);
+    desktop.vsync = false;  // as fast as the machine draws
+    desktop.fpsCap = 0;
+    host::DesktopLoop loop(engine, desktop);
+    if (!loop.open(error)) {
+      std::cerr << "--benchmark: " << error << '\n';
+      return 1;
+    }
+    // A backgrounded window runs no frame; give up rather than spin.
+    int idle = 0;
+    while (!player.framesDone() && idle < 1000) {
+      uint64_t before = player.framesPlayed();
+      auto t0 = Clock::now();
+      if (!loop.frame(1.f / 60.f)) break;
+      loop.present();
+      auto t1 = Clock::now();
+      if (player.framesPlayed() == before) {
+        ++idle;
+        continue;
+      }
+      idle = 0;
+      stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
+    }
+    player.finish();
+    loop.close();
+  }
+#endif
+  if (!window) {
+    while (!player.framesDone() && !engine.system().quitRequested()) {
+      auto t0 = Clock::now();
+      engine.runFrame(0.f);
+      stats.add(ms(t0, Clock::now()));
+    }
+    player.finish();
+  }
+  std::ofstream csv(csvPath);
+  if (csv) stats.writeCsv(csv);
+  if (!csv) std::cerr << "--benchmark: cannot write " << csvPath << '\n';
+  std::cout << "benchmark: " << path << (window ? " in a window" : " headless") << ", frame times in " << csvPath << '\n';
+  FrameStats::writeSummary(std::cout, stats.summary());
+  bool same = report(replay, player, std::cout);
+  return same && csv ? 0 : 1;
+}
+
+}  // namespace bl
