@@ -2,7 +2,11 @@
 // OpenGL plumbing shared by the drawing code. Only the OpenGL ES 3.0 subset
 // is used, so the same calls serve the desktop (GL 3.3 core) and WebGL2;
 // the shader version line is the one thing chosen per target.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 

@@ -30,8 +30,8 @@ struct MeshData {
 
 MeshData makeBox();
 MeshData makePlane();
-MeshData makeCylinder(int segments = 24);
-MeshData makeSphere(int rings = 12, int segments = 24);
+MeshData makeCylinder(int segments = 12);
+MeshData makeSphere(int rings = 6, int segments = 12);
 // The primitive of that name; null for any other name.
 const MeshData* primitiveMesh(std::string_view name);
 

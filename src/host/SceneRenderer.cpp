@@ -54,6 +54,21 @@ float worldHeight(const Mat4& world) {
 // Pieces lower than this cast no shadow (see DrawItem::castsShadow).
 constexpr float kFlatHeight = 0.25f;
 
+// Whether a world box can show through `viewProjection`: false only when all
+// eight corners lie beyond one clip plane.
+bool boxVisible(const Mat4& viewProjection, const Vec3& lo, const Vec3& hi) {
+  Vec4 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = viewProjection * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.f);
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.f, 1.f}) {
+      bool allOut = true;
+      for (const Vec4& c : corners) allOut = allOut && side * c[axis] > c.w;
+      if (allOut) return false;
+    }
+  return true;
+}
+
 Lighting lightingOf(const Light& light, const Lighting& fallback) {
   Lighting l = fallback;
   Vec3 direction = light.direction();
@@ -131,7 +146,7 @@ void SceneRenderer::bindLook(const ShaderProgram& program, const MaterialLook& l
   glUniform1f(program.uniform("uUnlit"), look.unlit ? 1.f : 0.f);
 }
 
-void SceneRenderer::drawBatches(const ShaderProgram& program, bool lit) {
+void SceneRenderer::drawBatches(const ShaderProgram& program, bool lit, const Mat4& viewProjection) {
   // The depth pass (not lit) draws only the batches that cast shadows.
   const Mat4 identity(1.f);
   const glm::mat3 identity3(1.f);
@@ -139,6 +154,7 @@ void SceneRenderer::drawBatches(const ShaderProgram& program, bool lit) {
   if (lit) glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, &identity3[0][0]);
   for (auto& [key, batch] : batcher_.batches()) {
     if (!lit && !key.castsShadow) continue;
+    if (!boxVisible(viewProjection, batch.boundsMin, batch.boundsMax)) continue;
     if (lit) bindLook(program, MaterialLook{Vec4(1.f), key.texture, key.offset, key.scale, key.unlit}, Vec4(1.f));
     batch.mesh.draw();
   }
@@ -206,7 +222,7 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   shadow_.beginPass();
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE, &shadow_.lightViewProjection()[0][0]);
-  drawBatches(depth_, false);
+  drawBatches(depth_, false, shadow_.lightViewProjection());
   drawItems(depth_, singles, false);
   shadow_.endPass();
   glViewport(0, 0, width, height);
@@ -228,7 +244,7 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   glUniform1i(lit_.uniform("uShadow"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-  drawBatches(lit_, true);
+  drawBatches(lit_, true, viewProjection);
   drawItems(lit_, singles, true);
 
   // The sky after the opaque geometry, at the far plane with the depth test

@@ -62,7 +62,7 @@ class SceneRenderer {
  private:
   void collect(const RenderModel& model);
   void drawItems(const ShaderProgram& program, const std::vector<const DrawItem*>& items, bool lit);
-  void drawBatches(const ShaderProgram& program, bool lit);
+  void drawBatches(const ShaderProgram& program, bool lit, const Mat4& viewProjection);
   void bindLook(const ShaderProgram& program, const MaterialLook& look, const Vec4& tint);
   void logOnce(const std::string& message);
 

@@ -1,5 +1,8 @@
 #include "host/StaticBatcher.h"
 
+#include <cmath>
+#include <limits>
+
 namespace bl::host {
 
 void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const DrawItem*>& singles) {
@@ -26,7 +29,10 @@ void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const
       singles.push_back(&item);
       continue;
     }
-    wanted[BatchKey{item.look.texture, item.look.offset, item.look.scale, item.look.unlit, item.castsShadow}].push_back(&item);
+    Vec3 origin(item.world[3]);
+    wanted[BatchKey{item.look.texture, item.look.offset, item.look.scale, item.look.unlit, item.castsShadow,
+                    static_cast<int>(std::floor(origin.x / kCellSize)), static_cast<int>(std::floor(origin.z / kCellSize))}]
+        .push_back(&item);
   }
   for (auto it = tracks_.begin(); it != tracks_.end();)
     it = it->second.lastSeen == frame_ ? std::next(it) : tracks_.erase(it);
@@ -46,6 +52,12 @@ void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const
       batch.members.push_back(item->token.get());
     }
     batch.mesh.upload(merged);
+    batch.boundsMin = Vec3(std::numeric_limits<float>::max());
+    batch.boundsMax = Vec3(-std::numeric_limits<float>::max());
+    for (const Vertex& v : merged.vertices) {
+      batch.boundsMin = glm::min(batch.boundsMin, v.position);
+      batch.boundsMax = glm::max(batch.boundsMax, v.position);
+    }
     ++rebuilds_;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Keeps a level's draw calls few: renderers that hold still are merged, per
-// texture look, into one buffer and drawn with one call. A renderer that
+// texture look and per square cell of the ground (kCellSize), into one
+// buffer and drawn with one call; a cell's batch out of view is skipped
+// whole, so the vertices of the far side of a level cost nothing. A renderer that
 // moves or changes its material leaves its batch at once (the batch is
 // rebuilt without it) and is drawn on its own until it has held still for
 // kSettleFrames; bodies moved by physics are never batched.
@@ -34,9 +36,10 @@ struct BatchKey {
   Vec2 offset{0.f}, scale{1.f};
   bool unlit = false;
   bool castsShadow = true;
+  int cellX = 0, cellZ = 0;  // the ground cell holding the renderer's origin
   bool operator<(const BatchKey& o) const {
-    return std::tie(texture, offset.x, offset.y, scale.x, scale.y, unlit, castsShadow) <
-           std::tie(o.texture, o.offset.x, o.offset.y, o.scale.x, o.scale.y, o.unlit, o.castsShadow);
+    return std::tie(texture, offset.x, offset.y, scale.x, scale.y, unlit, castsShadow, cellX, cellZ) <
+           std::tie(o.texture, o.offset.x, o.offset.y, o.scale.x, o.scale.y, o.unlit, o.castsShadow, o.cellX, o.cellZ);
   }
 };
 
@@ -57,11 +60,14 @@ class StaticBatcher {
  public:
   // Frames a renderer must hold still before it joins a batch again.
   static constexpr int kSettleFrames = 30;
+  // Side of a batching cell, metres.
+  static constexpr float kCellSize = 32.f;
 
   struct Batch {
     BatchKey key;
     GpuMesh mesh;
     std::vector<const LifeToken*> members;  // in scene order
+    Vec3 boundsMin{0.f}, boundsMax{0.f};    // world box of its vertices
   };
 
   // Sorts this frame's opaque items: still ones into batches (rebuilding a

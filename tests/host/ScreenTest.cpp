@@ -180,10 +180,11 @@ TEST_F(HostFixture, LevelShowsItsGroundAndCarWithinTheDrawCallBudget) {
   // Sky above the horizon: bluish.
   Vec3 sky = pixelAt(image, kWidth / 2, 2);
   EXPECT_GT(sky.b, sky.r);
-  // 242 renderers in six looks: the still ones merge into a handful of
-  // batches, so the frame stays far below the 150-call budget.
+  // 242 renderers in six looks over a few 32 m cells: the still ones merge
+  // into a dozen batches at most, so the frame stays far below the
+  // 150-call budget.
   EXPECT_LE(loop->renderer().lastDrawCalls(), 40);
-  EXPECT_LE(loop->renderer().scene().lastFrame().batches, 6);
+  EXPECT_LE(loop->renderer().scene().lastFrame().batches, 12);
 }
 
 TEST_F(HostFixture, ARendererThatMovesLeavesItsBatchAndRejoinsOnceStill) {

@@ -1,0 +1,186 @@
+#include "host/web/WebInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace bl::host::web {
+namespace {
+
+// The mouse is a touch too (as on the desktop), so the on-screen pedals and
+// wheel work with it.
+constexpr long kMouseId = -1;
+constexpr int kMouseTouchId = -1;
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+  static_cast<WebInput*>(self)->touch(type, *e);
+  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming of the page
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  static_cast<WebInput*>(self)->mouse(type, *e);
+  return EM_TRUE;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+  return static_cast<WebInput*>(self)->key(type, *e) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
+  static_cast<WebInput*>(self)->orientation(*e);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) {
+  emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(canvas_, this, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, onTouch);
+  emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, onMouse);
+  // Moves and releases outside the canvas still belong to a press begun on it.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+  emscripten_set_deviceorientation_callback(this, EM_TRUE, onOrientation);
+}
+
+WebInput::~WebInput() {
+  emscripten_set_touchstart_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_deviceorientation_callback(nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::touch(int type, const EmscriptenTouchEvent& e) {
+  for (int i = 0; i < e.numTouches; ++i) {
+    const EmscriptenTouchPoint& p = e.touches[i];
+    if (!p.isChanged) continue;
+    Vec2 at(static_cast<float>(p.targetX) * pixelScale_, static_cast<float>(p.targetY) * pixelScale_);
+    bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    auto found = touches_.find(p.identifier);
+    if (found == touches_.end()) {
+      if (!down) continue;  // a finger that went down before we listened
+      found = touches_.emplace(p.identifier, Touch{nextTouchId_++, at, Touch::Phase::Began}).first;
+    }
+    Touch& t = found->second;
+    t.position = at;
+    if (down) t.phase = Touch::Phase::Began;
+    else if (up && t.phase == Touch::Phase::Began) endNext_.insert(p.identifier);
+    else if (up) t.phase = Touch::Phase::Ended;
+    else if (t.phase != Touch::Phase::Began) t.phase = Touch::Phase::Moved;
+  }
+}
+
+void WebInput::mouse(int type, const EmscriptenMouseEvent& e) {
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e.button != 0) return;
+  Vec2 at(static_cast<float>(e.targetX) * pixelScale_, static_cast<float>(e.targetY) * pixelScale_);
+  auto found = touches_.find(kMouseId);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    touches_[kMouseId] = Touch{kMouseTouchId, at, Touch::Phase::Began};
+    endNext_.erase(kMouseId);
+    return;
+  }
+  mousePosition_ = at;
+  if (found == touches_.end()) return;  // moving without a press
+  Touch& t = found->second;
+  t.position = at;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (t.phase == Touch::Phase::Began) endNext_.insert(kMouseId);
+    else t.phase = Touch::Phase::Ended;
+  } else if (t.phase != Touch::Phase::Began) {
+    t.phase = Touch::Phase::Moved;
+  }
+}
+
+bool WebInput::key(int type, const EmscriptenKeyboardEvent& e) {
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  struct Binding {
+    const char* code;
+    bool WebInput::*held;
+  };
+  static const Binding kDriving[] = {
+      {"ArrowUp", &WebInput::up_},       {"KeyW", &WebInput::up_},      {"ArrowDown", &WebInput::down_},
+      {"KeyS", &WebInput::down_},        {"ArrowLeft", &WebInput::left_}, {"KeyA", &WebInput::left_},
+      {"ArrowRight", &WebInput::right_}, {"KeyD", &WebInput::right_},   {"Space", &WebInput::space_},
+  };
+  for (const auto& b : kDriving)
+    if (std::strcmp(e.code, b.code) == 0) {
+      this->*b.held = down;
+      return true;  // the page must not scroll under the arrows and space
+    }
+  if (down && !e.repeat && std::strcmp(e.code, "Escape") == 0) request_ = Request::Back;
+  else if (down && !e.repeat && (std::strcmp(e.code, "Enter") == 0 || std::strcmp(e.code, "NumpadEnter") == 0))
+    request_ = Request::Confirm;
+  else return false;  // the browser's own keys (reload, tabs) keep working
+  return true;
+}
+
+void WebInput::orientation(const EmscriptenDeviceOrientationEvent& e) {
+  // The steering roll is gamma held upright and beta held sideways, its
+  // sign following which way the screen is turned.
+  EmscriptenOrientationChangeEvent screen{};
+  int angle = emscripten_get_orientation_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS ? screen.orientationAngle : 0;
+  angle = ((angle % 360) + 360) % 360;
+  double roll = angle == 90 ? e.beta : angle == 180 ? -e.gamma : angle == 270 ? -e.beta : e.gamma;
+  if (!std::isfinite(roll)) return;
+  haveTilt_ = true;
+  tilt_ = std::clamp(static_cast<float>(roll) / kFullTiltDegrees, -1.f, 1.f);
+}
+
+WebInput::Request WebInput::takeRequest() {
+  Request r = request_;
+  request_ = Request::None;
+  return r;
+}
+
+void WebInput::apply(Input& input) {
+  DrivingInput d;
+  d.throttle = up_ ? 1.f : 0.f;
+  d.brake = down_ ? 1.f : 0.f;
+  d.steer = (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f);
+  d.handbrake = space_ ? 1.f : 0.f;
+  input.setDriving(d);
+  // Without an orientation sensor the tilt scheme steers from the keys.
+  input.setTilt(haveTilt_ ? tilt_ : d.steer);
+
+  std::vector<Touch> touches;
+  const Touch* first = nullptr;  // the primary pointer: the first finger, else the mouse
+  for (const auto& [key, t] : touches_) {
+    touches.push_back(t);
+    if (key != kMouseId && (!first || t.id < first->id)) first = &t;
+  }
+  auto mouse = touches_.find(kMouseId);
+  if (!first && mouse != touches_.end()) first = &mouse->second;
+  if (first) input.setPointer(first->position, first->phase != Touch::Phase::Ended);
+  else input.setPointer(mousePosition_, false);
+  input.setTouches(std::move(touches));
+
+  for (auto it = touches_.begin(); it != touches_.end();) {
+    if (it->second.phase == Touch::Phase::Ended) {
+      it = touches_.erase(it);
+    } else {
+      it->second.phase = endNext_.count(it->first) ? Touch::Phase::Ended : Touch::Phase::Stationary;
+      ++it;
+    }
+  }
+  endNext_.clear();
+}
+
+void WebInput::releaseAll() {
+  up_ = down_ = left_ = right_ = space_ = false;
+  for (auto& [key, t] : touches_) t.phase = Touch::Phase::Ended;
+  endNext_.clear();
+}
+
+}  // namespace bl::host::web

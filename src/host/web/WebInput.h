@@ -1,0 +1,62 @@
+#pragma once
+// The browser's input for the game: touches (every finger, for the
+// on-screen pedals and wheel of each control scheme), the mouse as one more
+// touch and as the pointer, arrows/WASD and space as driving, Escape and
+// Enter as the screen's back and confirm buttons, and the device's tilt
+// from the deviceorientation event where the browser gives one. Positions
+// are canvas pixels (CSS pixels times the device pixel ratio), origin
+// top-left, as the UI lays out.
+#include <emscripten/html5.h>
+
+#include <map>
+#include <set>
+
+#include "platform/Input.h"
+
+namespace bl::host::web {
+
+class WebInput {
+ public:
+  enum class Request { None, Back, Confirm };
+
+  // Registers the event callbacks on the canvas (pointer) and the window
+  // (keys, orientation); they are removed on destruction.
+  explicit WebInput(const char* canvasSelector);
+  ~WebInput();
+  WebInput(const WebInput&) = delete;
+  WebInput& operator=(const WebInput&) = delete;
+
+  // Canvas pixels per CSS pixel (events come in CSS pixels).
+  void setPixelScale(float scale) { pixelScale_ = scale; }
+
+  // Writes this frame's state into `input` and ages the touch phases.
+  void apply(Input& input);
+  // The key presses asking for a named button since the last call.
+  Request takeRequest();
+  // The page was hidden: nothing stays held.
+  void releaseAll();
+
+  // The event handlers (public for the C callbacks and the tests).
+  void touch(int eventType, const EmscriptenTouchEvent& e);
+  void mouse(int eventType, const EmscriptenMouseEvent& e);
+  bool key(int eventType, const EmscriptenKeyboardEvent& e);
+  void orientation(const EmscriptenDeviceOrientationEvent& e);
+
+  // Tilt from the device's roll: this many degrees is full lock.
+  static constexpr float kFullTiltDegrees = 30.f;
+
+ private:
+  const char* canvas_;
+  float pixelScale_ = 1.f;
+  // Fingers by the browser's identifier; the mouse under kMouseId.
+  std::map<long, Touch> touches_;
+  std::set<long> endNext_;  // went up in the frame they went down
+  Vec2 mousePosition_{0.f};
+  int nextTouchId_ = 1;
+  bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
+  bool haveTilt_ = false;
+  float tilt_ = 0.f;
+  Request request_ = Request::None;
+};
+
+}  // namespace bl::host::web
