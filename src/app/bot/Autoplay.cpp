@@ -188,9 +188,6 @@ Autoplay::Result Autoplay::play(const std::string& name, int level, std::string&
     why = "no game mode '" + name + "'";
     return r;
   }
-  Engine& engine = runner_.engine();
-  SettingsStore& store = engine.settings();
-  const int32_t coinsBefore = store.getInt(mode->coinKey, 0);
   if (!load(*mode, level, why)) return r;
   runner_.runFrames(1);
   if (level < 0 || level >= mode->levelCount()) {
@@ -199,7 +196,23 @@ Autoplay::Result Autoplay::play(const std::string& name, int level, std::string&
   }
   for (const char* button : mode->startButtons)
     if (!pressWhenShown(button, why)) return r;
+  r = finish(name, why);
+  r.level = level;
+  return r;
+}
 
+Autoplay::Result Autoplay::finish(const std::string& name, std::string& why) {
+  Result r;
+  r.mode = name;
+  r.outcome = "failed";
+  const AutoplayMode* mode = modeNamed(name);
+  Engine& engine = runner_.engine();
+  if (!mode || !engine.activeScene() || engine.activeSceneName() != mode->scene) {
+    why = "the scene of mode '" + name + "' is not running";
+    return r;
+  }
+  SettingsStore& store = engine.settings();
+  const int32_t coinsBefore = store.getInt(mode->coinKey, 0);
   Scene& scene = *engine.activeScene();
   auto* kit = activeInScene<VehicleController>(scene);
   if (!kit) {

@@ -39,6 +39,9 @@ class Autoplay {
 
   // Plays one level; an unknown mode or level reads as "failed" with why.
   Result play(const std::string& mode, int level, std::string& why);
+  // Drives the level of `mode` already running (its start buttons pressed)
+  // to its end. `level` is left 0.
+  Result finish(const std::string& mode, std::string& why);
   // Every level of each mode in `modes` (all when empty), a line each on
   // `out`, then the totals. Returns 0 only when every level was won.
   int run(const std::vector<std::string>& modes, std::ostream& out);
