@@ -103,17 +103,18 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  int err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (err < 0) throw std::runtime_error("cannot create " + stderrPath);
+  int in[2], out[2], errPipe[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  int file = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) throw std::runtime_error("cannot create " + stderrPath);
   const bool drop = launch.asUnprivileged && ::geteuid() == 0;
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
-    ::dup2(err, 2);
+    ::dup2(errPipe[1], 2);
     if (launch.fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
@@ -129,7 +130,15 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   }
   ::close(in[0]);
   ::close(out[1]);
-  ::close(err);
+  ::close(errPipe[1]);
+  stderrCopier_ = std::thread([from = errPipe[0], file] {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(from, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0 && ::write(file, buf, static_cast<size_t>(n)) != n) break;
+    ::close(from);
+    ::close(file);
+  });
   toChild_ = in[1];
   fromChild_ = out[0];
   // A child that died must not kill us with SIGPIPE when we write to it.
@@ -196,6 +205,9 @@ int GameProcess::wait() {
     }
     reaped_ = true;
   }
+  // The child is gone, so its end of the pipe is closed and the copy ends
+  // (unless a grandchild kept it: the game starts none).
+  if (stderrCopier_.joinable()) stderrCopier_.join();
   return status_;
 }
 

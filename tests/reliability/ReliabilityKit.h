@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bl::reliability {
@@ -49,7 +50,9 @@ struct Launch {
 };
 
 // The game binary, headless, reading its control script from a pipe;
-// stdout answers come back line by line, stderr goes to a file.
+// stdout answers come back line by line. Its stderr is copied to a file by
+// a thread of ours (through a pipe, so a file-size limit on the child cannot
+// cut its messages short); the file is complete once wait() returned.
 class GameProcess {
  public:
   explicit GameProcess(const Launch& launch, const std::string& stderrPath);
@@ -75,6 +78,7 @@ class GameProcess {
   pid_t pid_ = -1;
   int toChild_ = -1;
   int fromChild_ = -1;
+  std::thread stderrCopier_;
   std::string pending_;
   bool reaped_ = false;
   int status_ = 0;
