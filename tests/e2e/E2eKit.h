@@ -2,9 +2,12 @@
 // Shared pieces of the end-to-end tests: the real game wired as the binary
 // wires it (a throw-away data folder, the shipped content, the headless
 // runner at 60 frames a second) and its control script.
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
@@ -49,6 +52,36 @@ class Game {
   std::unique_ptr<GameApp> app_;
   std::unique_ptr<HeadlessRunner> runner_;
   std::unique_ptr<ControlScript> script_;
+};
+
+// The real game binary of this build, run with `args`; its standard input
+// written and its standard output read line by line, its standard error
+// sent to /dev/null.
+class GameBinary {
+ public:
+  explicit GameBinary(const std::vector<std::string>& args);
+  ~GameBinary();
+  GameBinary(const GameBinary&) = delete;
+  GameBinary& operator=(const GameBinary&) = delete;
+
+  // <build>/bayline beside <build>/tests/ where this test program lives.
+  static std::string path();
+  bool started() const { return pid_ > 0; }
+  // Writes a line to the game (a control-script command) and reads its answer.
+  std::string ask(const std::string& line, int timeoutMs = 60000);
+  // The next line of output; "" at its end or after `timeoutMs`.
+  std::string line(int timeoutMs = 60000);
+  void kill9();
+  // The raw wait status.
+  int wait();
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string pending_;
+  bool reaped_ = false;
+  int status_ = 0;
 };
 
 }  // namespace bl::e2e
