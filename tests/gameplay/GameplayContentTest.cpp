@@ -19,6 +19,7 @@
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/Timer.h"
+#include "level/CheckpointController.h"
 #include "level/Truck_collision.h"
 #include "level/VehicleDamage.h"
 #include "platform/Engine.h"
@@ -118,11 +119,22 @@ void GameplayContent::checkParkingLevels(const ParkingMode& mode) {
     EXPECT_FLOAT_EQ(damage->PlayerHealth, 100.f);
     EXPECT_EQ(m->outcome(), LevelPlayManager::Outcome::None);
 
+    // A level with a checkpoint route shows its bay once the car has been
+    // through every gate in order.
+    Object* bay = levelObject.findChild("Bay");
+    ASSERT_NE(bay, nullptr);
+    if (auto* route = levelObject.getComponentInChildren<CheckpointController>()) {
+      EXPECT_FALSE(bay->activeSelf());
+      for (auto& gate : route->CheckpointsList) {
+        place(car, gate->object().position() + Vec3(0.f, 0.3f, 0.f), gate->object().rotation());
+        frames(5);
+      }
+      EXPECT_TRUE(bay->activeSelf());
+    }
+
     // Set down in the bay, lined up with it, the car completes the level
     // without touching anything: the bay is clear of the level's pieces and
     // of the parked cars shown with it.
-    Object* bay = levelObject.findChild("Bay");
-    ASSERT_NE(bay, nullptr);
     place(car, bay->position() + Vec3(0.f, 0.3f, 0.f), bay->rotation());
     frames(90);
     EXPECT_EQ(m->outcome(), LevelPlayManager::Outcome::Completed);

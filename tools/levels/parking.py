@@ -67,6 +67,15 @@ class Level:
         self.route = []
         self.reverse_from = -1
         self.shuttle_room = 5.0
+        # Level objects (prefabs under level/): gates of a checkpoint route
+        # (x, z, yaw) passed in order before the bay shows, a barrier gate
+        # (x, z, yaw), lifts (x, z, yaw), walkers (x, z, yaw) and the centre
+        # (x, z) of an intro camera ring.
+        self.gates = []
+        self.barrier = None
+        self.lifts = []
+        self.walkers = []
+        self.intro = None
 
     def set_route(self, points, reverse_from=-1, shuttle_room=5.0):
         bx, _, bz, _ = self.bay
@@ -270,50 +279,164 @@ def angled_row(n, seconds, slot, mirror=1):
     return lv
 
 
+# ---- levels with level objects ----------------------------------------------
+
+def heading(yaw):
+    return math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+
+
+def smooth_way(poses, step=2.5):
+    """Ground points along Hermite curves through poses (x, z, yaw): the
+    car passes each pose along its heading."""
+    way = []
+    for (x0, z0, y0), (x1, z1, y1) in zip(poses, poses[1:]):
+        d = math.hypot(x1 - x0, z1 - z0)
+        (a, b), (c, e) = heading(y0), heading(y1)
+        n = max(2, int(d / step))
+        for i in range(1, n + 1):
+            t = i / n
+            h00, h10, h01, h11 = 2 * t**3 - 3 * t**2 + 1, t**3 - 2 * t**2 + t, -2 * t**3 + 3 * t**2, t**3 - t**2
+            way.append((h00 * x0 + h10 * d * a + h01 * x1 + h11 * d * c,
+                        h00 * z0 + h10 * d * b + h01 * z1 + h11 * d * e))
+    return way
+
+
+# A walker's route (the Walker prefab's points) in its own frame.
+WALK_POINTS = [(0, 0), (0, 12), (8, 12), (8, 24)]
+
+
+def walk_area(x, z, yaw):
+    """Ground area (cx, cz, hx, hz) a walker covers on its way, with room
+    for its body."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    pts = [(x + px * c + pz * s, z - px * s + pz * c) for px, pz in WALK_POINTS]
+    xs, zs = [p[0] for p in pts], [p[1] for p in pts]
+    return ((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2, (max(xs) - min(xs)) / 2 + 0.6,
+            (max(zs) - min(zs)) / 2 + 0.6)
+
+
+def route_run(n, gates, bay, seconds, cones=(), cars=(), name="Checkpoints"):
+    """An open lot crossed through checkpoint gates (x, z, yaw) in order; the
+    bay (x, z, yaw) shows once the last gate is passed."""
+    bx, bz, byaw = bay
+    lv = Level(n, seconds, (0, 0, -32, 0), (bx, 0, bz, byaw), name=name)
+    lv.gates = list(gates)
+    for i, (x, z) in enumerate(cones):
+        lv.add(P.cone(f"Cone{i}", x, z))
+    for i, (x, z, yaw) in enumerate(cars):
+        lv.add(P.parked_car(f"Parked{i}", x, z, yaw, PAINTS[(i + n) % len(PAINTS)]))
+    fx, fz = heading(byaw)
+    poses = [(0, -30, 0)] + list(gates) + [(bx - 7 * fx, bz - 7 * fz, byaw)]
+    lv.set_route(smooth_way(poses))
+    return lv
+
+
+def barrier_lot(n, seconds, lane_x, bay, neighbours=True):
+    """A walled lane up to a barrier gate with its attendant, then a bay
+    (x, z, yaw) in the lot beyond between two parked cars."""
+    bx, bz, byaw = bay
+    lv = Level(n, seconds, (lane_x, 0, -32, 0), (bx, 0, bz, byaw), name="Barrier")
+    gz = -10.0
+    lv.barrier = (lane_x, gz, 0)
+    # The booth and the barrier post close the lane's left side at the gate.
+    lv.add(P.wall("LaneLeft", lane_x - 4.0, -20.5, 0.6, 15, h=1.4))
+    lv.add(P.wall("LaneRight", lane_x + 4.0, -18.5, 0.6, 19, h=1.4))
+    fx, fz = heading(byaw)
+    if neighbours:
+        rx, rz = fz, -fx  # the bay's right
+        for side, paint in ((1, "PaintRed"), (-1, "PaintSilver")):
+            lv.add(P.parked_car(f"Beside{side + 1}", bx + side * 3.4 * rx, bz + side * 3.4 * rz, byaw, paint))
+    poses = [(lane_x, -28, 0), (lane_x, -4, 0), (bx - 7 * fx, bz - 7 * fz, byaw)]
+    lv.set_route(smooth_way(poses), shuttle_room=4.0)
+    return lv
+
+
+def multi_storey(n, seconds, x, bay_dx=0.0, bay_yaw=0.0):
+    """A car park of two storeys: up the lead lane onto the lift, which
+    carries the car one storey (6 m) up to the deck with the bay."""
+    height, lift_z = 6.0, 6.0
+    deck0, deck1 = lift_z + 3.75, 32.0
+    bz = 25.0
+    lv = Level(n, seconds, (x, 0, -32, 0), (x + bay_dx, height, bz, bay_yaw), min_dist=1.0, name="Car park")
+    lv.lifts = [(x, lift_z, 0)]
+    # The shaft's sides rise above the lifted floor, so the car cannot fall off.
+    for side, nm in ((-1, "L"), (1, "R")):
+        lv.add(P.wall(f"Lead{nm}", x + side * 3.45, -12, 0.6, 20, h=1.4))
+        lv.add(P.wall(f"Shaft{nm}", x + side * 3.45, lift_z, 0.6, 8.6, h=7.4))
+    lv.add(P.platform("Deck", x, (deck0 + deck1) / 2, 18, deck1 - deck0, height))
+    for side, nm in ((-1, "L"), (1, "R")):
+        lv.add(P.wall(f"Rail{nm}", x + side * 9.3, (deck0 + deck1) / 2, 0.6, deck1 - deck0, h=height + 1.2))
+    lv.add(P.wall("RailEnd", x, deck1 + 0.3, 19.2, 0.6, h=height + 1.2))
+    fx, fz = heading(bay_yaw)
+    rx, rz = fz, -fx
+    for side, paint in ((1, "PaintBlack"), (-1, "PaintWhite")):
+        lv.add(P.parked_car(f"Upper{side + 1}", x + bay_dx + side * 3.4 * rx, bz + side * 3.4 * rz, bay_yaw, paint,
+                            y=height))
+    poses = [(x, -28, 0), (x, 9, 0), (x + bay_dx - 6 * fx, bz - 6 * fz, bay_yaw)]
+    lv.set_route(smooth_way(poses), shuttle_room=3.5)
+    return lv
+
+
+def with_walkers(lv, *walkers):
+    lv.walkers = list(walkers)
+    return lv
+
+
+def with_intro(lv, x, z):
+    lv.intro = (x, z)
+    return lv
+
+
+# Each mode climbs from driving in forwards, through backing in, parallel
+# parking between parked cars and tight turns, to the multi-storey car park
+# and, last, runs against a short clock.
 MODE1 = [
     lambda n: straight(n, 7.0, 0, 60),
     lambda n: slalom(n, 4, 6, 70),
-    lambda n: l_turn(n, 1, 70),
-    lambda n: parallel(n, 8.0, 80),
+    lambda n: with_intro(route_run(n, [(0, -16, 0), (10, 2, 35), (4, 18, -30)], (-10, 28, -90), 75), 0, 0),
     lambda n: garage(n, 4.4, 70),
-    lambda n: ramp_deck(n, 1.5, 75),
-    lambda n: u_turn(n, 80),
-    lambda n: gates(n, 4, 6.5, 75),
-    lambda n: zigzag(n, 9, 80),
+    lambda n: with_walkers(l_turn(n, 1, 70), (28, -30, 0)),
+    lambda n: with_walkers(barrier_lot(n, 80, 0, (12, 24, 90)), (-33, -12, 0)),
     lambda n: angled_row(n, 70, 2),
+    lambda n: gates(n, 4, 6.5, 75),
     lambda n: garage(n, 4.0, 80, reverse=True),
-    lambda n: l_turn(n, -1, 60, width=6.0),
-    lambda n: slalom(n, 6, 7, 70, mirror=-1),
+    lambda n: with_walkers(zigzag(n, 9, 80), (-24, 20, 180), (26, -34, 0)),
+    lambda n: with_intro(u_turn(n, 80), 0, 0),
+    lambda n: parallel(n, 8.0, 80),
+    lambda n: route_run(n, [(-8, -14, -30), (-12, 6, 20), (6, 14, 80), (16, 0, 160)], (14, -22, 180), 80,
+                        cones=[(-2, -4), (2, 20), (26, 14)], cars=[(30, -22, 0), (-14, -26, 0)], name="Checkpoint tour"),
+    lambda n: with_intro(multi_storey(n, 80, 0), 0, -14),
     lambda n: parallel(n, 7.0, 75, side=-1),
-    lambda n: gates(n, 5, 5.5, 70, mirror=-1),
     lambda n: ramp_deck(n, 2.2, 70, x=-6),
-    lambda n: zigzag(n, 7.5, 70, mirror=-1),
-    lambda n: angled_row(n, 60, 4, mirror=-1),
-    lambda n: u_turn(n, 65, side=-1),
-    lambda n: garage(n, 3.6, 65, reverse=True, x=-8),
+    lambda n: l_turn(n, -1, 60, width=6.0),
+    lambda n: gates(n, 5, 5.5, 55, mirror=-1),
+    lambda n: with_walkers(slalom(n, 6, 7, 50, mirror=-1), (-34, -20, 0)),
+    lambda n: garage(n, 3.6, 50, reverse=True, x=-8),
 ]
 
 MODE2 = [
     lambda n: slalom(n, 3, 5, 70, mirror=-1),
     lambda n: straight(n, 6.0, 6, 60),
     lambda n: garage(n, 4.6, 75, x=-8),
-    lambda n: l_turn(n, -1, 75),
+    lambda n: with_walkers(barrier_lot(n, 80, -14, (8, 22, 0)), (28, -30, 0)),
     lambda n: angled_row(n, 75, 1),
-    lambda n: parallel(n, 8.5, 85, side=-1),
-    lambda n: gates(n, 3, 7.0, 70),
-    lambda n: u_turn(n, 85, side=-1),
-    lambda n: ramp_deck(n, 1.8, 75, x=5),
-    lambda n: zigzag(n, 10, 85),
+    lambda n: with_intro(route_run(n, [(2, -14, 20), (14, 6, 0), (6, 22, -70), (-14, 16, -150)], (-22, -8, 180), 85,
+                                   cones=[(4, 0), (-4, 8), (22, 22)]), 0, 0),
+    lambda n: l_turn(n, -1, 75),
     lambda n: garage(n, 4.2, 85, reverse=True, x=-8),
-    lambda n: slalom(n, 7, 6, 75),
-    lambda n: l_turn(n, 1, 60, width=6.0),
-    lambda n: angled_row(n, 65, 3, mirror=-1),
+    lambda n: with_walkers(gates(n, 3, 7.0, 70), (-34, -24, 0), (26, 6, 0)),
+    lambda n: u_turn(n, 85, side=-1),
+    lambda n: with_intro(parallel(n, 8.5, 85, side=-1), 0, 0),
+    lambda n: with_intro(multi_storey(n, 85, 6, bay_dx=-4), 6, -14),
+    lambda n: with_walkers(zigzag(n, 10, 85), (-34, -30, 0)),
     lambda n: parallel(n, 6.8, 70),
-    lambda n: gates(n, 6, 5.5, 70, mirror=-1),
-    lambda n: zigzag(n, 7.0, 65, mirror=-1),
-    lambda n: ramp_deck(n, 2.5, 70, x=6),
-    lambda n: u_turn(n, 60),
-    lambda n: garage(n, 3.5, 60, reverse=True),
+    lambda n: route_run(n, [(-6, -12, -40), (-20, 4, 0), (-8, 20, 90), (12, 18, 120), (20, 0, 180)], (6, -20, -150),
+                        80, cones=[(-12, -2), (0, 8), (22, 24)], name="Checkpoint tour"),
+    lambda n: with_walkers(barrier_lot(n, 75, 10, (-8, 20, -90)), (-34, -30, 0)),
+    lambda n: l_turn(n, 1, 60, width=6.0),
+    lambda n: with_walkers(angled_row(n, 55, 3, mirror=-1), (26, -30, 0)),
+    lambda n: gates(n, 6, 5.5, 55, mirror=-1),
+    lambda n: garage(n, 3.5, 50, reverse=True),
 ]
 
 
@@ -338,6 +461,23 @@ def build(mode):
                 for f in taken:
                     if boxes_overlap(car, f, 0.5):
                         raise SystemExit(f"mode {mode} level {lv.number}: parked group {g} car at {(x, z)} hits {f}")
+        # An open lot's way through its gates keeps clear of everything in it.
+        if lv.gates:
+            for (x, z) in lv.route:
+                for f in lv.footprints():
+                    if boxes_overlap(f, (x, z, 0, 0), 1.8):
+                        raise SystemExit(f"mode {mode} level {lv.number}: the way at {(x, z)} runs into {f}")
+        # Walkers keep to their pavements: off the pieces and off the car's way.
+        for (wx, wz, wyaw) in lv.walkers:
+            area = walk_area(wx, wz, wyaw)
+            if abs(area[0]) + area[2] > LOT_HALF + 0.01 or abs(area[1]) + area[3] > LOT_HALF + 0.01:
+                raise SystemExit(f"mode {mode} level {lv.number}: walker at {(wx, wz)} leaves the lot")
+            for f in taken:
+                if boxes_overlap(area, f):
+                    raise SystemExit(f"mode {mode} level {lv.number}: walker at {(wx, wz)} crosses {f}")
+            for (x, z) in lv.route:
+                if boxes_overlap(area, (x, z, 0, 0), 2.0):
+                    raise SystemExit(f"mode {mode} level {lv.number}: walker at {(wx, wz)} is on the car's way")
         # The bay and the start are apart and the bay is clear of the pieces.
         for f in lv.footprints():
             if boxes_overlap(f, P.footprint(bx, bz, 3.0, 5.0, byaw)):

@@ -48,10 +48,11 @@ def level_prefab(mode, lv):
     sx, sy, sz, syaw = lv.start
     bx, by, bz, byaw = lv.bay
     children = [marker("PlayerPos", [sx, sy + 0.3, sz], syaw),
-                prefab(m["spot"], "Bay", pos=[bx, by, bz], rot=[0, byaw, 0],
+                prefab(m["spot"], "Bay", pos=[bx, by, bz], rot=[0, byaw, 0], tag="FinalParking" if lv.gates else None,
                        overrides=[{"path": "", "type": "ParkingSpotTrigger" if mode == 1 else "parkingspot2",
                                    "field": "MinDist" + m["suffix"], "value": lv.min_dist}])]
     children += [piece for piece, _ in lv.pieces]
+    children += level_objects(lv)
     # The level's number on a sign beside the start, so each drive is told apart.
     children.append(obj("Sign", pos=[sx - 5, 0, sz + 9], rot=[0, syaw, 0], children=[
         obj("Post", pos=[0, 1.2, 0], scale=[0.15, 2.4, 0.15], components=[renderer("LotPole", "cylinder")]),
@@ -66,6 +67,52 @@ def level_prefab(mode, lv):
                                                                        "mainTexture": f"LotDigits{lv.number}",
                                                                        "unlit": True}}),
         "object": obj(f"Level{lv.number}", components=components, children=children)})
+
+
+def level_objects(lv):
+    """The level's route, barrier gate, lifts, walkers and intro cameras.
+    What they reach outside the level (the driving controls, the chase
+    camera, the route arrow) is filled in by the scene: scene_overrides."""
+    out = []
+    if lv.gates:
+        gates = [prefab("level/CheckpointGate", f"Gate{i + 1}", pos=[x, 0, z], rot=[0, yaw, 0])
+                 for i, (x, z, yaw) in enumerate(lv.gates)]
+        out.append(obj("Route", components=[
+            {"type": "CheckpointSystem"},
+            {"type": "CheckpointController", "CheckpointsList": [f"Route/Gate{i + 1}" for i in range(len(gates))],
+             "mat1": "LevelGateIdle", "mat2": "LevelGateCurrent"}], children=gates))
+        # Driving off the start shows the route arrow above the car (a
+        # one-shot link: it switches the arrow's look on and goes).
+        sx, _, sz, syaw = lv.start
+        fx, fz = parking.heading(syaw)
+        out.append(obj("ArrowSwitch", pos=[sx + 5 * fx, 0, sz + 5 * fz], rot=[0, syaw, 0], components=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [8, 3, 4], "center": [0, 1.5, 0]},
+            {"type": "checkpointcollect", "NextCheckPoint": None}]))
+    if lv.barrier:
+        x, z, yaw = lv.barrier
+        out.append(prefab("level/BarrierGate", "Barrier", pos=[x, 0, z], rot=[0, yaw, 0]))
+    for i, (x, z, yaw) in enumerate(lv.lifts):
+        out.append(prefab("level/Lift", f"Lift{i}", pos=[x, 0, z], rot=[0, yaw, 0]))
+    for i, (x, z, yaw) in enumerate(lv.walkers):
+        out.append(prefab("level/Walker", f"Walker{i}", pos=[x, 0, z], rot=[0, yaw, 0]))
+    if lv.intro:
+        # Raised so the "LevelCamera" starter hangs above the tallest car.
+        out.append(prefab("level/IntroCameras", "Intro", pos=[lv.intro[0], 1.5, lv.intro[1]]))
+    return out
+
+
+def scene_overrides(lv):
+    """Fields of the level's objects that point at the scene's own objects."""
+    out = []
+    if lv.gates:
+        out.append({"path": "ArrowSwitch", "type": "checkpointcollect", "field": "NextCheckPoint",
+                    "value": "DriveCamera/Arrow/Look"})
+    if lv.barrier:
+        out.append({"path": "Barrier", "type": "BarrierTrigger", "field": "Controls", "value": "DriveCanvas"})
+    if lv.intro:
+        out += [{"path": "Intro/Sequence", "type": "playercamerascrips", "field": "driveCamera", "value": "DriveCamera"},
+                {"path": "Intro/Sequence", "type": "playercamerascrips", "field": "driveCanvas", "value": "DriveCanvas"}]
+    return out
 
 
 def environment(mode):
@@ -177,12 +224,16 @@ def scene(mode, levels):
     objects = [
         obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
         environment(mode),
-        obj("Levels", children=[prefab(f"levels/{m['folder']}/Level{lv.number}", f"Level{lv.number}", active=False)
+        obj("Levels", children=[prefab(f"levels/{m['folder']}/Level{lv.number}", f"Level{lv.number}", active=False,
+                                       overrides=scene_overrides(lv) or None)
                                 for lv in levels]),
         obj("ParkedCars", children=[prefab(f"parked/Group{g}", f"Group{g}", active=False) for g in range(5)]),
         cars(mode),
+        # The route arrow rides in view above the car; its look is switched
+        # on in the levels that have a checkpoint route.
         obj("DriveCamera", pos=[0, 4, -40], components=[{"type": "Camera", "fieldOfView": 60},
-                                                        {"type": "ChaseCamera"}, {"type": "AudioListener"}]),
+                                                        {"type": "ChaseCamera"}, {"type": "AudioListener"}],
+            children=[prefab("level/CheckpointArrow", "Arrow", pos=[0, 0.9, 4.5])]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
         prefab("ui/SoundManager", "SoundManager"),
         obj("CoinsManager", components=[{"type": "CoinsManager"}]),
