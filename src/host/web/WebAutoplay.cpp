@@ -1,0 +1,161 @@
+#include "host/web/WebAutoplay.h"
+
+#include "app/ButtonFinder.h"
+#include "app/bot/Autopilot.h"
+#include "app/bot/RouteHint.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/levelSelection2.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameManger2.h"
+#include "level/ParkingSpot.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace bl::host::web {
+
+// What the bot needs of one parking mode.
+struct WebAutoplayMode {
+  const char* name;
+  const char* scene;
+  const char* levelKey;  // where the mode's level selection stores the chosen level
+  int* currentLevel;
+  LevelPlayManager* (*manager)();
+};
+
+namespace {
+
+const WebAutoplayMode kModes[] = {
+    {"1", "GamePlay", "LevelIndex", &LevelSelection::Currentlevel,
+     []() -> LevelPlayManager* { return GameManager::Instance.get(); }},
+    {"2", "GamePlay2", "LevelIndex2", &levelSelection2::Currentlevel2,
+     []() -> LevelPlayManager* { return GameManger2::Instance2.get(); }},
+};
+
+const char* const kStartButton = "OkObj";
+
+template <class T>
+T* activeComponent(const Object& object) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (auto* c = object.getComponent<T>(); c && c->enabled()) return c;
+  for (const auto& child : object.children())
+    if (T* c = activeComponent<T>(*child)) return c;
+  return nullptr;
+}
+
+template <class T>
+T* activeInScene(const Scene& scene) {
+  for (const auto& root : scene.roots())
+    if (T* c = activeComponent<T>(*root)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+WebAutoplay::WebAutoplay() = default;
+WebAutoplay::~WebAutoplay() = default;
+
+void WebAutoplay::finish(const std::string& outcome, const std::string& why) {
+  stage_ = Stage::Done;
+  pilot_.reset();
+  status_ = "autoplay: mode " + std::string(mode_ ? mode_->name : "?") + " level " + std::to_string(level_) + " " +
+            outcome + (why.empty() ? "" : " (" + why + ")");
+}
+
+bool WebAutoplay::begin(Engine& engine, const std::string& mode, int level) {
+  mode_ = nullptr;
+  for (const auto& m : kModes)
+    if (mode == m.name) mode_ = &m;
+  level_ = level;
+  pilot_.reset();
+  if (!mode_) {
+    finish("failed", "the page's autopilot plays the parking modes 1 and 2, not '" + mode + "'");
+    return false;
+  }
+  engine.settings().setInt(mode_->levelKey, level);
+  *mode_->currentLevel = level;
+  std::string why;
+  if (!engine.loadSceneNow(mode_->scene, &why)) {
+    finish("failed", why);
+    return false;
+  }
+  scene_ = engine.activeScene();
+  stage_ = Stage::Starting;
+  waited_ = driven_ = 0.f;
+  status_ = "autoplay: mode " + mode + " level " + std::to_string(level) + " starting";
+  return true;
+}
+
+bool WebAutoplay::startDriving() {
+  LevelPlayManager* manager = mode_->manager();
+  if (!manager || level_ < 0 || level_ >= static_cast<int>(manager->Levels.size())) {
+    finish("failed", "no level " + std::to_string(level_));
+    return false;
+  }
+  auto* kit = activeInScene<VehicleController>(*scene_);
+  if (!kit) {
+    finish("failed", "no car to drive");
+    return false;
+  }
+  Autopilot::Route route;
+  if (auto* hint = activeInScene<RouteHint>(*scene_)) {
+    route.points = hint->worldPoints();
+    route.reverseFrom = hint->reverseFrom;
+    route.shuttleRoom = hint->shuttleRoom;
+  }
+  if (auto* spot = activeInScene<ParkingSpot>(*scene_)) {
+    route.goalForward = spot->object().forward();
+    if (route.points.empty()) route.points.push_back(spot->object().position());
+  }
+  if (route.points.empty()) {
+    finish("failed", "no route and no bay in the level");
+    return false;
+  }
+  pilot_ = std::make_unique<Autopilot>(kit->object(), *kit, route, Autopilot::Goal::Park);
+  stage_ = Stage::Driving;
+  status_ = "autoplay: mode " + std::string(mode_->name) + " level " + std::to_string(level_) + " driving";
+  return true;
+}
+
+DrivingInput WebAutoplay::drive(Engine& engine, float dt) {
+  if (!active()) return {};
+  if (engine.activeScene() != scene_) {
+    finish("failed", "the level's scene was left");
+    return {};
+  }
+  if (stage_ == Stage::Starting) {
+    // The start panel appears a frame or a short animation after the scene
+    // has run its first frame.
+    Button* button = waited_ > 0.f ? ButtonFinder::find(*scene_, kStartButton, std::nullopt) : nullptr;
+    if (button) {
+      button->click();
+      waited_ = 0.f;
+      // Driving begins on the next frame, once the click has run.
+      stage_ = Stage::Driving;
+      return {};
+    }
+    waited_ += dt;
+    if (waited_ > kButtonWaitSeconds) finish("failed", std::string("no button \"") + kStartButton + "\" was shown");
+    return {};
+  }
+  if (!pilot_ && !startDriving()) return {};
+  return pilot_->drive(dt);
+}
+
+void WebAutoplay::step(Engine& engine, float dt) {
+  if (stage_ != Stage::Driving || !pilot_) return;
+  if (engine.activeScene() != scene_) {
+    finish("failed", "the level's scene was left");
+    return;
+  }
+  driven_ += dt;
+  switch (mode_->manager() ? mode_->manager()->outcome() : LevelPlayManager::Outcome::None) {
+    case LevelPlayManager::Outcome::Completed: finish("won"); return;
+    case LevelPlayManager::Outcome::Failed: finish("failed", "the game failed the level"); return;
+    default: break;
+  }
+  if (driven_ > kGiveUpSeconds) finish("timeout", "not won within the bot's time");
+}
+
+}  // namespace bl::host::web

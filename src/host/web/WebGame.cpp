@@ -1,0 +1,237 @@
+#include "host/web/WebGame.h"
+
+#include <GLFW/glfw3.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/ButtonFinder.h"
+#include "host/ButtonShortcuts.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleKit.h"
+
+namespace bl::host::web {
+namespace {
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+WebGame::WebGame() {
+  GameApp::Options options;
+  options.dataDir = WebStorage::kFolder;
+  options.contentDir = kContentDir;
+  options.logEcho = true;  // the browser's console
+  options.links = &links_;
+  app_ = std::make_unique<GameApp>(options);
+  // The log stays in memory and the console: a log file in the data folder
+  // would be copied to IndexedDB and grow there visit after visit.
+  app_->engine().system().setLogFile("");
+}
+
+WebGame::~WebGame() {
+  app_->shutdown();
+  if (audio_) engine().system<AudioSystem>().setOutput(nullptr);
+  audio_.reset();
+  renderer_.reset();
+  input_.reset();
+  if (window_) glfwDestroyWindow(window_);
+  glfwTerminate();
+}
+
+bool WebGame::open(std::string& error) {
+  if (!glfwInit()) {
+    error = "the page cannot set up its canvas";
+    return false;
+  }
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  resizeCanvas();
+  window_ = glfwCreateWindow(std::max(width_, 1), std::max(height_, 1), "Bayline", nullptr, nullptr);
+  if (!window_) {
+    error = "this browser gives no WebGL2 context";
+    return false;
+  }
+  glfwMakeContextCurrent(window_);
+  resizeCanvas();
+  input_ = std::make_unique<WebInput>(kCanvas);
+  auto log = [this](const std::string& line) { engine().log(line); };
+  renderer_ = std::make_unique<ScreenRenderer>(kContentDir, log);
+  if (!renderer_->init(error)) return false;
+  audio_ = std::make_unique<OpenAlAudioOutput>(kContentDir, log);
+  if (audio_->open()) engine().system<AudioSystem>().setOutput(audio_.get());
+  if (!WebStorage::persistent()) engine().log("storage: the browser keeps no data for this page; progress lasts this visit only");
+  storage_ = std::make_unique<WebStorage>(engine().settings().path());
+  return app_->start("", error);
+}
+
+void WebGame::resizeCanvas() {
+  // The page's CSS makes the canvas fill the window, in either orientation;
+  // its drawing buffer follows at the screen's own pixel density.
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  pixelRatio_ = static_cast<float>(std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 4.0));
+  int w = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio_)));
+  int h = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio_)));
+  if (w == width_ && h == height_) return;
+  width_ = w;
+  height_ = h;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+}
+
+void WebGame::setHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  if (audio_) audio_->setSuspended(hidden);
+  if (input_ && hidden) input_->releaseAll();
+  if (!hidden) resumed_ = true;
+  // Leaving the page is the last chance to keep what the player did.
+  if (hidden) engine().settings().flush();
+}
+
+void WebGame::countFrame(float seconds) {
+  ++frames_;
+  ++framesThisSecond_;
+  secondElapsed_ += seconds;
+  if (secondElapsed_ >= 1.f) {
+    fps_ = static_cast<float>(framesThisSecond_) / secondElapsed_;
+    framesThisSecond_ = 0;
+    secondElapsed_ = 0.f;
+  }
+}
+
+void WebGame::frame(float seconds) {
+  if (hidden_) return;
+  if (resumed_) {
+    // Time spent hidden is not game time.
+    seconds = 1.f / 60.f;
+    resumed_ = false;
+  }
+  seconds = std::clamp(seconds, 0.f, kMaxFrameSeconds);
+  countFrame(seconds);
+  resizeCanvas();
+  input_->setPixelScale(pixelRatio_);
+  Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
+  engine().system<UiSystem>().setWindowSize(screen);
+  Input& input = engine().input();
+
+  if (autoplay_.active()) {
+    // The player's touches and keys wait while the autopilot drives.
+    Input ignored;
+    input_->apply(ignored);
+    autoplayBehind_ += seconds;
+    int steps = std::min(kMaxAutoplaySteps, static_cast<int>(autoplayBehind_ / kAutoplayStep));
+    autoplayBehind_ = steps == kMaxAutoplaySteps ? 0.f : autoplayBehind_ - static_cast<float>(steps) * kAutoplayStep;
+    for (int i = 0; i < steps && autoplay_.active(); ++i) {
+      input.beginFrame();
+      input.setDriving(autoplay_.drive(engine(), kAutoplayStep));
+      engine().runFrame(kAutoplayStep);
+      autoplay_.step(engine(), kAutoplayStep);
+    }
+    if (!autoplay_.active()) {
+      std::string line = autoplay_.status();
+      engine().log(line);
+      EM_ASM({ document.title = UTF8ToString($0); document.getElementById("status").textContent = UTF8ToString($0); },
+             line.c_str());
+    }
+  } else {
+    input_->apply(input);
+    routeToInterstitial(input, screen);
+    VehicleKit& kit = engine().system<VehicleKit>();
+    if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
+      controls->handleTouches(input.touches(), screen, kit.controlScheme());
+    engine().runFrame(seconds);
+    if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None) pressShortcut(request);
+  }
+  renderer_->draw(engine(), width_, height_);
+  storage_->afterFrame();
+  if (engine().system().quitRequested()) {
+    // A page cannot close itself: the game's quit keeps the data and stops.
+    engine().settings().flush();
+    storage_->afterFrame();
+    emscripten_cancel_main_loop();
+  }
+}
+
+void WebGame::routeToInterstitial(Input& input, Vec2 screen) {
+  auto* ads = dynamic_cast<HouseAds*>(&engine().ads());
+  if (!ads || !ads->interstitialShowing()) return;
+  // The advert covers the screen: taps go to it, none reaches the game.
+  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
+  input.beginFrame();
+  input.setPointer(input.pointerPosition(), false);
+  input.setTouches({});
+}
+
+void WebGame::pressShortcut(WebInput::Request request) {
+  // Pressed between frames, the click runs in the next frame's UI update.
+  UiSystem& ui = engine().system<UiSystem>();
+  ui.layout();
+  if (Button* button = findShortcutButton(ui, request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm))
+    ui.press(*button);
+}
+
+bool WebGame::autoplay(const std::string& mode, int level) {
+  autoplayBehind_ = 0.f;
+  bool started = autoplay_.begin(engine(), mode, level);
+  engine().log(autoplay_.status());
+  return started;
+}
+
+std::string WebGame::stateJson() const {
+  Engine& e = const_cast<WebGame*>(this)->app_->engine();
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers,
+                "\"fps\":%.1f,\"frames\":%lld,\"width\":%d,\"height\":%d,\"drawCalls\":%d,\"syncs\":%d,\"failedSyncs\":%d",
+                static_cast<double>(fps_), frames_, width_, height_, renderer_ ? renderer_->lastDrawCalls() : 0,
+                storage_ ? storage_->syncs() : 0, storage_ ? storage_->failedSyncs() : 0);
+  std::string json = "{\"scene\":" + jsonString(e.activeSceneName()) + "," + numbers;
+  json += ",\"persistent\":" + std::string(WebStorage::persistent() ? "true" : "false");
+  json += ",\"autoplay\":" + jsonString(autoplay_.status());
+  json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
+  json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));
+  return json + "}";
+}
+
+std::string WebGame::buttonRect(const std::string& name) {
+  Scene* scene = engine().activeScene();
+  Button* button = scene ? ButtonFinder::find(*scene, name, std::nullopt) : nullptr;
+  if (!button) return {};
+  UiSystem& ui = engine().system<UiSystem>();
+  for (const auto& element : ui.elements()) {
+    if (element.button != button) continue;
+    const UiRect& r = element.windowRect;
+    char buffer[96];
+    const Vec2 at = r.min / pixelRatio_, size = r.size() / pixelRatio_;
+    std::snprintf(buffer, sizeof buffer, "%.1f %.1f %.1f %.1f", static_cast<double>(at.x), static_cast<double>(at.y),
+                  static_cast<double>(size.x), static_cast<double>(size.y));
+    return buffer;
+  }
+  return {};
+}
+
+}  // namespace bl::host::web
