@@ -20,6 +20,20 @@ std::optional<Value> readDocument(const ContentFiles& files, const char* relativ
   return doc;
 }
 
+// A refused link name or address as one printable log line of bounded
+// length: the text may hold line breaks, terminal escapes or megabytes.
+std::string shown(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < 200; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x20 || ch >= 0x7f) out += std::string("\\x") + kHex[ch >> 4] + kHex[ch & 15];
+    else out += static_cast<char>(ch);
+  }
+  if (text.size() > 200) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 }  // namespace
 
 bool ContentManifest::readBuildOrder(const ContentFiles& files, std::vector<std::string>& order,
@@ -63,8 +77,8 @@ bool ContentManifest::readLinks(const ContentFiles& files, std::vector<std::pair
   size_t before = errors.size();
   for (const auto& [name, url] : doc->asMap()) {
     if (!url.isString() || !System::isSafeWebAddress(url.asString()))
-      errors.push_back(label + ": link '" + name + "': " +
-                       (url.isString() ? "\"" + url.asString() + "\" is not an http or https address"
+      errors.push_back(label + ": link '" + shown(name) + "': " +
+                       (url.isString() ? "\"" + shown(url.asString()) + "\" is not an http or https address"
                                        : codec::expected("a web address", url)));
     else
       links.emplace_back(name, url.asString());

@@ -55,10 +55,19 @@ bool System::isSafeWebAddress(std::string_view url) {
   if (startsWithNoCase(url, "https://")) schemeLength = 8;
   else if (startsWithNoCase(url, "http://")) schemeLength = 7;
   else return false;
-  for (unsigned char ch : url) {
-    // Printable ASCII only: no spaces, controls, quotes or backslashes, and
-    // nothing non-ASCII (addresses arrive percent-encoded).
-    if (ch <= 0x20 || ch >= 0x7f || ch == '"' || ch == '\'' || ch == '\\') return false;
+  // Letters, digits and the marks a store or policy address needs (brackets
+  // for an IPv6 host; anything else arrives percent-encoded). Refused with
+  // the rest: spaces, controls, quotes, backslashes, non-ASCII, and what a
+  // shell or a launcher script could act on ($ ` ; | < > ( ) { } * ! ^):
+  // the desktop's xdg-open is itself a shell script.
+  constexpr std::string_view kMarks = "-._~:/?#@&=+,%[]";
+  for (size_t i = 0; i < url.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(url[i]);
+    if (ch >= 0x80 || (!std::isalnum(ch) && kMarks.find(static_cast<char>(ch)) == std::string_view::npos))
+      return false;
+    if (ch == '%' && (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+                      !std::isxdigit(static_cast<unsigned char>(url[i + 2]))))
+      return false;
   }
   std::string_view rest = url.substr(schemeLength);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));

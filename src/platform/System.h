@@ -32,9 +32,10 @@ class System {
   void setLogEcho(bool echo) { echo_ = echo; }
   void setLogFile(std::string path);
 
-  // Only http:// and https:// addresses without control characters or
-  // spaces are handed to the opener; anything else is refused with a log
-  // line. Returns whether the address was opened.
+  // Only http:// and https:// addresses made of letters, digits and the
+  // marks an address needs (no spaces, controls, quotes or shell characters,
+  // well-formed %XX escapes) are handed to the opener; anything else is
+  // refused with a log line. Returns whether the address was opened.
   bool openUrl(std::string_view url);
   static bool isSafeWebAddress(std::string_view url);
   void setLinkOpener(LinkOpener* opener) { opener_ = opener; }
