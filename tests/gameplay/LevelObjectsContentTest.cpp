@@ -17,6 +17,7 @@
 #include "frontend/levelSelection2.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
+#include "gameplay/Game_Manager.h"
 #include "level/AIPatrol.h"
 #include "level/BarrierTrigger.h"
 #include "level/CheckpointController.h"
@@ -219,6 +220,32 @@ TEST_F(LevelObjectsContent, IntroCamerasPlayAtTheStartAndHandBackTheControls) {
         EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
       });
   EXPECT_GE(levels, 3);
+}
+
+// Each mode-3 course hangs a chain of hoops on its way, one shown at a time.
+TEST_F(LevelObjectsContent, ChainLinksShowOneAfterAnother) {
+  for (int level = 0; level < 20; ++level) {
+    SCOPED_TRACE("course " + std::to_string(level));
+    engine().settings().setInt("LevelIndex3", level);
+    std::string error;
+    ASSERT_TRUE(app_->start("GamePlay_Torvane", error)) << error;
+    frames(1);
+    Game_Manager& gm = *Game_Manager::_Instance;
+    gm.startGame();
+    frames(2);
+    Object& course = *gm.Levels[level];
+    std::vector<Object*> links;
+    for (int i = 0; Object* link = course.findChild("Link" + std::to_string(i)); ++i) links.push_back(link);
+    ASSERT_GE(links.size(), 3u);
+    for (size_t i = 0; i < links.size(); ++i) EXPECT_EQ(links[i]->activeSelf(), i == 0) << i;
+    for (size_t i = 0; i < links.size(); ++i) {
+      const Vec3 at = links[i]->position();
+      place(*gm.Truck_g, at + Vec3(0.f, 0.3f, 0.f), links[i]->rotation());
+      frames(3);
+      EXPECT_EQ(course.findChild("Link" + std::to_string(i)), nullptr) << "a passed hoop goes";
+      if (i + 1 < links.size()) EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+    }
+  }
 }
 
 }  // namespace

@@ -125,6 +125,26 @@ def gates_way(zc, n, mirror):
 
 WAYS = [slalom_way, channel_way, hump_way, gates_way]
 
+# Where the chain of hoops hangs: in the open stretches between the sections.
+LINK_Z = (START_Z + 5, (SECTION_Z[0] + SECTION_Z[1]) / 2, (SECTION_Z[2] + SECTION_Z[3]) / 2, FINISH_Z - 12)
+
+
+def chain_links(way):
+    """Hoops across the way, one shown at a time: passing a hoop shows the
+    next one and takes the passed one away."""
+    def x_at(z):
+        for (x0, z0), (x1, z1) in zip(way, way[1:]):
+            if z0 <= z <= z1 and z1 > z0:
+                return x0 + (x1 - x0) * (z - z0) / (z1 - z0)
+        return 0.0
+    links = []
+    for i, z in enumerate(LINK_Z):
+        nxt = f"Link{i + 1}" if i + 1 < len(LINK_Z) else None
+        links.append(prefab("level/ChainLink", f"Link{i}", pos=[round(x_at(z), 2), 0, z], active=False if i else None,
+                            overrides=[{"path": "", "type": "checkpointcollect", "field": "NextCheckPoint",
+                                        "value": nxt}]))
+    return links
+
 SECTIONS = [
     lambda p, z, n, m: slalom(p, z, n, 0.5 + 0.1 * n, m),
     lambda p, z, n, m: channel(p, z, n, 5.5 - 0.1 * n, m),
@@ -161,6 +181,7 @@ def level_prefab(n):
         way += WAYS[kind](zc, n, mirror if k % 2 == 0 else -mirror)
     way += [(0, FINISH_Z - 6), (0, FINISH_Z)]
     children += coins("C", (SECTION_Z[1] + SECTION_Z[2]) / 2, n, mirror)
+    children += chain_links(way)
     return assets.asset_file({
         "textures": dict(assets.TEXTURES, **{f"TorvaneDigits{n}": {"source": f"digits:{n + 1}"}}),
         "materials": dict(assets.MATERIALS, **{f"TorvanePlate{n}": {"color": [1, 1, 1, 1],
