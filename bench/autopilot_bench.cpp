@@ -1,0 +1,116 @@
+// The autopilot playing every level of every mode, headless, in one
+// process: wall time, levels won and the process's peak resident memory
+// (goal: under 150 MB). Then the largest gameplay scene loaded 100 times:
+// resident memory after the 100th load against after the 10th (goal: no
+// growth beyond 2%; the first loads fill caches that later ones reuse).
+// Each runs once: they are passes, not loops.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/bot/Autoplay.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using namespace bl;
+namespace fs = std::filesystem;
+
+// VmHWM (peak) or VmRSS (now) of this process, MiB.
+double residentMb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
+  return 0.0;
+}
+
+// A game over the shipped content on a scratch data folder.
+struct Game {
+  Game() {
+    dir = (fs::temp_directory_path() / "bayline-autopilot-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) dir.clear();
+    GameApp::Options options;
+    options.dataDir = dir;
+    options.recordingAds = true;
+    app = std::make_unique<GameApp>(options);
+    runner = std::make_unique<HeadlessRunner>(*app, 60);
+  }
+  ~Game() {
+    runner.reset();
+    app.reset();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+  std::string dir;
+  std::unique_ptr<GameApp> app;
+  std::unique_ptr<HeadlessRunner> runner;
+};
+
+void BM_AutopilotAllLevels(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    std::string error;
+    if (!game.app->start("", error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    Autoplay autoplay(*game.runner);
+    std::ostringstream report;
+    auto t0 = std::chrono::steady_clock::now();
+    autoplay.run({}, report);
+    state.counters["wall_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    int levels = 0, won = 0;
+    std::string line;
+    std::istringstream lines(report.str());
+    while (std::getline(lines, line)) {
+      if (line.find(" level ") == std::string::npos) continue;
+      ++levels;
+      if (line.find(" won") != std::string::npos) ++won;
+    }
+    state.counters["levels"] = levels;
+    state.counters["won"] = won;
+    state.counters["game_s"] = game.app->engine().time().time();
+  }
+  state.counters["peak_rss_mb"] = residentMb("VmHWM");
+}
+BENCHMARK(BM_AutopilotAllLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_HundredSceneLoads(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    std::string error;
+    if (!game.app->start("GamePlay", error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    Engine& engine = game.app->engine();
+    double at10 = 0;
+    for (int i = 1; i <= 100; ++i) {
+      if (!engine.loadSceneNow("GamePlay", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      game.runner->runFrames(5);
+      if (i == 10) at10 = residentMb("VmRSS");
+    }
+    const double at100 = residentMb("VmRSS");
+    state.counters["rss_10_mb"] = at10;
+    state.counters["rss_100_mb"] = at100;
+    state.counters["growth_pct"] = at10 > 0 ? (at100 - at10) / at10 * 100.0 : 0.0;
+  }
+}
+BENCHMARK(BM_HundredSceneLoads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Builds the release game and every benchmark of bench/, runs them, prints
+# one table of figures (each beside its reference measured in the same run,
+# and its goal) and writes build/release/bench-results.json: a list of
+# {"figure", "value", "unit", "reference", "goal"}.
+#   scripts/bench.sh            everything
+#   scripts/bench.sh --no-desktop   skip the figures that need a GL context
+# The desktop figures use the X display when there is one, else SDL's
+# offscreen driver (Mesa llvmpipe without a GPU).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+desktop=1
+[[ "${1:-}" == "--no-desktop" ]] && desktop=0
+build=build/release
+out="$build/bench-out"
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+
+scripts/install-deps.sh >/dev/null
+cmake --preset release -DBAYLINE_BENCH=ON >/dev/null
+targets=(bayline)
+for src in bench/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
+mkdir -p "$out"
+[[ -z "${DISPLAY:-}" ]] && export SDL_VIDEODRIVER=offscreen
+
+run() {  # NAME [ARGS...]: one benchmark program, its JSON kept
+  local name=$1; shift
+  echo "bench: $name" >&2
+  "$build/bench/$name" --benchmark_format=json --benchmark_out="$out/$name.json" \
+    --benchmark_out_format=json "$@" >/dev/null 2>"$out/$name.log" \
+    || { tail -n 20 "$out/$name.log" >&2; echo "bench: $name failed" >&2; exit 1; }
+}
+run gameplay_bench
+run physics_bench
+run core_bench
+run loader_bench
+run autopilot_bench
+((desktop)) && run render_bench
+
+# The game's own benchmark mode on the shipped replay, headless and (where
+# GL works) in a window.
+echo "bench: bayline --benchmark" >&2
+"$build/bayline" --headless --benchmark --benchmark-csv "$out/replay-headless.csv" >"$out/replay-headless.txt"
+if ((desktop)); then
+  "$build/bayline" --benchmark --benchmark-csv "$out/replay-window.csv" >"$out/replay-window.txt" 2>"$out/replay-window.log" \
+    || echo "bench: the windowed replay failed (see $out/replay-window.log)" >&2
+fi
+
+python3 - "$out" "$build/bench-results.json" <<'PY'
+import json, os, sys
+
+out, results_path = sys.argv[1], sys.argv[2]
+
+def bench(program, name):
+    path = os.path.join(out, program + ".json")
+    if not os.path.exists(path):
+        return None
+    runs = [b for b in json.load(open(path))["benchmarks"]
+            if b["name"].split("/")[0] == name and not b.get("error_occurred")]
+    # Repeated benchmarks: their median; others: their one run.
+    medians = [b for b in runs if b.get("aggregate_name") == "median"]
+    return (medians or runs or [None])[0]
+
+def mode(file):
+    path = os.path.join(out, file)
+    if not os.path.exists(path):
+        return None
+    values = {}
+    for line in open(path):
+        parts = line.split()
+        if len(parts) == 2:
+            try:
+                values[parts[0]] = float(parts[1].rstrip("%"))
+            except ValueError:
+                pass
+    return values or None
+
+rows = []
+def figure(name, value, unit, reference, goal, met):
+    rows.append({"figure": name, "value": value, "unit": unit, "reference": reference, "goal": goal,
+                 "_met": met})
+
+def ms(b):  # real time of one iteration, in ms
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+g = bench("gameplay_bench", "BM_GameplayFrameVersusBullet")
+if g:
+    figure("gameplay frame at 50 Hz vs bare Bullet step of the same world", g["frame_us"], "us", g["bullet_us"],
+           "value/reference <= 1.10", g["frame_us"] / g["bullet_us"] <= 1.10)
+f60 = bench("gameplay_bench", "BM_GameplayFrame60")
+if f60:
+    real = 1e6 / 60
+    figure("headless gameplay frame at 60 fps vs real time", f60["frame_us"], "us", real,
+           "reference/value >= 1000", real / f60["frame_us"] >= 1000)
+    figure("heap allocations per steady-state gameplay frame", f60["allocs_per_frame"], "allocations", None,
+           "0", f60["allocs_per_frame"] == 0)
+p = bench("physics_bench", "BM_EngineOverBullet")
+if p:
+    figure("level-sized physics step through the engine vs Bullet alone", p["engine_ns_per_step"] / 1e3, "us",
+           p["bullet_ns_per_step"] / 1e3, "value/reference <= 1.10", p["ratio"] <= 1.10)
+    figure("heap allocations per physics step in our layer", p["our_allocs_per_step"], "allocations", None, "0",
+           p["our_allocs_per_step"] == 0)
+c = bench("core_bench", "BM_EmptyFrame")
+if c and "allocs_per_frame" in c:
+    figure("heap allocations per empty engine frame", c["allocs_per_frame"], "allocations", None, "0",
+           c["allocs_per_frame"] == 0)
+l = bench("loader_bench", "BM_LoadScene")
+if l:
+    load = ms(l)
+    figure("load the largest scene vs nlohmann-json parsing the scene file", load, "ms", load / l["x_parse"],
+           "value/reference <= 3", l["x_parse"] <= 3)
+    figure("load the largest scene vs nlohmann-json parsing every file it reads", load, "ms",
+           load / l["x_parse_all"], "value/reference <= 3", l["x_parse_all"] <= 3)
+a = bench("autopilot_bench", "BM_AutopilotAllLevels")
+if a:
+    figure("autopilot pass over all levels: wall time (%d of %d levels won)" % (a["won"], a["levels"]),
+           a["wall_s"], "s", a["game_s"], "reference is game seconds played", None)
+    figure("autopilot pass over all levels: peak resident memory", a["peak_rss_mb"], "MiB", None, "< 150",
+           a["peak_rss_mb"] < 150)
+h = bench("autopilot_bench", "BM_HundredSceneLoads")
+if h:
+    figure("resident memory after 100 scene loads vs after 10", h["rss_100_mb"], "MiB", h["rss_10_mb"],
+           "growth <= 2%", h["growth_pct"] <= 2)
+r = bench("render_bench", "BM_LevelVersusReference")
+if r:
+    figure("desktop (llvmpipe) gameplay level vs bare reference draw", r["level_fps"], "fps", r["reference_fps"],
+           "value/reference >= 0.7", r["level_fps"] / r["reference_fps"] >= 0.7)
+lf = bench("render_bench", "BM_LevelFrame")
+if lf:
+    figure("desktop gameplay level draw calls", lf["draw_calls"], "calls", None, "<= 150", lf["draw_calls"] <= 150)
+for file, where in (("replay-headless.txt", "headless"), ("replay-window.txt", "window")):
+    m = mode(file)
+    if not m:
+        continue
+    figure("--benchmark replay %s: mean frame (%d frames)" % (where, m["frames"]), m["mean_ms"], "ms", m["p99_ms"],
+           "reference is the 99th percentile", None)
+    figure("--benchmark replay %s: frames over 16.7 ms" % where, m["over_16.7ms"], "%", None, "informative", None)
+    if "draw_calls_max" in m:
+        figure("--benchmark replay window: most draw calls in a frame", m["draw_calls_max"], "calls", None,
+               "<= 150", m["draw_calls_max"] <= 150)
+
+def num(v):
+    if v is None:
+        return "-"
+    return "%.4g" % v if abs(v) < 1e5 else "%.0f" % v
+
+print("| figure | value | unit | reference | goal | met |")
+print("| --- | ---: | --- | ---: | --- | --- |")
+for row in rows:
+    met = {True: "yes", False: "NO", None: ""}[row["_met"]]
+    print("| %s | %s | %s | %s | %s | %s |" % (row["figure"], num(row["value"]), row["unit"],
+                                               num(row["reference"]), row["goal"], met))
+json.dump([{k: v for k, v in row.items() if not k.startswith("_")} for row in rows], open(results_path, "w"),
+          indent=1)
+print("\nwritten: " + results_path)
+PY
