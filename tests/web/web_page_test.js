@@ -213,6 +213,18 @@ async function main() {
     const reloaded = await page.waitFor("(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'?s:null})()",
       (s) => s !== null, 90000, "the main menu after a reload");
     check(reloaded.persistent && reloaded.coins === after.coins, `the coins survive a reload (${reloaded.coins}, stored in IndexedDB)`);
+
+    // A phone held upright: the canvas follows at the screen's pixel
+    // density and the menu stays on it.
+    await page.send("Emulation.setDeviceMetricsOverride", { width: 412, height: 915, deviceScaleFactor: 2, mobile: true });
+    const upright = await page.waitFor("bayline.state()", (s) => s.width === 824 && s.height === 1830, 10000, "the canvas in portrait");
+    await sleep(300);
+    const [px, py, pw, ph] = (await page.eval("bayline.button('Play')")).split(" ").map(Number);
+    check(px >= 0 && py >= 0 && px + pw <= 412 && py + ph <= 915, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
+    const tall = Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64");
+    fs.writeFileSync(path.join(outDir, "main-menu-portrait.png"), tall);
+    const tallPicture = pngColours(tall);
+    check(tallPicture.colours >= 16 && tallPicture.height > tallPicture.width, `the portrait screenshot is not blank (${tallPicture.width}x${tallPicture.height}, ${tallPicture.colours} colours)`);
   } catch (e) {
     check(false, e.message);
   }
