@@ -1,6 +1,6 @@
 #pragma once
-// Everything drawn for one frame, in order: the 3D pass of the scene, its
-// UI canvases, the on-screen driving controls, then the house ads'
+// Everything drawn for one frame, in order: the 3D pass of the scene, the
+// on-screen driving controls, the scene's UI canvases, then the house ads'
 // placeholders on top. Owns the GPU resources (font, textures, shaders) for
 // the life of the GL context it was made in.
 #include <functional>

@@ -72,10 +72,13 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
   UiSystem& ui = engine.system<UiSystem>();
   ui.setWindowSize(screen);
   ui.layout();
-  drawCanvases(ui);
+  // The driving controls go under the scene's own UI, so the objective,
+  // pause, completion and failure panels cover them. Controls whose object
+  // is inactive (intro camera, barrier cut-scene) are not registered at all.
   VehicleKit& kit = engine.system<VehicleKit>();
   if (const DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
     drawControls(*controls, kit.controlScheme(), screen);
+  drawCanvases(ui);
   if (auto* ads = dynamic_cast<const HouseAds*>(&engine.ads())) {
     // The banners scale as a default 1280x720 canvas would.
     Canvas reference;

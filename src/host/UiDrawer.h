@@ -1,8 +1,8 @@
 #pragma once
-// The UI pass: every laid-out canvas element (images with their sprite
-// shape, colour and fill; labels; buttons in their normal, pressed and
-// disabled looks), then the on-screen driving controls of the current
-// control scheme, then the house ads' banners and interstitial on top.
+// The UI pass: the on-screen driving controls of the current control
+// scheme, then every laid-out canvas element over them (images with their
+// sprite shape, colour and fill; labels; buttons in their normal, pressed
+// and disabled looks), then the house ads' banners and interstitial on top.
 #include <functional>
 #include <set>
 #include <string>
