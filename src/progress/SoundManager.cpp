@@ -23,11 +23,18 @@ void SoundManager::awake() {
   if (!Instance) Instance = Ref<SoundManager>(this);
 }
 
+bool SoundManager::isJingle(const AudioClip* clip) const {
+  return clip && (clip == LevelComplete || clip == LevelFail);
+}
+
 void SoundManager::PlayBG(AudioClip* clip, float Vol) {
   if (!BgSource) return;
   BgSource->stop();
   BgSource->clip = clip;
   BgSource->volume = Vol;
+  // One source carries both: music repeats until replaced, while a jingle
+  // sounds once and leaves silence after it.
+  BgSource->loop = !isJingle(clip);
   BgSource->play();
 }
 

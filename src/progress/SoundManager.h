@@ -24,7 +24,8 @@ class SoundManager : public Behaviour {
   void awake() override;
 
   // Replaces what BgSource plays with `clip` at volume `Vol` (0..1), from the
-  // clip's start, even when it is the clip already playing.
+  // clip's start, even when it is the clip already playing. Music loops; the
+  // LevelComplete and LevelFail jingles play once.
   void PlayBG(AudioClip* clip, float Vol);
   // Cuts a click still sounding on ClickSource and plays `clip` once; the
   // source's own clip is left as it is.
@@ -35,6 +36,9 @@ class SoundManager : public Behaviour {
   static void playMenuMusic(Engine& engine);      // MMSound at 0.5
   static void playGameplayMusic(Engine& engine);  // GPSound at 0.5
   static void playClick(Engine& engine);          // BtnClick
+
+ private:
+  bool isJingle(const AudioClip* clip) const;
 };
 
 }  // namespace bl

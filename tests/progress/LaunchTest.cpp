@@ -88,6 +88,35 @@ TEST(SoundManager, PlayBGReplacesTheMusicAndRestartsTheSameClip) {
   EXPECT_EQ(h.bg().clip, &h.complete);
 }
 
+TEST(SoundManager, MusicLoopsAndJinglesPlayOnce) {
+  struct Case {
+    AudioClip* SoundManager::*clip;
+    bool loops;
+  };
+  const Case cases[] = {{&SoundManager::MMSound, true},
+                        {&SoundManager::GPSound, true},
+                        {&SoundManager::LevelComplete, false},
+                        {&SoundManager::LevelFail, false}};
+  for (const Case& c : cases) {
+    Sound h;
+    h.open("Menu");
+    for (AudioClip* clip : {&h.menuMusic, &h.gameMusic, &h.complete, &h.fail}) clip->lengthSeconds = 2.f;
+    // The source starts out with the opposite flag, as a scene may set it.
+    h.bg().loop = !c.loops;
+    AudioClip* clip = h.manager->*c.clip;
+    h.manager->PlayBG(clip, 0.5f);
+    EXPECT_EQ(h.bg().loop, c.loops) << clip->name();
+    h.run(3.f);
+    EXPECT_EQ(h.bg().isPlaying(), c.loops) << clip->name();
+  }
+  // Music after a jingle loops again.
+  Sound h;
+  h.open("Menu");
+  h.manager->PlayBG(h.manager->LevelFail, 0.5f);
+  h.manager->PlayBG(h.manager->MMSound, 0.5f);
+  EXPECT_TRUE(h.bg().loop);
+}
+
 TEST(SoundManager, ClickPlaysOnceOnTheClickSource) {
   Sound h;
   h.open("Menu");
