@@ -25,6 +25,7 @@ mkdir -p "$out"
 
 run() {  # NAME [ARGS...]: one benchmark program, its JSON kept
   local name=$1; shift
+  [[ -f "bench/$name.cpp" ]] || { echo "bench: no bench/$name.cpp here, skipped" >&2; return 0; }
   echo "bench: $name" >&2
   "$build/bench/$name" --benchmark_format=json --benchmark_out="$out/$name.json" \
     --benchmark_out_format=json "$@" >/dev/null 2>"$out/$name.log" \

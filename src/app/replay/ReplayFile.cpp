@@ -1,6 +1,5 @@
 #include "app/replay/ReplayFile.h"
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,12 +14,25 @@ namespace bl {
 
 namespace {
 
-// About 19 days of play at 60 fps.
-constexpr uint64_t kMaxFrames = 100'000'000;
+// More than five years of play at 60 fps: a bound on a damaged count, not
+// on any real recording.
+constexpr uint64_t kMaxFrames = 10'000'000'000;
+
+// The web build's library has no std::bit_cast.
+uint32_t bitsOf(float v) {
+  uint32_t u = 0;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+float floatOf(uint32_t u) {
+  float v = 0.f;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
 
 std::string bits(float v) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(v)));
+  std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(bitsOf(v)));
   return buffer;
 }
 
@@ -43,7 +55,7 @@ bool parseFloat(std::string_view text, float& out) {
   uint32_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
-  out = std::bit_cast<float>(v);
+  out = floatOf(v);
   return true;
 }
 
@@ -90,7 +102,7 @@ class Parser {
     return true;
   }
   bool fail(const std::string& why) {
-    error_ = "line " + std::to_string(lineNo_) + ": " + why;
+    error_ = lineNo_ > 0 ? "line " + std::to_string(lineNo_) + ": " + why : why;
     return false;
   }
   bool key(const std::vector<std::string_view>& f, std::map<std::string, int32_t>& into) {
