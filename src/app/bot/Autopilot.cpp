@@ -128,10 +128,9 @@ DrivingInput Autopilot::pedals(float targetKmh) const {
 }
 
 DrivingInput Autopilot::drive(float dt) {
-  const Vec2 at = flat(car_.position());
   Vec2 right = flat(car_.right());
   if (length(right) > 1e-4f) right /= length(right);
-
+  const Vec2 at = flat(car_.position());
   float arc = progressOn(legs_[leg_], at);
   while (!legs_[leg_].last && legs_[leg_].end - arc < kLegDoneMetres) {
     ++leg_;
@@ -172,7 +171,8 @@ DrivingInput Autopilot::drive(float dt) {
   in = pedals(leg.backwards ? -target : target);
   in.steer = steer;
 
-  stuckSeconds_ = std::fabs(speed) < 0.8f ? stuckSeconds_ + dt : 0.f;
+  // A car held by the game (a barrier's ticket cut-scene) is not stuck.
+  stuckSeconds_ = std::fabs(speed) < 0.8f && kit_.canControl ? stuckSeconds_ + dt : 0.f;
   if (stuckSeconds_ > kStuckSeconds) {
     stuckSeconds_ = 0.f;
     escapeSeconds_ = kEscapeSeconds;
