@@ -104,11 +104,20 @@ class Page {
     throw new Error(`${what}: not within ${ms / 1000} s (last: ${JSON.stringify(last)})`);
   }
   state() { return this.eval("typeof bayline !== 'undefined' && Module._bl_web_state ? bayline.state() : null"); }
-  async touch(x, y) {
-    const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
-    await sleep(120);  // a few frames held, as a finger does
+  // Fingers down at `points` ([x, y] CSS pixels) together, held `ms`, lifted.
+  async hold(points, ms) {
+    const touches = points.map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
+    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: touches });
+    await sleep(ms);
     await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+  touch(x, y) { return this.hold([[x, y]], 120); }  // a few frames held, as a tap is
+  // Taps the button a tester means by `name` once it is shown.
+  async tap(name) {
+    const rect = await this.waitFor(`bayline.button(${JSON.stringify(name)})`, (r) => r !== "", 15000, `the button ${name}`);
+    const [x, y, w, h] = rect.split(" ").map(Number);
+    await this.touch(x + w / 2, y + h / 2);
+    await sleep(150);
   }
 }
 
@@ -188,6 +197,20 @@ async function main() {
     await page.touch(x + w / 2, y + h / 2);
     await page.waitFor("bayline.state().scene", (s) => s === "ModeSelection", 20000, "the mode selection after touching Play");
     check(true, "touching \"Play\" shows the mode selection");
+
+    // On to level 0 as a player goes, by touch: mode, level, control
+    // scheme (pedals and arrows), car, the level's start panel.
+    for (const name of ["Canvas/Mode1Btn", "Canvas/Grid/Level01", "Canvas/ControlsMenu/Controls/Control0",
+      "Canvas/ControlsMenu/ContinueBtn", "Canvas/SelectBtn"]) await page.tap(name);
+    await page.waitFor("bayline.state().scene", (s) => s === "GamePlay", 30000, "the level after the car is chosen");
+    await page.tap("OkObj");
+    const pedals = await page.waitFor("bayline.state().controls", (c) => c.some((w) => w.control === "Throttle"), 10000, "the on-screen pedals");
+    const at = (name) => { const w = pedals.find((c) => c.control === name); return w ? [w.x, w.y] : null; };
+    check(at("Throttle") && at("Right"), `the pedals and arrows are on screen (${pedals.map((w) => w.control).join(", ")})`);
+    // Two fingers at once: the throttle and the right arrow.
+    await page.hold([at("Throttle"), at("Right")], 1500);
+    const driven = await page.state();
+    check(driven.scene === "GamePlay" && driven.speedKmh > 2, `holding the throttle by touch drives the car (${driven.speedKmh} km/h)`);
 
     const before = await page.state();
     check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");

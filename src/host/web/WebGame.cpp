@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "app/ButtonFinder.h"
 #include "host/ButtonShortcuts.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 
 namespace bl::host::web {
@@ -214,7 +216,27 @@ std::string WebGame::stateJson() const {
   json += ",\"autoplay\":" + jsonString(autoplay_.status());
   json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
   json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));
-  return json + "}";
+  VehicleKit& kit = e.system<VehicleKit>();
+  if (VehicleController* car = kit.activePlayerVehicle()) {
+    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f", static_cast<double>(car->speedKmh()));
+    json += numbers;
+  }
+  // The on-screen driving controls shown now, in CSS pixels: where a finger goes.
+  json += ",\"controls\":[";
+  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
+    static const char* const kNames[] = {"Throttle", "Brake", "Left", "Right", "Handbrake", "Wheel", "Joystick"};
+    static_assert(std::size(kNames) == DrivingControls::kControlCount);
+    const float cssWidth = static_cast<float>(width_) / pixelRatio_, cssHeight = static_cast<float>(height_) / pixelRatio_;
+    bool first = true;
+    for (const auto& w : controls->layout(kit.controlScheme())) {
+      std::snprintf(numbers, sizeof numbers, "%s{\"control\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"r\":%.1f}",
+                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x * cssWidth),
+                    static_cast<double>(w.centre.y * cssHeight), static_cast<double>(w.radius * cssHeight));
+      json += numbers;
+      first = false;
+    }
+  }
+  return json + "]}";
 }
 
 std::string WebGame::buttonRect(const std::string& name) {
