@@ -12,7 +12,7 @@ checks.
 import math
 
 import pieces as P
-from scenegen import boxes_overlap
+from scenegen import box, boxes_overlap
 
 # The playing area every level keeps inside, and the edge rows of the groups.
 LOT_HALF = 38.0
@@ -377,6 +377,25 @@ def multi_storey(n, seconds, x, bay_dx=0.0, bay_yaw=0.0):
     return lv
 
 
+def container_slot(n, seconds, slot_x, gap=3.6):
+    """Backing into the one free slot of a row of containers on the quay:
+    up past the row's front, round, and in backwards."""
+    lv = Level(n, seconds, (slot_x - 12, 0, -32, 0), (slot_x, 0, 24, 180), min_dist=1.0, name="Container slot")
+    colours = ["LotContainerRed", "LotContainerBlue", "LotContainerGreen"]
+    half = gap / 2 + 1.25
+    for k in range(3):
+        for side in (-1, 1):
+            x = slot_x + side * (half + 2.5 * k)
+            lv.add((box(f"Stack{k}{'LR'[side > 0]}", [x, 1.3, 24], [2.5, 2.6, 12], colours[(k + side) % 3],
+                          tag="Wall"), [P.footprint(x, 24, 2.5, 12)]))
+    lv.add((box("StackBack", [slot_x, 1.3, 31.3], [12, 2.6, 2.5], "LotContainerRed", tag="Wall"),
+            [P.footprint(slot_x, 31.3, 12, 2.5)]))
+    sx = slot_x - 12
+    lv.set_route([(sx, -26), (sx, 0), (sx + 1.76, 4.24), (sx + 6, 6), (slot_x - 1.76, 4.24), (slot_x, 0),
+                  (slot_x, -6), (slot_x, 6), (slot_x, 16)], reverse_from=6)
+    return lv
+
+
 def with_walkers(lv, *walkers):
     lv.walkers = list(walkers)
     return lv
@@ -423,7 +442,7 @@ MODE2 = [
     lambda n: with_intro(route_run(n, [(2, -14, 20), (14, 6, 0), (6, 22, -70), (-14, 16, -150)], (-22, -8, 180), 85,
                                    cones=[(4, 0), (-4, 8), (22, 22)]), 0, 0),
     lambda n: l_turn(n, -1, 75),
-    lambda n: garage(n, 4.2, 85, reverse=True, x=-8),
+    lambda n: container_slot(n, 85, 8),
     lambda n: with_walkers(gates(n, 3, 7.0, 70), (-34, -24, 0), (26, 6, 0)),
     lambda n: u_turn(n, 85, side=-1),
     lambda n: with_intro(parallel(n, 8.5, 85, side=-1), 0, 0),
