@@ -134,12 +134,14 @@ for file, where in (("replay-headless.txt", "headless"), ("replay-window.txt", "
     m = mode(file)
     if not m:
         continue
-    figure("--benchmark replay %s: mean frame (%d frames)" % (where, m["frames"]), m["mean_ms"], "ms", m["p99_ms"],
-           "reference is the 99th percentile", None)
-    figure("--benchmark replay %s: frames over 16.7 ms" % where, m["over_16.7ms"], "%", None, "informative", None)
+    what = "--benchmark replay %s (%d frames)" % (where, m["frames"])
+    figure(what + ": mean frame", m["mean_ms"], "ms", None, "<= 16.7 (60 fps)", m["mean_ms"] <= 16.7)
+    figure(what + ": 99th percentile frame", m["p99_ms"], "ms", None, "informative", None)
+    figure(what + ": share of frames over 16.7 ms", m["over_16.7ms"], "%", None, "informative", None)
+    figure(what + ": peak resident memory", m["peak_memory_mb"], "MiB", None, "< 150", m["peak_memory_mb"] < 150)
     if "draw_calls_max" in m:
-        figure("--benchmark replay window: most draw calls in a frame", m["draw_calls_max"], "calls", None,
-               "<= 150", m["draw_calls_max"] <= 150)
+        figure(what + ": most draw calls in a frame", m["draw_calls_max"], "calls", None, "<= 150",
+               m["draw_calls_max"] <= 150)
 
 def num(v):
     if v is None:

@@ -141,11 +141,15 @@ void ReplayCommand::addOptions(CLI::App& app) {
   auto* rec = app.add_option("--record", recordPath, "Record every frame's input to FILE while playing (headless or window)");
   auto* rep = app.add_option("--replay", replayPath,
                              "Play the recording FILE back (headless or window) and check it ends as recorded");
-  app.add_flag("--benchmark", benchmark,
+  auto* bench = app.add_flag("--benchmark", benchmark,
                "Play the shipped replay of a gameplay level (or --replay FILE) as fast as possible, timing each "
                "frame; writes --benchmark-csv and prints a summary");
   app.add_option("--benchmark-csv", csvPath, "Where --benchmark writes its frame times")->capture_default_str();
   rec->excludes(rep);
+  // The autopilot acts on the game between frames where no recorder sees
+  // it: a recording of it would not play back.
+  if (CLI::Option* autoplay = app.get_option_no_throw("--autoplay"))
+    for (CLI::Option* mine : {rec, rep, bench}) mine->excludes(autoplay);
 }
 
 int ReplayCommand::run(const CommandLine& cli) const {
