@@ -6,6 +6,8 @@
 #include "content/ContentManifest.h"
 #include "content/SceneLoader.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Material.h"
 
 namespace bl {
 
@@ -40,6 +42,25 @@ class CheckSource : public SceneSource {
   SceneLoader& loader_;
 };
 
+// The files a built scene's clips and textures name must be there: the game
+// would only find out when it plays the sound or draws the texture (and then
+// goes on silent or plain).
+void checkAssetFiles(const ContentFiles& files, const Scene& scene, const std::string& label,
+                     std::vector<std::string>& errors) {
+  for (const auto& asset : scene.assets()) {
+    const std::string_view kind = asset->kind();
+    std::string file;
+    if (kind == AudioClip::kKind) file = static_cast<const AudioClip&>(*asset).file;
+    if (kind == Texture::kKind) {
+      file = static_cast<const Texture&>(*asset).source;
+      // A source with a colon is a generated pattern, not a file.
+      if (file.find(':') != std::string::npos) file.clear();
+    }
+    if (!file.empty() && !files.exists(file))
+      errors.push_back(label + ": " + asset->kind() + " '" + asset->name() + "': no file content/" + file);
+  }
+}
+
 }  // namespace
 
 ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
@@ -61,13 +82,17 @@ ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
   Engine::Services services;
   services.scenes = &source;
   Engine engine(services);
-  auto checkOne = [&](const std::string& request) { tally(engine.loadSceneNow(request), source.errors); };
+  auto checkOne = [&](const std::string& request, const std::string& label) {
+    bool built = engine.loadSceneNow(request);
+    if (built && engine.activeScene()) checkAssetFiles(files, *engine.activeScene(), label, source.errors);
+    tally(built, source.errors);
+  };
 
   std::vector<std::string> sceneNames;
   for (const auto& relative : files.list("scenes", ".json")) {
     std::string name = stem(relative, 6);
     sceneNames.push_back(name);
-    checkOne("scene:" + name);
+    checkOne("scene:" + name, "content/" + relative);
     if (std::find(order.begin(), order.end(), name) == order.end())
       report.warnings.push_back("content/" + relative + ": not in content/build.json (loadable by name only)");
   }
@@ -75,8 +100,8 @@ ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
     if (std::find(sceneNames.begin(), sceneNames.end(), name) == sceneNames.end())
       report.warnings.push_back("content/build.json: scene '" + name + "' has no file content/scenes/" + name +
                                 ".json yet");
-  for (const auto& relative : files.list("prefabs", ".json")) checkOne("prefab:" + stem(relative, 7));
-  for (const auto& relative : files.list("assets", ".json")) checkOne("assets:" + stem(relative, 6));
+  for (const auto& relative : files.list("prefabs", ".json")) checkOne("prefab:" + stem(relative, 7), "content/" + relative);
+  for (const auto& relative : files.list("assets", ".json")) checkOne("assets:" + stem(relative, 6), "content/" + relative);
   return report;
 }
 

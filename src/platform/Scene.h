@@ -48,6 +48,7 @@ class Scene {
   // Assets owned by this scene (loaded from its file).
   void addAsset(std::unique_ptr<Asset> asset);
   Asset* findAsset(std::string_view kind, std::string_view name) const;
+  const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
 
  private:
   friend class Engine;
