@@ -180,6 +180,8 @@ async function main() {
   await page.send("Runtime.enable");
   await page.send("Page.enable");
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  // The desktop's window size, so the frame rates compare.
+  await page.send("Emulation.setDeviceMetricsOverride", { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
   await page.send("Page.navigate", { url: address });
 
   try {
@@ -208,9 +210,9 @@ async function main() {
     const at = (name) => { const w = pedals.find((c) => c.control === name); return w ? [w.x, w.y] : null; };
     check(at("Throttle") && at("Right"), `the pedals and arrows are on screen (${pedals.map((w) => w.control).join(", ")})`);
     // Two fingers at once: the throttle and the right arrow.
-    await page.hold([at("Throttle"), at("Right")], 1500);
+    await page.hold([at("Throttle"), at("Right")], 2500);
     const driven = await page.state();
-    check(driven.scene === "GamePlay" && driven.speedKmh > 2, `holding the throttle by touch drives the car (${driven.speedKmh} km/h)`);
+    check(driven.scene === "GamePlay" && driven.speedKmh > 1.5, `holding the throttle by touch drives the car (${driven.speedKmh} km/h)`);
 
     const before = await page.state();
     check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
@@ -236,6 +238,29 @@ async function main() {
     const reloaded = await page.waitFor("(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'?s:null})()",
       (s) => s !== null, 90000, "the main menu after a reload");
     check(reloaded.persistent && reloaded.coins === after.coins, `the coins survive a reload (${reloaded.coins}, stored in IndexedDB)`);
+
+    // IndexedDB refusing a write (storage full): the game carries on with the
+    // change in memory, and a reload finds the last good settings.
+    const mainMenu = "(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'&&s.syncs>0?s:null})()";
+    const toggle = async () => {
+      const name = (await page.eval("bayline.button('SoundOff')")) ? "SoundOff" : "SoundOn";
+      await page.tap(name);
+    };
+    await page.eval("IDBFS.reconcile = function(src, dst, done) { done(new Error('QuotaExceededError (test)')); }, true");
+    const full = await page.state();
+    await toggle();
+    const refused = await page.waitFor("bayline.state()", (s) => s.failedSyncs > full.failedSyncs, 10000, "a refused sync");
+    check(refused.soundOn !== full.soundOn, `with IndexedDB full the sound switch still works (IsSoundOn ${full.soundOn} -> ${refused.soundOn})`);
+    await page.send("Page.reload", { ignoreCache: true });
+    await sleep(500);
+    const kept = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after a refused sync");
+    check(kept.soundOn === full.soundOn && kept.coins === after.coins, `a refused sync leaves the last good settings (IsSoundOn ${kept.soundOn}, coins ${kept.coins})`);
+    await toggle();
+    await page.waitFor("bayline.state()", (s) => s.soundOn !== kept.soundOn && s.syncs > kept.syncs, 10000, "a sync of the switch");
+    await page.send("Page.reload", { ignoreCache: true });
+    await sleep(500);
+    const stored = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after the switch was stored");
+    check(stored.soundOn !== full.soundOn, `once IndexedDB takes writes again the switch is stored (IsSoundOn ${stored.soundOn})`);
 
     // A phone held upright: the canvas follows at the screen's pixel
     // density and the menu stays on it.

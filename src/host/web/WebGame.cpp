@@ -216,6 +216,7 @@ std::string WebGame::stateJson() const {
   json += ",\"autoplay\":" + jsonString(autoplay_.status());
   json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
   json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));
+  json += ",\"soundOn\":" + std::to_string(e.settings().getInt("IsSoundOn", 1));
   VehicleKit& kit = e.system<VehicleKit>();
   if (VehicleController* car = kit.activePlayerVehicle()) {
     std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f", static_cast<double>(car->speedKmh()));
