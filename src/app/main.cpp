@@ -82,7 +82,6 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
   options.dataDir = cli.dataDir;
   options.contentDir = cli.contentDir;
   options.logEcho = false;  // stdout carries the report; the log file has the rest
-  options.recordingAds = true;
   bl::GameApp app(options);
   if (int status = start(app, cli); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);

@@ -96,7 +96,6 @@ Vec2 Autopilot::pointAt(const Leg& leg, float arc) {
 }
 
 void Autopilot::shuttle() {
-  ++retries_;
   const Vec2 at = flat(car_.position());
   const Vec2 away = goalPoint_ - approach_ * shuttleRoom_;
   legs_.resize(leg_);

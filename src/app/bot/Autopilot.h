@@ -42,9 +42,6 @@ class Autopilot {
   // The input for the next frame of `dt` seconds of game time.
   DrivingInput drive(float dt);
 
-  // Shuttles along the bay's axis begun so far (Park only).
-  int retries() const { return retries_; }
-
  private:
   struct Leg {
     std::vector<Vec2> points;  // ground plane (x, z)
@@ -76,7 +73,6 @@ class Autopilot {
   float wheelBase_ = 2.6f;
   float stuckSeconds_ = 0.f;
   float escapeSeconds_ = 0.f;
-  int retries_ = 0;
 };
 
 }  // namespace bl

@@ -1,6 +1,5 @@
 #include "app/bot/Autoplay.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ostream>
 
