@@ -3,7 +3,7 @@
 // how we know every level can be won. A failure names the level.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <ostream>
 
 #include "E2eKit.h"
 #include "app/bot/Autoplay.h"
@@ -17,6 +17,8 @@ struct ModeCase {
   bool countdown;      // the mode counts its time down
   bool paysTwiceTime;  // coins are twice the seconds left
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class AutopilotWinsEveryLevel : public ::testing::TestWithParam<ModeCase> {};
 
