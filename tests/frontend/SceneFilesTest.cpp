@@ -10,7 +10,9 @@
 #include "platform/System.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/CoinsManager.h"
 
@@ -150,6 +152,87 @@ TEST(SceneFiles, TractorMenuWithUnevenArraysIsRefused) {
   EXPECT_FALSE(g.app->loader().buildText(uneven, scene, errors, "content/scenes/TractorMenu.json"));
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("differ in length"), std::string::npos) << errors[0];
+}
+
+bool isWithin(const Object& o, const Object& ancestor) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// Laid out in a 1280x720 window: each pair of a shown button and another
+// shown button or boxed picture (an info card, the coin box; not a
+// full-screen backdrop, not a ring marking a choice) whose areas overlap by
+// more than a pixel each way.
+std::vector<std::string> overlapsOnButtons(Engine& engine) {
+  UiSystem& ui = engine.system<UiSystem>();
+  ui.setWindowSize(Vec2(1280.f, 720.f));
+  ui.layout();
+  std::vector<const UiSystem::Element*> buttons, boxes;
+  for (const UiSystem::Element& e : ui.elements()) {
+    if (e.button && e.button->isActiveAndEnabled()) {
+      buttons.push_back(&e);
+    } else if (e.image && e.image->isActiveAndEnabled()) {
+      Vec2 size = e.windowRect.size();
+      bool backdrop = size.x * size.y > 1280.f * 720.f / 4.f;
+      bool ring = e.object->name().find("Ring") != std::string::npos;
+      if (!backdrop && !ring) boxes.push_back(&e);
+    }
+  }
+  std::vector<std::string> out;
+  auto overlap = [](const UiRect& a, const UiRect& b) {
+    Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
+    return hi.x - lo.x > 1.f && hi.y - lo.y > 1.f;
+  };
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t j = i + 1; j < buttons.size(); ++j)
+      if (overlap(buttons[i]->windowRect, buttons[j]->windowRect))
+        out.push_back(buttons[i]->object->path() + " and " + buttons[j]->object->path());
+    for (const UiSystem::Element* box : boxes)
+      if (!isWithin(*box->object, *buttons[i]->object) && !isWithin(*buttons[i]->object, *box->object) &&
+          overlap(buttons[i]->windowRect, box->windowRect))
+        out.push_back(buttons[i]->object->path() + " and " + box->object->path());
+  }
+  return out;
+}
+
+TEST(SceneFiles, FrontEndButtonsDoNotOverlap) {
+  for (const char* s : {"MainMenu", "ModeSelection", "LevelSelection", "LevelSelection2", "LevelSelection3",
+                        "VehicleSelection", "VechicalSelectoin2", "VechicalSelectoin_new", "TractorMenu"}) {
+    Game g(s);
+    g.run(0.1f);
+    EXPECT_EQ(overlapsOnButtons(g.engine()), std::vector<std::string>{}) << s;
+  }
+  // The tractor menu's inner panels.
+  Game farm("TractorMenu");
+  farm.press("Canvas/Main_Menu_Panel/PlayBtn");
+  farm.run(1.f);  // the tractor's info card comes on 0.8 s after the panel
+  EXPECT_EQ(overlapsOnButtons(farm.engine()), std::vector<std::string>{}) << "tractor showroom";
+  farm.press("Canvas/Tractur_Selection_Panel/SelectBtn");
+  farm.press("Canvas/Mode1_Levels_Panel/BackBtn");
+  EXPECT_EQ(overlapsOnButtons(farm.engine()), std::vector<std::string>{}) << "tractor modes";
+}
+
+// The farm has no third level grid yet: its mode button is shown as coming
+// soon and cannot be pressed, so no press leaves the player on a screen
+// without a panel.
+TEST(SceneFiles, EveryPressableTractorModeButtonOpensAPanel) {
+  for (const char* button : {"Mode1Btn", "Mode2Btn", "Mode3Btn", "BackBtn"}) {
+    Game g("TractorMenu");
+    g.press("Canvas/Main_Menu_Panel/PlayBtn");
+    g.press("Canvas/Tractur_Selection_Panel/SelectBtn");
+    g.press("Canvas/Mode1_Levels_Panel/BackBtn");
+    ASSERT_TRUE(g.find("Canvas/Mode_Selection_Panel").activeSelf());
+    const std::string path = std::string("Canvas/Mode_Selection_Panel/") + button;
+    if (!g.find(path).getComponent<Button>()->interactable()) {
+      EXPECT_STREQ(button, "Mode3Btn");
+      continue;
+    }
+    g.press(path);
+    int panels = 0;
+    for (const auto& panel : g.find("Canvas").children()) panels += panel->activeSelf();
+    EXPECT_GT(panels, 0) << button << " leaves no panel on screen";
+  }
 }
 
 TEST(SceneFiles, EveryFrontEndSceneStartsAndRuns) {
