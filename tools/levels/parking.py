@@ -428,7 +428,7 @@ MODE1 = [
     lambda n: parallel(n, 7.0, 75, side=-1),
     lambda n: ramp_deck(n, 2.2, 70, x=-6),
     lambda n: l_turn(n, -1, 60, width=6.0),
-    lambda n: gates(n, 5, 5.5, 55, mirror=-1),
+    lambda n: gates(n, 4, 5.8, 50, mirror=-1),
     lambda n: with_walkers(slalom(n, 6, 7, 50, mirror=-1), (-34, -20, 0)),
     lambda n: garage(n, 3.6, 50, reverse=True, x=-8),
 ]
@@ -448,13 +448,13 @@ MODE2 = [
     lambda n: with_intro(parallel(n, 8.5, 85, side=-1), 0, 0),
     lambda n: with_intro(multi_storey(n, 85, 6, bay_dx=-4), 6, -14),
     lambda n: with_walkers(zigzag(n, 10, 85), (-34, -30, 0)),
-    lambda n: parallel(n, 6.8, 70),
+    lambda n: parallel(n, 7.2, 70),
     lambda n: route_run(n, [(-6, -12, -40), (-20, 4, 0), (-8, 20, 90), (12, 18, 120), (20, 0, 180)], (6, -20, -150),
                         80, cones=[(-12, -2), (0, 8), (22, 24)], name="Checkpoint tour"),
     lambda n: with_walkers(barrier_lot(n, 75, 10, (-8, 20, -90)), (-34, -30, 0)),
     lambda n: l_turn(n, 1, 60, width=6.0),
     lambda n: with_walkers(angled_row(n, 55, 3, mirror=-1), (26, -30, 0)),
-    lambda n: gates(n, 6, 5.5, 55, mirror=-1),
+    lambda n: gates(n, 4, 5.5, 50),
     lambda n: garage(n, 3.5, 50, reverse=True),
 ]
 
