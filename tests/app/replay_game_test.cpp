@@ -10,6 +10,7 @@
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
@@ -144,6 +145,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReplayGame,
                                            Level{"GamePlay2", "LevelIndex2", "OkObj"},
                                            Level{"GamePlay_Torvane", "LevelIndex3", "startGame"}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// The replay --benchmark plays must still come out as recorded on today's
+// content; when a level's layout changes on purpose, record it again with
+// the command in bench/replays/level.script.
+TEST(ShippedReplay, StillEndsAsRecorded) {
+  Replay replay;
+  std::string error;
+  ASSERT_TRUE(ReplayFile::load(ReplayCommand::shippedReplay(), replay, error)) << error;
+  ASSERT_TRUE(replay.hasOutcome);
+  Game game;
+  ReplayPlayer::prepare(game.engine(), replay);
+  ASSERT_TRUE(game.app().start(replay.scene, error)) << error;
+  ReplayPlayer player(game.runner(), replay);
+  EXPECT_EQ(player.playToEnd(), replay.frameCount());
+  EXPECT_TRUE(player.faults().empty()) << player.faults().front();
+  EXPECT_TRUE(player.outcome() == replay.outcome)
+      << "the shipped replay no longer plays to its recorded end: record it again (bench/replays/level.script)";
+  EXPECT_EQ(replay.outcome.store.at("MaxPlayed"), 1);  // it completes level 0
+}
 
 }  // namespace
 }  // namespace bl
