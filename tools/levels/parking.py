@@ -8,6 +8,12 @@ built from a handful of layouts with their own numbers, so every level is a
 different drive. The parked-car groups stand along the edges of the lot;
 each level must leave the area of the group it shows free, which build()
 checks.
+
+Some levels also place the game's level objects (prefabs under level/): a
+checkpoint route whose bay shows after the last gate, a barrier gate with
+its attendant, a lift up to a car-park deck, walkers on the pavements and an
+intro camera ring. build() also checks that walkers keep off the car's way
+and that an open lot's way through its gates runs clear of its pieces.
 """
 import math
 
