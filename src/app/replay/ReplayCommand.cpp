@@ -150,6 +150,10 @@ void ReplayCommand::addOptions(CLI::App& app) {
   // it: a recording of it would not play back.
   if (CLI::Option* autoplay = app.get_option_no_throw("--autoplay"))
     for (CLI::Option* mine : {rec, rep, bench}) mine->excludes(autoplay);
+  // A replay brings its own start scene and input.
+  for (const char* name : {"--script", "--scene"})
+    if (CLI::Option* other = app.get_option_no_throw(name))
+      for (CLI::Option* mine : {rep, bench}) mine->excludes(other);
 }
 
 int ReplayCommand::run(const CommandLine& cli) const {
