@@ -94,13 +94,16 @@ def coins(prefix, zc, n, mirror):
 # The autopilot's way through each kind of section (a RouteHint; the game
 # ignores it), with the same numbers as the sections above.
 def slalom_way(zc, n, mirror):
+    # Square past the end of each row, an S-bend between rows.
     overlap = 0.5 + 0.1 * n
-    way = []
+    rows = []
     for i in range(3):
         side = 1 if (i + mirror) % 2 == 0 else -1
-        x = -side * min(overlap + 4.0, HALF_WIDTH - 2.5)
-        way += [(x, zc - 9.5 + 8 * i), (x, zc - 7 + 8 * i)]
-    return way
+        rows.append((-side * min(overlap + 3.5, HALF_WIDTH - 2.5), zc - 8 + 8 * i))
+    way = [(rows[0][0], rows[0][1] - 3)]
+    for (x0, z0), (x1, z1) in zip(rows, rows[1:]):
+        way += [(x0 + (x1 - x0) * (1 - math.cos(math.pi * t / 8)) / 2, z0 + (z1 - z0) * t / 8) for t in range(8)]
+    return way + [rows[-1], (rows[-1][0], rows[-1][1] + 2)]
 
 
 def channel_way(zc, n, mirror):
