@@ -158,7 +158,9 @@ TEST(MainMenu, LinksOpenOnlyWebAddressesAndExactlyThem) {
     bool opens;
   };
   const Case cases[] = {
-      {"https://bayline.example/rate?a=1&b=$(reboot);`id`|tee", true},  // handed over whole, as one argument
+      {"https://bayline.example/rate?a=1&b=2#top", true},  // handed over whole, as one argument
+      // xdg-open is itself a shell script: what a shell could act on never reaches it.
+      {"https://bayline.example/rate?a=1&b=$(reboot);`id`|tee", false},
       {"javascript:alert(1)", false},
       {"file:///etc/passwd", false},
       {"https://bayline.example/ x; rm -rf ~", false},
