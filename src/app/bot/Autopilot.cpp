@@ -159,15 +159,14 @@ DrivingInput Autopilot::drive(float dt) {
   const float reach = std::max(length(to), 0.5f);
   const float lateral = to.x * right.x + to.y * right.y;
   const float curvature = 2.f * lateral / (reach * reach);
-  const float steerDegrees = std::atan(curvature * wheelBase_) * 180.f / 3.14159265f;
-  DrivingInput in;
+  const float steerDegrees = glm::degrees(std::atan(curvature * wheelBase_));
   const float steer = std::clamp(steerDegrees / std::max(kit_.maxSteerAngle, 1.f), -1.f, 1.f);
 
   float target = leg.backwards ? kReverseKmh : goal_ == Goal::Finish ? kCourseKmh : kCruiseKmh;
   target *= 1.f - 0.5f * std::fabs(steer);
   if (!leg.last || goal_ != Goal::Finish) target = std::min(target, kCreepKmh + 1.5f * std::max(remaining, 0.f));
   target = std::max(target, goal_ == Goal::Stop && leg.last ? 1.5f : kCreepKmh);
-  in = pedals(leg.backwards ? -target : target);
+  DrivingInput in = pedals(leg.backwards ? -target : target);
   in.steer = steer;
 
   // A car held by the game (a barrier's ticket cut-scene) is not stuck.
