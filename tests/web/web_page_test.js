@@ -205,14 +205,28 @@ async function main() {
     for (const name of ["Canvas/Mode1Btn", "Canvas/Grid/Level01", "Canvas/ControlsMenu/Controls/Control0",
       "Canvas/ControlsMenu/ContinueBtn", "Canvas/SelectBtn"]) await page.tap(name);
     await page.waitFor("bayline.state().scene", (s) => s === "GamePlay", 30000, "the level after the car is chosen");
+    // The level opens under a full-screen house advert: closed by its X,
+    // then the objective panel's OK starts the clock.
+    const centre = (rect) => { const [x, y, w, h] = rect.split(" ").map(Number); return [x + w / 2, y + h / 2]; };
+    const advert = await page.waitFor("bayline.state()", (s) => s.advertClose || s.timeScale > 0 || s.frames > 0, 10000, "the level");
+    if (advert.advertClose) {
+      await page.touch(...centre(advert.advertClose));
+      await page.waitFor("bayline.state()", (s) => !s.advertClose, 5000, "the advert closing at its X");
+    }
     await page.tap("OkObj");
+    await page.waitFor("bayline.state()", (s) => s.timeScale === 1, 5000, "the level running after OK");
     const pedals = await page.waitFor("bayline.state().controls", (c) => c.some((w) => w.control === "Throttle"), 10000, "the on-screen pedals");
     const at = (name) => { const w = pedals.find((c) => c.control === name); return w ? [w.x, w.y] : null; };
     check(at("Throttle") && at("Right"), `the pedals and arrows are on screen (${pedals.map((w) => w.control).join(", ")})`);
     // Two fingers at once: the throttle and the right arrow.
-    await page.hold([at("Throttle"), at("Right")], 2500);
+    const fingers = [at("Throttle"), at("Right")].map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
+    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
+    const speeds = [];
+    for (let i = 0; i < 10; i++) { await sleep(250); speeds.push((await page.state()).speedKmh); }
     const driven = await page.state();
-    check(driven.scene === "GamePlay" && driven.speedKmh > 1.5, `holding the throttle by touch drives the car (${driven.speedKmh} km/h)`);
+    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    check(driven.scene === "GamePlay" && speeds[speeds.length - 1] > speeds[0] + 2,
+      `holding the throttle by touch drives the car (km/h every 250 ms: ${speeds.join(" ")})`);
 
     const before = await page.state();
     check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
@@ -232,7 +246,7 @@ async function main() {
       `${after.width}x${after.height}, ${after.drawCalls} draw calls`);
 
     // The store's persist is synced to IndexedDB: a reload keeps the coins.
-    await page.waitFor("bayline.state()", (s) => s.syncs > 0 && s.failedSyncs === 0, 10000, "a sync of the settings");
+    await page.waitFor("bayline.state()", (s) => !s.unsynced && s.failedSyncs === 0, 10000, "a sync of the settings");
     await page.send("Page.reload", { ignoreCache: true });
     await sleep(500);
     const reloaded = await page.waitFor("(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'?s:null})()",
@@ -256,11 +270,23 @@ async function main() {
     const kept = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after a refused sync");
     check(kept.soundOn === full.soundOn && kept.coins === after.coins, `a refused sync leaves the last good settings (IsSoundOn ${kept.soundOn}, coins ${kept.coins})`);
     await toggle();
-    await page.waitFor("bayline.state()", (s) => s.soundOn !== kept.soundOn && s.syncs > kept.syncs, 10000, "a sync of the switch");
+    await page.waitFor("bayline.state()", (s) => s.soundOn !== kept.soundOn && !s.unsynced, 10000, "a sync of the switch");
     await page.send("Page.reload", { ignoreCache: true });
     await sleep(500);
     const stored = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after the switch was stored");
     check(stored.soundOn !== full.soundOn, `once IndexedDB takes writes again the switch is stored (IsSoundOn ${stored.soundOn})`);
+
+    // Links: a new tab that gets no handle on the game's page.
+    await page.eval("window.__opened = []; window.open = function(u, t, f) { window.__opened.push([u, t, f]); return null; }, true");
+    await page.tap("RateUs");
+    const opened = await page.waitFor("window.__opened", (o) => o.length > 0, 5000, "a link opened");
+    check(opened[0][0] === "https://bayline.example/store/bayline" && opened[0][1] === "_blank" && /noopener/.test(opened[0][2]),
+      `"Rate us" opens its address in a new tab without an opener (${JSON.stringify(opened[0])})`);
+    // The device's roll is the tilt scheme's steering.
+    await page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: 15 });
+    const tilted = await page.waitFor("bayline.state()", (s) => Math.abs(s.tilt - 15 / 30) < 0.01, 5000, "the tilt from the device's orientation");
+    check(true, `a phone rolled 15 degrees right steers the tilt scheme by ${tilted.tilt}`);
+    await page.send("DeviceOrientation.clearDeviceOrientationOverride");
 
     // A phone held upright: the canvas follows at the screen's pixel
     // density and the menu stays on it.

@@ -111,8 +111,11 @@ void WebGame::setHidden(bool hidden) {
   if (audio_) audio_->setSuspended(hidden);
   if (input_ && hidden) input_->releaseAll();
   if (!hidden) resumed_ = true;
-  // Leaving the page is the last chance to keep what the player did.
-  if (hidden) engine().settings().flush();
+  // Leaving the page may be the last chance to keep what the player did.
+  if (hidden) {
+    engine().settings().flush();
+    if (storage_) storage_->afterFrame();
+  }
 }
 
 void WebGame::countFrame(float seconds) {
@@ -213,10 +216,23 @@ std::string WebGame::stateJson() const {
                 storage_ ? storage_->syncs() : 0, storage_ ? storage_->failedSyncs() : 0);
   std::string json = "{\"scene\":" + jsonString(e.activeSceneName()) + "," + numbers;
   json += ",\"persistent\":" + std::string(WebStorage::persistent() ? "true" : "false");
+  json += ",\"unsynced\":" + std::string(storage_ && storage_->pending() ? "true" : "false");
   json += ",\"autoplay\":" + jsonString(autoplay_.status());
   json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
   json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));
   json += ",\"soundOn\":" + std::to_string(e.settings().getInt("IsSoundOn", 1));
+  std::snprintf(numbers, sizeof numbers, ",\"tilt\":%.3f,\"timeScale\":%.2f", static_cast<double>(e.input().tilt()),
+                static_cast<double>(e.time().timeScale()));
+  json += numbers;
+  if (auto* ads = dynamic_cast<HouseAds*>(&e.ads()); ads && ads->interstitialShowing()) {
+    // The full-screen advert's close button, in CSS pixels.
+    const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
+    const UiRect r = HouseAds::closeButtonRect(screen, Canvas().scaleFor(screen));
+    const Vec2 at = r.min / pixelRatio_, size = r.size() / pixelRatio_;
+    std::snprintf(numbers, sizeof numbers, ",\"advertClose\":\"%.1f %.1f %.1f %.1f\"", static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(size.x), static_cast<double>(size.y));
+    json += numbers;
+  }
   VehicleKit& kit = e.system<VehicleKit>();
   if (VehicleController* car = kit.activePlayerVehicle()) {
     std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f", static_cast<double>(car->speedKmh()));

@@ -30,6 +30,9 @@ class WebStorage {
   // After each frame: syncs when the settings file was replaced since the
   // last sync (a persist landed).
   void afterFrame();
+  // Whether the settings file on disk is not yet the one in IndexedDB (a
+  // sync running, or one to start).
+  bool pending() const { return inFlight_ || !(stamp() == synced_); }
   // Sync results (from the page).
   void synced(bool ok);
   int syncs() const { return syncs_; }
