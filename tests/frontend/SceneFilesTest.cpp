@@ -164,9 +164,9 @@ bool isWithin(const Object& o, const Object& ancestor) {
 // shown button or boxed picture (an info card, the coin box; not a
 // full-screen backdrop, not a ring marking a choice) whose areas overlap by
 // more than a pixel each way.
-std::vector<std::string> overlapsOnButtons(Engine& engine) {
+std::vector<std::string> overlapsOnButtons(Engine& engine, Vec2 window = Vec2(1280.f, 720.f)) {
   UiSystem& ui = engine.system<UiSystem>();
-  ui.setWindowSize(Vec2(1280.f, 720.f));
+  ui.setWindowSize(window);
   ui.layout();
   std::vector<const UiSystem::Element*> buttons, boxes;
   for (const UiSystem::Element& e : ui.elements()) {
@@ -174,7 +174,7 @@ std::vector<std::string> overlapsOnButtons(Engine& engine) {
       buttons.push_back(&e);
     } else if (e.image && e.image->isActiveAndEnabled()) {
       Vec2 size = e.windowRect.size();
-      bool backdrop = size.x * size.y > 1280.f * 720.f / 4.f;
+      bool backdrop = size.x * size.y > window.x * window.y / 4.f;
       bool ring = e.object->name().find("Ring") != std::string::npos;
       if (!backdrop && !ring) boxes.push_back(&e);
     }
@@ -201,7 +201,8 @@ TEST(SceneFiles, FrontEndButtonsDoNotOverlap) {
                         "VehicleSelection", "VechicalSelectoin2", "VechicalSelectoin_new", "TractorMenu"}) {
     Game g(s);
     g.run(0.1f);
-    EXPECT_EQ(overlapsOnButtons(g.engine()), std::vector<std::string>{}) << s;
+    for (Vec2 window : {Vec2(1280.f, 720.f), Vec2(1024.f, 768.f), Vec2(2340.f, 1080.f)})
+      EXPECT_EQ(overlapsOnButtons(g.engine(), window), std::vector<std::string>{}) << s << " " << window.x << "x" << window.y;
   }
   // The tractor menu's inner panels.
   Game farm("TractorMenu");
