@@ -227,6 +227,13 @@ async function main() {
     await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     check(driven.scene === "GamePlay" && speeds[speeds.length - 1] > speeds[0] + 2,
       `holding the throttle by touch drives the car (km/h every 250 ms: ${speeds.join(" ")})`);
+    // The keyboard drives too: the down arrow brakes.
+    const key = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowDown", key: "ArrowDown", windowsVirtualKeyCode: 40 });
+    await key("keyDown");
+    await sleep(1500);
+    const braked = await page.state();
+    await key("keyUp");
+    check(braked.speedKmh < driven.speedKmh - 10, `the down arrow key brakes (${driven.speedKmh} -> ${braked.speedKmh} km/h)`);
 
     const before = await page.state();
     check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
@@ -299,6 +306,12 @@ async function main() {
     fs.writeFileSync(path.join(outDir, "main-menu-portrait.png"), tall);
     const tallPicture = pngColours(tall);
     check(tallPicture.colours >= 16 && tallPicture.height > tallPicture.width, `the portrait screenshot is not blank (${tallPicture.width}x${tallPicture.height}, ${tallPicture.colours} colours)`);
+
+    // The address can start the autopilot: level 0 of mode 2, held upright.
+    await page.send("Page.navigate", { url: `${address}?autoplay=1&mode=2&level=0` });
+    const upright2 = await page.waitFor("document.title", (t) => / (won|failed|timeout)/.test(t), 300000, "the autopilot started by the address");
+    check(upright2 === "autoplay: mode 2 level 0 won", `?autoplay=1&mode=2&level=0 plays to "${upright2}"`);
+    fs.writeFileSync(path.join(outDir, "mode2-level0-portrait.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
   } catch (e) {
     check(false, e.message);
   }
