@@ -101,8 +101,15 @@ bool DesktopLoop::frame(float seconds) {
   input_.apply(input);
   routeToInterstitial(input, screen);
   VehicleKit& kit = engine_.system<VehicleKit>();
-  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
-    controls->handleTouches(input.touches(), screen, kit.controlScheme());
+  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
+    // A finger on a panel or button works the UI only: a tap on the
+    // completion panel's buttons must not brake the car drawn beneath.
+    const UiSystem& ui = engine_.system<UiSystem>();
+    controlTouches_.clear();
+    for (const Touch& t : input.touches())
+      if (!ui.coversPoint(t.position)) controlTouches_.push_back(t);
+    controls->handleTouches(controlTouches_, screen, kit.controlScheme());
+  }
   engine_.runFrame(std::clamp(seconds, 0.f, kMaxFrameSeconds));
   ++framesRun_;
   if (offscreen_) {

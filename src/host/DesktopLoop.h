@@ -5,6 +5,7 @@
 // the loop is testable without a wall clock.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Desktop.h"
 #include "host/DesktopInput.h"
@@ -12,6 +13,7 @@
 #include "host/RenderTarget.h"
 #include "host/ScreenRenderer.h"
 #include "host/Screenshot.h"
+#include "platform/Input.h"
 
 namespace bl {
 class Engine;
@@ -71,6 +73,7 @@ class DesktopLoop {
   std::unique_ptr<ScreenRenderer> renderer_;
   std::unique_ptr<RenderTarget> offscreen_;  // SDL's offscreen driver only
   std::unique_ptr<MixerAudioOutput> audio_;
+  std::vector<Touch> controlTouches_;  // this frame's touches not on the UI
   std::unique_ptr<XdgLinkOpener> links_;
   bool backgrounded_ = false;
   bool minimised_ = false;

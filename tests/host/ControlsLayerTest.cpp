@@ -1,5 +1,7 @@
 // The on-screen driving controls sit under the scene's own panels: an open
 // panel covers them, and they vanish while their controls object is off.
+#include <SDL.h>
+
 #include "HostTestKit.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -60,6 +62,46 @@ TEST_F(HostFixture, DrivingControlsDrawUnderPanelsAndNotWhileTheirObjectIsOff) {
   ASSERT_TRUE(frames(2));
   host::PixelImage image = shot();
   EXPECT_TRUE(near(pixelAt(image, x, y), pixelAt(image, kWidth / 2, y), 0.02f));
+}
+
+TEST_F(HostFixture, AFingerOnAPanelDoesNotWorkTheControlsBeneath) {
+  ControlsScene scene;
+  load([&](Scene& s) {
+    scene.build(s);
+    scene.panel->getComponent<Image>()->raycastTarget = true;
+  });
+  if (!loop) return;
+  VehicleKit& kit = engine->system<VehicleKit>();
+  ASSERT_NE(kit.drivingControls(), nullptr);
+  Vec2 at(0.f);
+  for (const DrivingControls::Widget& w : kit.drivingControls()->layout(kit.controlScheme()))
+    if (w.control == DrivingControls::Control::Throttle) at = w.centre * Vec2(kWidth, kHeight);
+  ASSERT_GT(at.x, 0.f) << "the control scheme shows no throttle pedal";
+
+  // Held down on the pedal while the panel covers it: the UI takes it.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = loop->window().id();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = static_cast<int>(at.x);
+  e.button.y = static_cast<int>(at.y);
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(frames(2));
+  EXPECT_FALSE(kit.drivingControls()->pressed(DrivingControls::Control::Throttle));
+
+  // Lifted, the panel closed, pressed again: now it works the pedal.
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(frames(1));
+  scene.panel->setActive(false);
+  ASSERT_TRUE(frames(1));
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(frames(2));
+  EXPECT_TRUE(kit.drivingControls()->pressed(DrivingControls::Control::Throttle));
 }
 
 }  // namespace

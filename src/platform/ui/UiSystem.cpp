@@ -129,6 +129,18 @@ Button* UiSystem::hitTest(Vec2 windowPoint) const {
   return nullptr;
 }
 
+bool UiSystem::coversPoint(Vec2 windowPoint) const {
+  for (const CanvasView& view : canvases_) {
+    Vec2 p = toCanvas(view, windowPoint);
+    for (size_t i = view.first; i < view.end; ++i) {
+      const Element& e = elements_[i];
+      if (!e.rect.contains(p)) continue;
+      if ((e.button && e.button->clickable()) || (e.image && e.image->raycastTarget)) return true;
+    }
+  }
+  return false;
+}
+
 UiSystem::Tracked* UiSystem::tracked(int id) {
   for (auto& t : tracked_)
     if (t.pressedOn.get() && t.id == id) return &t;

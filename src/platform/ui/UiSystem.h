@@ -64,6 +64,10 @@ class UiSystem : public EngineSystem {
   // The button a touch at `windowPoint` (pixels, origin top-left) presses,
   // or null (nothing there, or blocked).
   Button* hitTest(Vec2 windowPoint) const;
+  // Whether a clickable button or a touch-catching image lies under the
+  // point: a touch there belongs to the UI, not to what is drawn below it
+  // (the on-screen driving controls).
+  bool coversPoint(Vec2 windowPoint) const;
 
   // Scripts and keys: queues a click of `button` for this frame's
   // afterUpdate. False (nothing queued) unless it is clickable now.
