@@ -195,6 +195,11 @@ async function main() {
     const picture = pngColours(png);
     check(picture.colours >= 16, `the main menu screenshot is not blank (${picture.width}x${picture.height}, ${picture.colours} colours sampled; ${path.join(outDir, "main-menu.png")})`);
 
+    // The menu music plays through OpenAL (a Web Audio context underneath).
+    const sound = await page.eval("(() => { const c = AL.currentCtx; if (!c) return null; " +
+      "return { state: c.audioCtx.state, playing: Object.values(c.sources).filter((s) => s && s.state === 0x1012).length }; })()");
+    check(sound && sound.playing > 0, `the menu music plays (${JSON.stringify(sound)})`);
+
     const [x, y, w, h] = rect.split(" ").map(Number);
     await page.touch(x + w / 2, y + h / 2);
     await page.waitFor("bayline.state().scene", (s) => s === "ModeSelection", 20000, "the mode selection after touching Play");

@@ -208,7 +208,7 @@ bool WebGame::autoplay(const std::string& mode, int level) {
 }
 
 std::string WebGame::stateJson() const {
-  Engine& e = const_cast<WebGame*>(this)->app_->engine();
+  Engine& e = app_->engine();
   char numbers[160];
   std::snprintf(numbers, sizeof numbers,
                 "\"fps\":%.1f,\"frames\":%lld,\"width\":%d,\"height\":%d,\"drawCalls\":%d,\"syncs\":%d,\"failedSyncs\":%d",
