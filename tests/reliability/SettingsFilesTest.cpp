@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,8 @@ struct BadFile {
   std::function<void(const std::string& path)> make;
   const char* reason;  // part of the log line
 };
+
+void PrintTo(const BadFile& file, std::ostream* os) { *os << file.name; }
 
 std::string binaryNoise() {
   std::string s;
