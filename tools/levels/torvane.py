@@ -14,8 +14,12 @@ from scenegen import (box, button, canvas, image, label, marker, obj, panel, pre
 
 LEVELS = 20
 VEHICLES = 6
-START_Z, FINISH_Z, HALF_WIDTH = -55.0, 62.0, 13.0
-SECTION_Z = (-38.0, -14.0, 10.0, 34.0)  # section centres; each is ~20 m long
+START_Z, FINISH_Z, HALF_WIDTH = -59.0, 62.0, 13.0
+SECTION_Z = (-40.0, -14.0, 12.0, 38.0)  # section centres; each is ~20 m long
+# Slalom rows lie this far apart (m): the longest cars turn no tighter than
+# ~5.2 m at the course speed, and swinging from one row's end to the next
+# with that radius takes ~10 m.
+ROW_GAP = 10.0
 
 # Coins for each level: more for the later, harder courses.
 POINTS = [100 + 25 * n for n in range(LEVELS)]
@@ -23,11 +27,12 @@ POINTS = [100 + 25 * n for n in range(LEVELS)]
 
 def slalom(prefix, zc, n, overlap, mirror):
     """Rows of props closing one side of the course and then the other, each
-    reaching `overlap` metres past the centre line: the car weaves."""
+    reaching `overlap` metres past the centre line: the car weaves, passing
+    the first and last rows on the `mirror` side (+1 east, -1 west)."""
     out = []
     for i in range(3):
-        side = 1 if (i + mirror) % 2 == 0 else -1
-        z = zc - 8 + 8 * i
+        side = -mirror * (1 if i % 2 == 0 else -1)  # the side this row closes
+        z = zc - ROW_GAP + ROW_GAP * i
         x = -side * overlap
         k = 0
         while abs(x) <= HALF_WIDTH - 0.8 or (x * side < 0):
@@ -71,11 +76,12 @@ def hump(prefix, zc, n, height, mirror):
 
 
 def gates(prefix, zc, n, gap, mirror):
-    """Two gates of props, one to each side; walls (which cost no life) close
-    the rest of each row, so the car threads both gates."""
+    """Two gates of props, the first on the `mirror` side and the second on
+    the other; walls (which cost no life) close the rest of each row, so the
+    car threads both gates."""
     out = []
     for i, dz in enumerate((-6, 6)):
-        off = 4.0 * (1 if (i + mirror) % 2 == 0 else -1)
+        off = 4.0 * mirror * (1 if i == 0 else -1)
         for side, name in ((-1, "L"), (1, "R")):
             cone_x = off + side * gap / 2
             out.append(P.cone(f"{prefix}Gate{i}{name}", cone_x, zc + dz, tag="Hurdles")[0])
@@ -91,19 +97,38 @@ def coins(prefix, zc, n, mirror):
     return [prefab("level/Collectable", f"{prefix}Coin{i}", pos=[(i - 1) * 4.0 * mirror, 0, zc]) for i in range(3)]
 
 
+# How hard each section is on course n (m). The rows reach further past the
+# centre and the gaps narrow as n grows, but the narrowest gates and channel
+# still leave ~1 m a side for the widest car (1.95 m).
+def slalom_overlap(n):
+    return 0.5 + 0.05 * n
+
+
+def channel_gap(n):
+    return 5.5 - 0.06 * n
+
+
+def gates_gap(n):
+    return 5.0 - 0.04 * n
+
+
+def hump_height(n):
+    return 1.0 + 0.05 * n
+
+
 # The autopilot's way through each kind of section (a RouteHint; the game
 # ignores it), with the same numbers as the sections above.
 def slalom_way(zc, n, mirror):
     # Square past the end of each row, an S-bend between rows.
-    overlap = 0.5 + 0.1 * n
+    overlap = slalom_overlap(n)
     rows = []
     for i in range(3):
-        side = 1 if (i + mirror) % 2 == 0 else -1
-        rows.append((-side * min(overlap + 3.5, HALF_WIDTH - 2.5), zc - 8 + 8 * i))
+        side = -mirror * (1 if i % 2 == 0 else -1)
+        rows.append((-side * min(overlap + 3.5, HALF_WIDTH - 2.5), zc - ROW_GAP + ROW_GAP * i))
     way = [(rows[0][0], rows[0][1] - 3)]
     for (x0, z0), (x1, z1) in zip(rows, rows[1:]):
-        way += [(x0 + (x1 - x0) * (1 - math.cos(math.pi * t / 8)) / 2, z0 + (z1 - z0) * t / 8) for t in range(8)]
-    return way + [rows[-1], (rows[-1][0], rows[-1][1] + 2)]
+        way += [(x0 + (x1 - x0) * (1 - math.cos(math.pi * t / 10)) / 2, z0 + (z1 - z0) * t / 10) for t in range(10)]
+    return way + [rows[-1], (rows[-1][0] * 0.6, rows[-1][1] + 3)]
 
 
 def channel_way(zc, n, mirror):
@@ -112,14 +137,14 @@ def channel_way(zc, n, mirror):
 
 
 def hump_way(zc, n, mirror):
-    run = (1.0 + 0.05 * n) / math.tan(math.radians(14))
+    run = hump_height(n) / math.tan(math.radians(14))
     return [(3.0 * mirror, zc - 3 - run), (3.0 * mirror, zc + 3 + run)]
 
 
 def gates_way(zc, n, mirror):
     # Square through the first gate, an S-bend between them, square through
     # the second: the gaps leave under a metre either side.
-    a = 4.0 * (1 if mirror % 2 == 0 else -1)
+    a = 4.0 * mirror
     b = -a
     way = [(a, zc - 11), (a, zc - 7.5)]
     way += [(a + (b - a) * (1 - math.cos(math.pi * t / 6)) / 2, zc - 6 + 2 * t) for t in range(1, 6)]
@@ -127,9 +152,14 @@ def gates_way(zc, n, mirror):
 
 
 WAYS = [slalom_way, channel_way, hump_way, gates_way]
+# The side (+1 east, -1 west) each kind of section is left on, given its
+# mirror; the channel is left in the middle. The next section starts on that
+# side, so the car never has to cross the course in the short run between two
+# sections (the longest cars cannot turn that tightly).
+EXIT_SIDE = [lambda m: m, lambda m: None, lambda m: m, lambda m: -m]
 
 # Where the chain of hoops hangs: in the open stretches between the sections.
-LINK_Z = (START_Z + 5, (SECTION_Z[0] + SECTION_Z[1]) / 2, (SECTION_Z[2] + SECTION_Z[3]) / 2, FINISH_Z - 12)
+LINK_Z = (START_Z + 5, (SECTION_Z[0] + SECTION_Z[1]) / 2, (SECTION_Z[2] + SECTION_Z[3]) / 2, FINISH_Z - 7)
 
 
 def chain_links(way):
@@ -149,10 +179,10 @@ def chain_links(way):
     return links
 
 SECTIONS = [
-    lambda p, z, n, m: slalom(p, z, n, 0.5 + 0.1 * n, m),
-    lambda p, z, n, m: channel(p, z, n, 5.5 - 0.1 * n, m),
-    lambda p, z, n, m: hump(p, z, n, 1.0 + 0.05 * n, m),
-    lambda p, z, n, m: gates(p, z, n, 5.0 - 0.08 * n, m),
+    lambda p, z, n, m: slalom(p, z, n, slalom_overlap(n), m),
+    lambda p, z, n, m: channel(p, z, n, channel_gap(n), m),
+    lambda p, z, n, m: hump(p, z, n, hump_height(n), m),
+    lambda p, z, n, m: gates(p, z, n, gates_gap(n), m),
 ]
 
 
@@ -179,9 +209,12 @@ def level_prefab(n):
     # Four sections, a different order and size for each level number.
     order = [(n + k * (1 + n // 5)) % len(SECTIONS) for k in range(4)]
     way = [(0, START_Z + 6)]
+    side = None
     for k, (kind, zc) in enumerate(zip(order, SECTION_Z)):
-        children += SECTIONS[kind](f"S{k}", zc, n, mirror if k % 2 == 0 else -mirror)
-        way += WAYS[kind](zc, n, mirror if k % 2 == 0 else -mirror)
+        m = side if side is not None else (mirror if k % 2 == 0 else -mirror)
+        children += SECTIONS[kind](f"S{k}", zc, n, m)
+        way += WAYS[kind](zc, n, m)
+        side = EXIT_SIDE[kind](m)
     way += [(0, FINISH_Z - 6), (0, FINISH_Z)]
     children += coins("C", (SECTION_Z[1] + SECTION_Z[2]) / 2, n, mirror)
     children += chain_links(way)
