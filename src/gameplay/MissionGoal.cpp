@@ -18,9 +18,20 @@ void MissionGoal::onTriggerStay(Collider& other) {
   if (truck.tag() != "Player" || !GameManager22::Inst) return;
   auto* controller = truck.getComponent<VehicleController>();
   if (controller && std::fabs(controller->speedKmh()) >= stopBelowKmh) return;
+  if (facingWithinDeg < 180.f) {
+    // Compare headings on the ground: a truck pitched on a ramp still faces its way.
+    const Vec3 nose = truck.forward(), bay = object().forward();
+    const float a = std::atan2(nose.x, nose.z), b = std::atan2(bay.x, bay.z);
+    constexpr float kHalfTurn = 3.14159265f;  // radians
+    const float offDeg = std::fabs(std::remainder(a - b, 2.f * kHalfTurn)) * 180.f / kHalfTurn;
+    if (offDeg > facingWithinDeg) return;
+  }
   if (!GameManager22::Inst->won() && !GameManager22::Inst->lost()) GameManager22::Inst->Win();
 }
 
-BL_REGISTER_CLASS(MissionGoal, [](auto& c) { c.field("stopBelowKmh", &MissionGoal::stopBelowKmh); });
+BL_REGISTER_CLASS(MissionGoal, [](auto& c) {
+  c.field("stopBelowKmh", &MissionGoal::stopBelowKmh);
+  c.field("facingWithinDeg", &MissionGoal::facingWithinDeg);
+});
 
 }  // namespace bl

@@ -11,6 +11,8 @@
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/MissionClock.h"
+#include "gameplay/MissionGoal.h"
+#include "platform/physics/Collider.h"
 
 namespace bl::test {
 namespace {
@@ -310,6 +312,35 @@ TEST_F(Truck, TimeCounterStopsOnceTheMissionIsWon) {
   frames(60 * 60);
   EXPECT_TRUE(gm().won());
   EXPECT_FALSE(shown("Canvas/Failed"));
+}
+
+// A truck standing still in the bay at each heading: the default bay takes any
+// heading, a dock facing south (yaw 180) only a truck backed on, nose south.
+TEST_F(Truck, BayWinsOnlyForATruckFacingItsWay) {
+  struct Case {
+    float limitDeg, bayYaw, truckYaw;
+    bool wins;
+  };
+  const Case cases[] = {
+      {180.f, 180.f, 0.f, true},   {180.f, 0.f, 90.f, true},    {45.f, 180.f, 180.f, true},
+      {45.f, 180.f, -150.f, true}, {45.f, 180.f, 140.f, true},  {45.f, 180.f, 0.f, false},
+      {45.f, 180.f, 90.f, false},  {45.f, 180.f, -130.f, false}, {45.f, -90.f, -80.f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limitDeg) + " bay " + std::to_string(c.bayYaw) + " truck " +
+                 std::to_string(c.truckYaw));
+    mission(0);
+    Scene& s = *engine->activeScene();
+    Object& bay = s.addRoot("Goal");
+    bay.setLocalEulerAngles(Vec3(0.f, c.bayYaw, 0.f));
+    auto* goal = add<MissionGoal>(bay);
+    goal->facingWithinDeg = c.limitDeg;
+    Object& truck = s.addRoot("Truck");
+    truck.setTag("Player");
+    truck.setLocalEulerAngles(Vec3(0.f, c.truckYaw, 0.f));
+    goal->onTriggerStay(*add<BoxCollider>(truck));
+    EXPECT_EQ(gm().won(), c.wins);
+  }
 }
 
 TEST_F(Truck, HornPlaysFromTheStart) {

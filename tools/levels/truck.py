@@ -53,10 +53,12 @@ def truck_prefab(name, paint, mass, scale):
         controller], children=children)})
 
 
-def goal(x, z, yaw, w=4.4, d=9.0):
+def goal(x, z, yaw, w=4.4, d=9.0, facing=180):
+    """A delivery bay facing `yaw`; the truck's nose must point within
+    `facing` degrees of that way (180: either way)."""
     return obj("Goal", pos=[x, 0, z], rot=[0, yaw, 0], components=[
         {"type": "BoxCollider", "isTrigger": True, "size": [w, 3, d], "center": [0, 1.5, 0]},
-        {"type": "MissionGoal"}], children=[
+        dict({"type": "MissionGoal"}, **({"facingWithinDeg": facing} if facing < 180 else {}))], children=[
         obj("Floor", pos=[0, 0.01, 0], scale=[w - 0.2, 0.02, d - 0.2], components=[renderer("LotBayFloor")]),
         obj("Sign", pos=[0, 5, d / 2], scale=[w, 1.2, 0.1], components=[renderer("LotMarker")])])
 
@@ -65,13 +67,15 @@ def container(name, x, z, yaw=0, colour="LotContainerRed"):
     return box(name, [x, 1.3, z], [2.5, 2.6, 12], colour, tag="Wall", rot=[0, yaw, 0])
 
 
-def level(n, seconds, start, bay, parts, route):
+def level(n, seconds, start, bay, parts, route, reverse_from=-1):
     """`route`: the autopilot's way from the start towards the bay (a
     RouteHint, ignored by the game), ground points (x, z); the bay's centre
-    ends it."""
+    ends it. From point `reverse_from` on the truck backs."""
     sx, sz, syaw = start
     children = [marker("Start", [sx, 0.3, sz], syaw, tag="StartingPoint"), goal(*bay)] + parts
     hint = {"type": "RouteHint", "points": [[x, 0, z] for x, z in route + [(bay[0], bay[1])]]}
+    if reverse_from >= 0:
+        hint["reverseFrom"] = reverse_from
     return assets.asset_file({"object": obj(f"Level{n}", components=[{"type": "LevelTimeLimit", "seconds": seconds},
                                                                      hint], children=children)})
 
@@ -90,22 +94,29 @@ def levels():
                P.cone("Cone0", 10, -5)[0]],
               [(-20, -42), (-6, -31), (20, -27), (22, -14), (8, -1), (-20, 2), (-22, 14), (-10, 22), (18, 25),
                (20, 33)]),
-        # 2: back onto a loading dock between two containers.
-        level(2, 110, (0, -50, 0), (0, 36, 180),
+        # 2: back onto a loading dock between two containers: the bay faces
+        # out of the dock and takes the truck only nose out. The way loops
+        # round east of the dock's mouth to face south, then backs on.
+        level(2, 110, (0, -50, 0), (0, 36, 180, 4.4, 9.0, 45),
               [container("DockL", -4.2, 36), container("DockR", 4.2, 36, colour="LotContainerGreen"),
                w("DockBack", 0, 42.6, 11, 1), P.cone("Cone0", -8, 10)[0], P.cone("Cone1", 8, 10)[0]],
-              [(0, -40), (0, 24)]),
+              [(0, -40), (10, -25), (18, -5), (18, 8), (15.4, 16.4), (9, 19), (2.6, 16.4), (0, 10), (0, 2), (0, 20),
+               (0, 28)], reverse_from=8),
         # 3: through a gate in a row of containers, then left.
         level(3, 100, (20, -50, 0), (-30, 30, -90),
               [container("RowA", 20, 0, 90), container("RowB", -4, 0, 90, colour="LotContainerBlue"),
                container("RowC", -16.5, 0, 90, colour="LotContainerGreen"), w("Yard", -15, 20, 30, 1),
                P.cone("Gate0", 10.3, 0)[0]],
               [(20, -42), (8, -18), (6, -6), (6, 8), (5, 22), (-6, 29.5), (-20, 30)]),
-        # 4: round the block to the far side.
+        # 4: round the block to the far side: a wall from the block to the
+        # south fence parts the start from the bay, so the way runs north
+        # past the block, across its far side and back down the east.
         level(4, 130, (-30, -50, 0), (30, -40, 180),
-              [w("Block", 0, 0, 40, 60, h=6), container("Pinch0", -26, 10), container("Pinch1", 26, 20, colour="LotContainerBlue"),
+              [w("Block", 0, 0, 40, 60, h=6), w("Cut", 0, -45, 1, 30), container("Pinch0", -26, 10),
+               container("Pinch1", 26, 20, colour="LotContainerBlue"),
                P.cone("Cone0", -30, 35)[0], P.cone("Cone1", 30, 35)[0]],
-              [(-28, -42), (-10, -45), (22, -42)]),
+              [(-30, -42), (-38, -25), (-38, 25), (-32, 42), (-15, 46), (15, 46), (32, 42), (38, 25), (38, -15),
+               (32, -28)]),
     ]
 
 
