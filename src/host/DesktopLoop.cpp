@@ -13,8 +13,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/vehicle/DrivingControls.h"
-#include "platform/vehicle/VehicleKit.h"
 
 namespace bl::host {
 
@@ -100,16 +98,7 @@ bool DesktopLoop::frame(float seconds) {
   Input& input = engine_.input();
   input_.apply(input);
   routeToInterstitial(input, screen);
-  VehicleKit& kit = engine_.system<VehicleKit>();
-  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
-    // A finger on a panel or button works the UI only: a tap on the
-    // completion panel's buttons must not brake the car drawn beneath.
-    const UiSystem& ui = engine_.system<UiSystem>();
-    controlTouches_.clear();
-    for (const Touch& t : input.touches())
-      if (!ui.coversPoint(t.position)) controlTouches_.push_back(t);
-    controls->handleTouches(controlTouches_, screen, kit.controlScheme());
-  }
+  touchRouter_.route(engine_, screen);
   engine_.runFrame(std::clamp(seconds, 0.f, kMaxFrameSeconds));
   ++framesRun_;
   if (offscreen_) {

@@ -5,15 +5,14 @@
 // the loop is testable without a wall clock.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "host/Desktop.h"
 #include "host/DesktopInput.h"
 #include "host/DesktopWindow.h"
+#include "host/DrivingTouchRouter.h"
 #include "host/RenderTarget.h"
 #include "host/ScreenRenderer.h"
 #include "host/Screenshot.h"
-#include "platform/Input.h"
 
 namespace bl {
 class Engine;
@@ -73,7 +72,7 @@ class DesktopLoop {
   std::unique_ptr<ScreenRenderer> renderer_;
   std::unique_ptr<RenderTarget> offscreen_;  // SDL's offscreen driver only
   std::unique_ptr<MixerAudioOutput> audio_;
-  std::vector<Touch> controlTouches_;  // this frame's touches not on the UI
+  DrivingTouchRouter touchRouter_;
   std::unique_ptr<XdgLinkOpener> links_;
   bool backgrounded_ = false;
   bool minimised_ = false;

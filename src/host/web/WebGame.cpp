@@ -166,9 +166,7 @@ void WebGame::frame(float seconds) {
   } else {
     input_->apply(input);
     routeToInterstitial(input, screen);
-    VehicleKit& kit = engine().system<VehicleKit>();
-    if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
-      controls->handleTouches(input.touches(), screen, kit.controlScheme());
+    touchRouter_.route(engine(), screen);
     engine().runFrame(seconds);
     if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None) pressShortcut(request);
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "host/DrivingTouchRouter.h"
 #include "host/ScreenRenderer.h"
 #include "host/web/OpenAlAudioOutput.h"
 #include "host/web/WebAutoplay.h"
@@ -67,6 +68,7 @@ class WebGame {
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<ScreenRenderer> renderer_;
+  DrivingTouchRouter touchRouter_;
   std::unique_ptr<OpenAlAudioOutput> audio_;
   std::unique_ptr<WebStorage> storage_;
   WebLinkOpener links_;
