@@ -332,7 +332,21 @@ async function main() {
   const exited = new Promise((r) => chromium.exitCode !== null ? r() : chromium.on("exit", r));
   chromium.kill("SIGTERM");
   await Promise.race([exited, sleep(10000)]);
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  // Chromium's helper processes may still write into the profile for a
+  // moment after the browser exits: retry, and never fail the page checks
+  // over a temporary folder.
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+      break;
+    } catch (e) {
+      if (attempt >= 10) {
+        log(`could not remove the browser profile ${profile}: ${e.message}`);
+        break;
+      }
+      await sleep(500);
+    }
+  }
 }
 
 main().catch((e) => { check(false, e.message); }).finally(() => {
