@@ -7,7 +7,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autopilot.h"
-#include "app/bot/RouteHint.h"
+#include "app/bot/LevelReading.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/levelSelection2.h"
 #include "frontend/levelSelection3.h"
@@ -18,8 +18,6 @@
 #include "gameplay/MenuManager.h"
 #include "gameplay/MissionClock.h"
 #include "gameplay/Timer.h"
-#include "gameplay/MissionGoal.h"
-#include "level/ParkingSpot.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -44,22 +42,6 @@ struct AutoplayMode {
 };
 
 namespace {
-
-template <class T>
-T* activeComponent(const Object& object) {
-  if (!object.activeInHierarchy()) return nullptr;
-  if (auto* c = object.getComponent<T>(); c && c->enabled()) return c;
-  for (const auto& child : object.children())
-    if (T* c = activeComponent<T>(*child)) return c;
-  return nullptr;
-}
-
-template <class T>
-T* activeInScene(const Scene& scene) {
-  for (const auto& root : scene.roots())
-    if (T* c = activeComponent<T>(*root)) return c;
-  return nullptr;
-}
 
 int parkingOutcome(LevelPlayManager* m) {
   if (!m) return 0;
@@ -213,23 +195,13 @@ Autoplay::Result Autoplay::finish(const std::string& name, std::string& why) {
   SettingsStore& store = engine.settings();
   const int32_t coinsBefore = store.getInt(mode->coinKey, 0);
   Scene& scene = *engine.activeScene();
-  auto* kit = activeInScene<VehicleController>(scene);
+  LevelReading level = readLevel(scene);
+  VehicleController* kit = level.car;
   if (!kit) {
     why = "no car to drive";
     return r;
   }
-  Autopilot::Route route;
-  if (auto* hint = activeInScene<RouteHint>(scene)) {
-    route.points = hint->worldPoints();
-    route.reverseFrom = hint->reverseFrom;
-    route.shuttleRoom = hint->shuttleRoom;
-  }
-  if (auto* spot = activeInScene<ParkingSpot>(scene)) {
-    route.goalForward = spot->object().forward();
-    if (route.points.empty()) route.points.push_back(spot->object().position());
-  } else if (auto* goal = activeInScene<MissionGoal>(scene); goal && route.points.empty()) {
-    route.points.push_back(goal->object().position());
-  }
+  Autopilot::Route& route = level.route;
   if (route.points.empty()) {
     why = "no route and no goal in the level";
     return r;

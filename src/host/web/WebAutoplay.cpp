@@ -2,12 +2,11 @@
 
 #include "app/ButtonFinder.h"
 #include "app/bot/Autopilot.h"
-#include "app/bot/RouteHint.h"
+#include "app/bot/LevelReading.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/levelSelection2.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
-#include "level/ParkingSpot.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
@@ -34,22 +33,6 @@ const WebAutoplayMode kModes[] = {
 };
 
 const char* const kStartButton = "OkObj";
-
-template <class T>
-T* activeComponent(const Object& object) {
-  if (!object.activeInHierarchy()) return nullptr;
-  if (auto* c = object.getComponent<T>(); c && c->enabled()) return c;
-  for (const auto& child : object.children())
-    if (T* c = activeComponent<T>(*child)) return c;
-  return nullptr;
-}
-
-template <class T>
-T* activeInScene(const Scene& scene) {
-  for (const auto& root : scene.roots())
-    if (T* c = activeComponent<T>(*root)) return c;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -93,21 +76,13 @@ bool WebAutoplay::startDriving() {
     finish("failed", "no level " + std::to_string(level_));
     return false;
   }
-  auto* kit = activeInScene<VehicleController>(*scene_);
+  LevelReading level = readLevel(*scene_);
+  VehicleController* kit = level.car;
   if (!kit) {
     finish("failed", "no car to drive");
     return false;
   }
-  Autopilot::Route route;
-  if (auto* hint = activeInScene<RouteHint>(*scene_)) {
-    route.points = hint->worldPoints();
-    route.reverseFrom = hint->reverseFrom;
-    route.shuttleRoom = hint->shuttleRoom;
-  }
-  if (auto* spot = activeInScene<ParkingSpot>(*scene_)) {
-    route.goalForward = spot->object().forward();
-    if (route.points.empty()) route.points.push_back(spot->object().position());
-  }
+  Autopilot::Route& route = level.route;
   if (route.points.empty()) {
     finish("failed", "no route and no bay in the level");
     return false;
