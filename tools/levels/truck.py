@@ -216,7 +216,7 @@ def menu_scene(count):
                 label("Title", "TRUCK MISSIONS", pos=(0, 240), size=(900, 90), font=64, color=(1, 0.85, 0.2, 1)),
                 label("Hint", "Pick a delivery", pos=(0, 160), size=(600, 50), font=30),
                 widget("Buttons", size=(1200, 200), children=buttons),
-                button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 1), pos=(120, -60),
+                button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 0), pos=(120, 60),
                        size=(180, 70), colour="grey")], color=(0.07, 0.1, 0.16, 1), active=True),
             panel("LoadingPanel", [label("Text", "LOADING MISSION...", size=(800, 80), font=50)],
                   color=(0, 0, 0, 1)),
