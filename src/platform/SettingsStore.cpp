@@ -17,6 +17,34 @@ namespace bl {
 
 namespace {
 
+// Well-formed UTF-8 without control characters.
+bool isStorableKey(std::string_view key) {
+  for (size_t i = 0; i < key.size();) {
+    const unsigned char c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    size_t extra = 0;
+    uint32_t cp = c;
+    if (c >= 0x80) {
+      if (c >= 0xc2 && c <= 0xdf) extra = 1, cp = c & 0x1f;
+      else if (c >= 0xe0 && c <= 0xef) extra = 2, cp = c & 0x0f;
+      else if (c >= 0xf0 && c <= 0xf4) extra = 3, cp = c & 0x07;
+      else return false;
+      if (i + extra >= key.size()) return false;
+      for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(key[i + k]);
+        if ((cc & 0xc0) != 0x80) return false;
+        cp = (cp << 6) | (cc & 0x3f);
+      }
+      // Overlong forms, surrogates and code points past U+10FFFF.
+      if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10ffff)) ||
+          (cp >= 0xd800 && cp <= 0xdfff))
+        return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -82,6 +110,12 @@ int32_t SettingsStore::getInt(std::string_view key, int32_t defaultValue) const 
 }
 
 void SettingsStore::setInt(std::string_view key, int32_t value) {
+  // A key must survive the JSON file: one that is not well-formed UTF-8 (a
+  // control script can send any bytes) would make every later persist fail.
+  if (!isStorableKey(key)) {
+    if (log_) log_("error: settings key refused: not well-formed text (" + std::to_string(key.size()) + " bytes)");
+    return;
+  }
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), value);

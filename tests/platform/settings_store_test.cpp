@@ -95,6 +95,26 @@ TEST_F(SettingsTest, RoundTripThroughTheFile) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SettingsTest, KeysThatAreNotWellFormedTextAreRefusedAndPersistsGoOn) {
+  const std::string bad[] = {std::string("Total\xff", 6), std::string("\xc3", 1), std::string("a\nb"),
+                             std::string("\xed\xa0\x80"), std::string("\xc0\xaf")};
+  {
+    SettingsStore s = open();
+    for (const std::string& key : bad) {
+      s.setInt(key, 7);
+      EXPECT_FALSE(s.hasKey(key));
+    }
+    s.setInt("Caf\xc3\xa9", 5);  // well-formed UTF-8 is kept
+    s.setInt("TotalCoins", 60);
+    s.flush();
+    EXPECT_TRUE(logged("settings key refused"));
+  }
+  SettingsStore again = open();
+  EXPECT_EQ(again.getInt("TotalCoins", 0), 60);
+  EXPECT_EQ(again.getInt("Caf\xc3\xa9", 0), 5);
+  EXPECT_EQ(again.values().size(), 2u);
+}
+
 TEST_F(SettingsTest, FolderIsCreatedOnTheFirstPersist) {
   path = (dir / "deep" / "er" / "settings.json").string();
   SettingsStore s = open();
