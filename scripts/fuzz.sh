@@ -23,7 +23,9 @@ for exe in "$build"/*_fuzz; do
   kept="fuzz/corpus/${name%_fuzz}"
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  if ((short)); then limit=(-runs="${short_runs[$name]:-3000}"); else limit=(-max_total_time=60); fi
+  # Short runs (the test command) use a fixed seed, so a run is the same
+  # every time: a new crash is found by the long runs and kept in the corpus.
+  if ((short)); then limit=(-runs="${short_runs[$name]:-3000}" -seed=1); else limit=(-max_total_time=60); fi
   echo "fuzz: $name ${limit[*]}"
   # New inputs go to the scratch folder; the kept corpus is only read.
   ASAN_OPTIONS=detect_leaks=1 "$exe" "${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
