@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -135,6 +136,30 @@ bool changesGame(const std::string& command) {
   return command == "press" || command == "load" || command == "setkey" || command == "move";
 }
 
+// What a replay and a benchmark share: the file read, a scratch data folder
+// (a replay never touches the player's progress), the game started as the
+// recording started, and a player ready to feed its frames to `play`.
+using ReplayBody = std::function<int(GameApp& app, ReplayPlayer& player, const Replay& replay, bool window)>;
+int withReplay(const CommandLine& cli, const std::string& path, const char* option, const ReplayBody& play) {
+  Replay replay;
+  std::string error;
+  if (!ReplayFile::load(path, replay, error)) {
+    std::cerr << option << ": " << error << '\n';
+    return 1;
+  }
+  ScratchFolder scratch;
+  GameApp::Options options;
+  options.dataDir = scratch.path();
+  options.contentDir = cli.contentDir;
+  const bool window = windowed(cli);
+  GameApp app(options);
+  ReplayPlayer::prepare(app.engine(), replay);
+  if (int status = startGame(app, replay.scene, option); status >= 0) return status;
+  HeadlessRunner runner(app, cli.fps);
+  ReplayPlayer player(runner, replay);
+  return play(app, player, replay, window);
+}
+
 }  // namespace
 
 void ReplayCommand::addOptions(CLI::App& app) {
@@ -235,102 +260,75 @@ int ReplayCommand::record(const CommandLine& cli) const {
 }
 
 int ReplayCommand::replay(const CommandLine& cli) const {
-  Replay replay;
-  std::string error;
-  if (!ReplayFile::load(replayPath, replay, error)) {
-    std::cerr << "--replay: " << error << '\n';
-    return 1;
-  }
-  ScratchFolder scratch;
-  GameApp::Options options;
-  options.dataDir = scratch.path();
-  options.contentDir = cli.contentDir;
-  const bool window = windowed(cli);
-  GameApp app(options);
-  ReplayPlayer::prepare(app.engine(), replay);
-  if (int status = startGame(app, replay.scene, "--replay"); status >= 0) return status;
-  HeadlessRunner runner(app, cli.fps);
-  ReplayPlayer player(runner, replay);
+  return withReplay(cli, replayPath, "--replay", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
 #ifdef BAYLINE_HAS_DESKTOP
-  if (window) {
-    host::DesktopOptions desktop = desktopOptions(cli, app);
-    desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
-    if (int status = host::runDesktop(app.engine(), desktop); status != 0) return status;
-    player.finish();
-  }
+    if (window) {
+      host::DesktopOptions desktop = desktopOptions(cli, app);
+      desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
+      if (int status = host::runDesktop(app.engine(), desktop); status != 0) return status;
+      player.finish();
+    }
 #endif
-  if (!window) player.playToEnd();
-  return report(replay, player, std::cout) ? 0 : 1;
+    if (!window) player.playToEnd();
+    return report(replay, player, std::cout) ? 0 : 1;
+  });
 }
 
 int ReplayCommand::runBenchmark(const CommandLine& cli) const {
   const std::string path = replayPath.empty() ? shippedReplay() : replayPath;
-  Replay replay;
-  std::string error;
-  if (!ReplayFile::load(path, replay, error)) {
-    std::cerr << "--benchmark: " << error << '\n';
-    return 1;
-  }
-  ScratchFolder scratch;
-  GameApp::Options options;
-  options.dataDir = scratch.path();
-  options.contentDir = cli.contentDir;
-  const bool window = windowed(cli);
-  GameApp app(options);
-  ReplayPlayer::prepare(app.engine(), replay);
-  if (int status = startGame(app, replay.scene, "--benchmark"); status >= 0) return status;
-  HeadlessRunner runner(app, cli.fps);
-  ReplayPlayer player(runner, replay);
-  Engine& engine = app.engine();
-  FrameStats stats;
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-  };
+  return withReplay(cli, path, "--benchmark", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
+    Engine& engine = app.engine();
+    FrameStats stats;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
 #ifdef BAYLINE_HAS_DESKTOP
-  if (window) {
-    host::DesktopOptions desktop = desktopOptions(cli, app);
-    desktop.vsync = false;  // as fast as the machine draws
-    desktop.fpsCap = 0;
-    host::DesktopLoop loop(engine, desktop);
-    if (!loop.open(error)) {
-      std::cerr << "--benchmark: " << error << '\n';
-      return 1;
-    }
-    // A backgrounded window runs no frame; give up rather than spin.
-    int idle = 0;
-    while (!player.framesDone() && idle < 1000) {
-      uint64_t before = player.framesPlayed();
-      auto t0 = Clock::now();
-      if (!loop.frame(1.f / 60.f)) break;
-      loop.present();
-      auto t1 = Clock::now();
-      if (player.framesPlayed() == before) {
-        ++idle;
-        continue;
+    if (window) {
+      host::DesktopOptions desktop = desktopOptions(cli, app);
+      desktop.vsync = false;  // as fast as the machine draws
+      desktop.fpsCap = 0;
+      host::DesktopLoop loop(engine, desktop);
+      std::string error;
+      if (!loop.open(error)) {
+        std::cerr << "--benchmark: " << error << '\n';
+        return 1;
       }
-      idle = 0;
-      stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
+      // A backgrounded window runs no frame; give up rather than spin.
+      int idle = 0;
+      while (!player.framesDone() && idle < 1000) {
+        uint64_t before = player.framesPlayed();
+        auto t0 = Clock::now();
+        if (!loop.frame(1.f / 60.f)) break;
+        loop.present();
+        auto t1 = Clock::now();
+        if (player.framesPlayed() == before) {
+          ++idle;
+          continue;
+        }
+        idle = 0;
+        stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
+      }
+      player.finish();
+      loop.close();
     }
-    player.finish();
-    loop.close();
-  }
 #endif
-  if (!window) {
-    while (!player.framesDone() && !engine.system().quitRequested()) {
-      auto t0 = Clock::now();
-      engine.runFrame(0.f);
-      stats.add(ms(t0, Clock::now()));
+    if (!window) {
+      while (!player.framesDone() && !engine.system().quitRequested()) {
+        auto t0 = Clock::now();
+        engine.runFrame(0.f);
+        stats.add(ms(t0, Clock::now()));
+      }
+      player.finish();
     }
-    player.finish();
-  }
-  std::ofstream csv(csvPath);
-  if (csv) stats.writeCsv(csv);
-  if (!csv) std::cerr << "--benchmark: cannot write " << csvPath << '\n';
-  std::cout << "benchmark: " << path << (window ? " in a window" : " headless") << ", frame times in " << csvPath << '\n';
-  FrameStats::writeSummary(std::cout, stats.summary());
-  bool same = report(replay, player, std::cout);
-  return same && csv ? 0 : 1;
+    std::ofstream csv(csvPath);
+    if (csv) stats.writeCsv(csv);
+    if (!csv) std::cerr << "--benchmark: cannot write " << csvPath << '\n';
+    std::cout << "benchmark: " << path << (window ? " in a window" : " headless") << ", frame times in " << csvPath << '\n';
+    FrameStats::writeSummary(std::cout, stats.summary());
+    bool same = report(replay, player, std::cout);
+    return same && csv ? 0 : 1;
+  });
 }
 
 }  // namespace bl
