@@ -8,14 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Object.h"
 #include "platform/physics/Collider.h"
 
 namespace bl {
 
-class Object;
+class PhysicsWorld;
 class Rigidbody;
 
-struct PhysicsEntry {
+// Watches its object's pose: a move puts it on the world's list of entries
+// to place before the next step.
+struct PhysicsEntry final : TransformWatcher {
   enum class Kind : uint8_t { Static, Trigger, Body };
   Kind kind = Kind::Static;
   // Order of entry into the world: sorts the callbacks of a step.
@@ -32,13 +35,16 @@ struct PhysicsEntry {
   std::unique_ptr<btCollisionShape> shape;  // own shape, or the compound
   std::vector<ColliderShape> parts;         // Body: the compound's children
   ColliderShape own;                        // Static/Trigger
-  uint64_t version = ~uint64_t(0);          // object transform version last synced
+  PhysicsWorld* world = nullptr;
+  bool moved = false;  // on the world's list of entries to place
   float appliedMass = -1.f;
   bool appliedGravity = true;
   float appliedDrag = -1.f;
   float appliedAngularDrag = -1.f;
   bool inWorld = false;
   bool hasShape = false;  // Body: false while it has no collider (placeholder)
+
+  void transformChanged(Object&) override;
 
   btRigidBody* body() const { return kind == Kind::Body ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
   // The collider reported for a contact on this entry; `childIndex` is the

@@ -108,9 +108,12 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), contacts_(st
   bullet_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
 }
 
+void PhysicsEntry::transformChanged(Object&) { world->entryMoved(*this); }
+
 PhysicsWorld::~PhysicsWorld() {
   for (auto& e : entries_) {
     if (e->inWorld) removeFromWorld(*e);
+    e->object->removeTransformWatcher(*e);
     if (e->collider) e->collider->world_ = nullptr;
     for (Collider* c : e->colliders) c->world_ = nullptr;
     if (e->kind == PhysicsEntry::Kind::Body) {
@@ -201,9 +204,9 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
   e.bullet->setCollisionShape(e.own.shape.get());
   e.bullet->setUserPointer(&e);
   e.bullet->setWorldTransform(colliderPose(c));
-  e.version = c.object().transformVersion();
   c.world_ = this;
   entries_.push_back(std::move(entry));
+  track(e);
   addToWorld(e);
   return &e;
 }
@@ -321,10 +324,11 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   e.appliedDrag = rb.drag;
   e.appliedAngularDrag = rb.angularDrag;
   b->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
-  e.version = rb.object().transformVersion();
   rb.world_ = this;
   rb.body_ = b;
   entries_.push_back(std::move(entry));
+  bodies_.push_back(&e);
+  track(e);
   addToWorld(e);
   applyGravity(e);
 }
@@ -384,8 +388,25 @@ void PhysicsWorld::bodyModeChanged(Rigidbody& rb) {
   addToWorld(*e);
 }
 
+void PhysicsWorld::track(PhysicsEntry& e) {
+  // The pose was just read to place the new entry, so the next move calls.
+  e.world = this;
+  e.object->addTransformWatcher(e);
+  // Room for every entry on the list: a step never grows it.
+  moved_.reserve(entries_.size());
+}
+
+void PhysicsWorld::entryMoved(PhysicsEntry& e) {
+  if (&e == writingBack_ || e.moved) return;
+  e.moved = true;
+  moved_.push_back(&e);
+}
+
 void PhysicsWorld::destroyEntry(PhysicsEntry& e) {
   removeFromWorld(e);
+  e.object->removeTransformWatcher(e);
+  if (e.moved) moved_.erase(std::find(moved_.begin(), moved_.end(), &e));
+  if (e.kind == PhysicsEntry::Kind::Body) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &e));
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if (it->get() == &e) {
       entries_.erase(it);
@@ -422,38 +443,43 @@ void PhysicsWorld::placeFromObject(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::syncBeforeStep() {
-  for (auto& entry : entries_) {
-    PhysicsEntry& e = *entry;
-    uint64_t v = e.object->transformVersion();
-    if (v != e.version) {
-      placeFromObject(e);
-      e.version = v;
+  // In the order the entries entered the world, as a walk of all of them
+  // would place them: Bullet's pair order, and so the step, stays the same.
+  std::sort(moved_.begin(), moved_.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->id < b->id; });
+  for (PhysicsEntry* e : moved_) {
+    e->moved = false;
+    placeFromObject(*e);  // reads the pose, so the next move is heard
+  }
+  moved_.clear();
+  for (PhysicsEntry* e : bodies_) {
+    const Rigidbody& rb = *e->rigidbody;
+    if (rb.mass != e->appliedMass) applyMass(*e);
+    if (rb.useGravity != e->appliedGravity) {
+      applyGravity(*e);
+      e->body()->activate(true);
     }
-    if (e.kind != PhysicsEntry::Kind::Body) continue;
-    const Rigidbody& rb = *e.rigidbody;
-    if (rb.mass != e.appliedMass) applyMass(e);
-    if (rb.useGravity != e.appliedGravity) {
-      applyGravity(e);
-      e.body()->activate(true);
-    }
-    if (rb.drag != e.appliedDrag || rb.angularDrag != e.appliedAngularDrag) {
-      e.appliedDrag = rb.drag;
-      e.appliedAngularDrag = rb.angularDrag;
-      e.body()->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
+    if (rb.drag != e->appliedDrag || rb.angularDrag != e->appliedAngularDrag) {
+      e->appliedDrag = rb.drag;
+      e->appliedAngularDrag = rb.angularDrag;
+      e->body()->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
     }
   }
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& entry : entries_) {
-    PhysicsEntry& e = *entry;
-    if (e.kind != PhysicsEntry::Kind::Body || e.rigidbody->isKinematic()) continue;
-    const btRigidBody* b = e.body();
+  for (PhysicsEntry* e : bodies_) {
+    if (e->rigidbody->isKinematic()) continue;
+    const btRigidBody* b = e->body();
     if (!b->isActive()) continue;
     const btTransform& t = b->getWorldTransform();
-    e.object->setPosition(toVec(t.getOrigin()));
-    e.object->setRotation(toQuat(t.getRotation()));
-    e.version = e.object->transformVersion();
+    // The body's own entry ignores this move; entries below it (triggers
+    // riding on the car) hear it and follow at the next step.
+    writingBack_ = e;
+    e->object->setPosition(toVec(t.getOrigin()));
+    e->object->setRotation(toQuat(t.getRotation()));
+    writingBack_ = nullptr;
+    // Read, so that code moving the object later is heard again.
+    e->object->transformVersion();
   }
 }
 
