@@ -4,7 +4,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/ExactRaycast.h"
 #include "platform/physics/PhysicsEntry.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -71,21 +71,6 @@ void collectColliders(Object& o, const Rigidbody& body, std::vector<Collider*>& 
   for (auto& child : o.children())
     if (!child->getComponent<Rigidbody>()) collectColliders(*child, body, out);
 }
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-      : ClosestRayResultCallback(from, to), ignore_(ignore) {
-    m_collisionFilterGroup = PhysicsWorld::rayGroup();
-    m_collisionFilterMask = PhysicsWorld::rayMask();
-    // Exact against boxes (the default cast may stop a margin short).
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore_) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  const btCollisionObject* ignore_;
-};
 
 }  // namespace
 
@@ -514,15 +499,14 @@ void PhysicsWorld::sceneUnloading(Scene&) {
 
 bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RayHit* hit, const Rigidbody* ignore) const {
   const btCollisionObject* skip = ignore ? ignore->bulletBody() : nullptr;
-  RayCallback cb(toBt(from), toBt(to), skip);
-  world_->rayTest(toBt(from), toBt(to), cb);
-  if (!cb.hasHit()) return false;
+  ExactRaycast::Hit found;
+  if (!ExactRaycast::closest(*world_, toBt(from), toBt(to), rayGroup(), rayMask(), skip, found)) return false;
   if (hit) {
-    hit->point = toVec(cb.m_hitPointWorld);
-    hit->normal = toVec(cb.m_hitNormalWorld);
-    hit->fraction = cb.m_closestHitFraction;
-    auto* e = static_cast<const PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
-    hit->collider = e ? e->reportedCollider(-1) : nullptr;
+    hit->point = toVec(found.point);
+    hit->normal = toVec(found.normal);
+    hit->fraction = found.fraction;
+    auto* e = static_cast<const PhysicsEntry*>(found.object->getUserPointer());
+    hit->collider = e ? e->reportedCollider(found.childIndex) : nullptr;
     hit->object = e ? e->object : nullptr;
   }
   return true;
