@@ -15,6 +15,14 @@ namespace bl {
 
 class PhysicsWorld;
 class Rigidbody;
+class StaticObjectPool;
+
+// Gives a collision object back: to the pool of static shapes' objects it
+// came from, else to the heap.
+struct ReleaseCollisionObject {
+  StaticObjectPool* pool = nullptr;
+  void operator()(btCollisionObject* object) const;
+};
 
 // Watches its object's pose: a move puts it on the world's list of entries
 // to place before the next step.
@@ -31,7 +39,7 @@ struct PhysicsEntry final : TransformWatcher {
   std::vector<Collider*> colliders;
   // Reported as "the other" object; its transform places the entry.
   Object* object = nullptr;
-  std::unique_ptr<btCollisionObject> bullet;
+  std::unique_ptr<btCollisionObject, ReleaseCollisionObject> bullet;
   std::unique_ptr<btCollisionShape> shape;  // own shape, or the compound
   std::vector<ColliderShape> parts;         // Body: the compound's children
   ColliderShape own;                        // Static/Trigger

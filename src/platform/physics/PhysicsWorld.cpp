@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -74,6 +75,45 @@ void collectColliders(Object& o, const Rigidbody& body, std::vector<Collider*>& 
 
 }  // namespace
 
+// The collision objects of static shapes, side by side in blocks. Bullet
+// walks every object of its world several times a step (activation,
+// bounds, islands); objects strewn among the scene's other allocations
+// (at a stride of exactly 1 KiB, as it fell out, so they crowd a few cache
+// sets) made those walks up to two and a half times slower in a level of
+// thousands of shapes.
+class StaticObjectPool {
+ public:
+  btCollisionObject* make() {
+    if (free_.empty()) grow();
+    void* slot = free_.back();
+    free_.pop_back();
+    return new (slot) btCollisionObject();
+  }
+  void release(btCollisionObject* object) {
+    object->~btCollisionObject();
+    free_.push_back(object);
+  }
+
+ private:
+  static constexpr size_t kBlock = 256;
+  struct FreeBlock {
+    void operator()(void* block) const { btAlignedFree(block); }
+  };
+  void grow() {
+    blocks_.emplace_back(btAlignedAlloc(static_cast<int>(kBlock * sizeof(btCollisionObject)), 16));
+    char* block = static_cast<char*>(blocks_.back().get());
+    // Handed out in address order.
+    for (size_t i = kBlock; i-- > 0;) free_.push_back(block + i * sizeof(btCollisionObject));
+  }
+  std::vector<std::unique_ptr<void, FreeBlock>> blocks_;
+  std::vector<void*> free_;
+};
+
+void ReleaseCollisionObject::operator()(btCollisionObject* object) const {
+  if (pool) pool->release(object);
+  else delete object;
+}
+
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -85,7 +125,10 @@ struct PhysicsWorld::Bullet {
 
 BL_REGISTER_SYSTEM(PhysicsWorld, 100);
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
+PhysicsWorld::PhysicsWorld()
+    : bullet_(std::make_unique<Bullet>()),
+      contacts_(std::make_unique<ContactTracker>()),
+      statics_(std::make_unique<StaticObjectPool>()) {
   world_ = &bullet_->world;
   world_->setGravity(btVector3(0.f, -9.81f, 0.f));
   // Static shapes' bounds are updated when code moves them, not every step.
@@ -177,9 +220,10 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
     ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // Always awake, so sleeping bodies inside still report stay.
     ghost->setActivationState(DISABLE_DEACTIVATION);
-    e.bullet = std::move(ghost);
+    e.bullet.reset(ghost.release());
   } else {
-    e.bullet = std::make_unique<btCollisionObject>();
+    e.bullet = std::unique_ptr<btCollisionObject, ReleaseCollisionObject>(statics_->make(),
+                                                                        ReleaseCollisionObject{statics_.get()});
     e.bullet->setCollisionFlags(e.bullet->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     e.bullet->setFriction(kDefaultFriction);
     // Asleep, so Bullet does not recompute its bounds every step; moving it
@@ -296,7 +340,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   body->setUserPointer(&e);
   body->setWorldTransform(poseOf(rb.object()));
   body->setInterpolationWorldTransform(body->getWorldTransform());
-  e.bullet = std::move(body);
+  e.bullet.reset(body.release());
   rebuildBodyShape(e);
   btRigidBody* b = e.body();
   if (rb.isKinematic()) {
@@ -377,8 +421,9 @@ void PhysicsWorld::track(PhysicsEntry& e) {
   // The pose was just read to place the new entry, so the next move calls.
   e.world = this;
   e.object->addTransformWatcher(e);
-  // Room for every entry on the list: a step never grows it.
-  moved_.reserve(entries_.size());
+  // Room for every entry on the list, so a step never grows it (doubled,
+  // so a level of thousands of shapes does not reallocate per shape).
+  if (moved_.capacity() < entries_.size()) moved_.reserve(2 * entries_.size());
 }
 
 void PhysicsWorld::entryMoved(PhysicsEntry& e) {

@@ -28,6 +28,7 @@ class Rigidbody;
 class Object;
 struct PhysicsEntry;
 class ContactTracker;
+class StaticObjectPool;
 
 // A Lifetime, so the vehicle kit can tell whether the world still exists
 // when a vehicle leaves it during engine shutdown.
@@ -90,6 +91,7 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   std::unique_ptr<Bullet> bullet_;
   btDiscreteDynamicsWorld* world_ = nullptr;
   std::unique_ptr<ContactTracker> contacts_;
+  std::unique_ptr<StaticObjectPool> statics_;  // outlives the entries
   std::vector<std::unique_ptr<PhysicsEntry>> entries_;  // in the order they entered
   std::vector<PhysicsEntry*> bodies_;  // the Body entries, in the same order
   // Entries whose object moved since the last step: only these are placed
