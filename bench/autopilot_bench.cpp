@@ -55,6 +55,14 @@ struct Game {
     app = std::make_unique<GameApp>(options);
     runner = std::make_unique<HeadlessRunner>(*app, 60);
   }
+  // Starts the game in `scene` ("" for the first of the build order), or
+  // marks the benchmark failed.
+  bool start(benchmark::State& state, const std::string& scene) {
+    std::string error;
+    if (app->start(scene, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+  }
   ~Game() {
     runner.reset();
     app.reset();
@@ -69,11 +77,7 @@ struct Game {
 void BM_AutopilotAllLevels(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
-    std::string error;
-    if (!game.app->start("", error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!game.start(state, "")) return;
     Autoplay autoplay(*game.runner);
     std::ostringstream report;
     auto t0 = std::chrono::steady_clock::now();
@@ -98,12 +102,9 @@ BENCHMARK(BM_AutopilotAllLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 void BM_HundredSceneLoads(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
-    std::string error;
-    if (!game.app->start("GamePlay", error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!game.start(state, "GamePlay")) return;
     Engine& engine = game.app->engine();
+    std::string error;
     double at10 = 0;
     for (int i = 1; i <= 100; ++i) {
       if (!engine.loadSceneNow("GamePlay", &error)) {
@@ -125,11 +126,7 @@ void BM_MillionFrames(benchmark::State& state) {
   constexpr uint64_t kFrames = 1000000;
   for (auto _ : state) {
     Game game;
-    std::string error;
-    if (!game.app->start("", error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!game.start(state, "")) return;
     Engine& engine = game.app->engine();
     Autoplay autoplay(*game.runner);
     const std::vector<std::string>& modes = Autoplay::modes();

@@ -5,6 +5,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace bl {
 namespace {
