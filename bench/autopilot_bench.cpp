@@ -3,9 +3,15 @@
 // (goal: under 150 MB). Then the largest gameplay scene loaded 100 times:
 // resident memory after the 100th load against after the 10th (goal: no
 // growth beyond 2%; the first loads fill caches that later ones reuse).
+// And a million headless frames: the autopilot playing every level of every
+// mode over and over in one game, the peak resident memory after the first
+// pass against the peak during it (goal: growth at most 2%).
 // Each runs once: they are passes, not loops.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -34,6 +41,9 @@ double residentMb(const char* field) {
   return 0.0;
 }
 
+// Bytes the program holds on the heap now, MiB (glibc's count).
+double heapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 // A game over the shipped content on a scratch data folder.
 struct Game {
   Game() {
@@ -44,6 +54,14 @@ struct Game {
     options.recordingAds = true;
     app = std::make_unique<GameApp>(options);
     runner = std::make_unique<HeadlessRunner>(*app, 60);
+  }
+  // Starts the game in `scene` ("" for the first of the build order), or
+  // marks the benchmark failed.
+  bool start(benchmark::State& state, const std::string& scene) {
+    std::string error;
+    if (app->start(scene, error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
   }
   ~Game() {
     runner.reset();
@@ -59,11 +77,7 @@ struct Game {
 void BM_AutopilotAllLevels(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
-    std::string error;
-    if (!game.app->start("", error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!game.start(state, "")) return;
     Autoplay autoplay(*game.runner);
     std::ostringstream report;
     auto t0 = std::chrono::steady_clock::now();
@@ -88,12 +102,9 @@ BENCHMARK(BM_AutopilotAllLevels)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 void BM_HundredSceneLoads(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
-    std::string error;
-    if (!game.app->start("GamePlay", error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!game.start(state, "GamePlay")) return;
     Engine& engine = game.app->engine();
+    std::string error;
     double at10 = 0;
     for (int i = 1; i <= 100; ++i) {
       if (!engine.loadSceneNow("GamePlay", &error)) {
@@ -110,6 +121,50 @@ void BM_HundredSceneLoads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HundredSceneLoads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_MillionFrames(benchmark::State& state) {
+  constexpr uint64_t kFrames = 1000000;
+  for (auto _ : state) {
+    Game game;
+    if (!game.start(state, "")) return;
+    Engine& engine = game.app->engine();
+    Autoplay autoplay(*game.runner);
+    const std::vector<std::string>& modes = Autoplay::modes();
+    std::vector<int> counts;
+    int warmUp = 0;
+    for (const std::string& mode : modes) warmUp += counts.emplace_back(autoplay.levelCount(mode));
+    // As the soak test measures: the peak while the first pass over every
+    // level warms up (each scene built once, every cache filled) against
+    // the peak after it, sampled after each level.
+    const uint64_t first = engine.time().frameCount();
+    int played = 0, won = 0;
+    double rssWarm = 0, rssLater = 0, heapWarm = 0, heapLater = 0, warmFrames = 0;
+    for (size_t m = 0; engine.time().frameCount() - first < kFrames; ++m) {
+      const std::string& mode = modes[m % modes.size()];
+      for (int level = 0; level < counts[m % modes.size()] && engine.time().frameCount() - first < kFrames; ++level) {
+        std::string why;
+        won += autoplay.play(mode, level, why).won;
+        const bool warming = ++played <= warmUp;
+        double& rss = warming ? rssWarm : rssLater;
+        double& heap = warming ? heapWarm : heapLater;
+        rss = std::max(rss, residentMb("VmRSS"));
+        heap = std::max(heap, heapInUseMb());
+        if (played == warmUp) warmFrames = static_cast<double>(engine.time().frameCount() - first);
+      }
+    }
+    state.counters["frames"] = static_cast<double>(engine.time().frameCount() - first);
+    state.counters["warm_frames"] = warmFrames;
+    state.counters["levels"] = played;
+    state.counters["won"] = won;
+    state.counters["rss_warm_mb"] = rssWarm;
+    state.counters["rss_later_mb"] = rssLater;
+    state.counters["growth_pct"] = rssWarm > 0 ? (rssLater - rssWarm) / rssWarm * 100.0 : 0.0;
+    // What the game itself holds, without the allocator's own growth.
+    state.counters["heap_warm_mb"] = heapWarm;
+    state.counters["heap_later_mb"] = heapLater;
+  }
+}
+BENCHMARK(BM_MillionFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 // Cost of a real gameplay frame, headless: level 0 of the first parking
 // mode with the car driving (every behaviour of the level, the vehicle kit,
-// physics, UI, routines), against the bare Bullet step of the very same
-// world, alternated in one loop so both see the same state. The world
-// keeps static bodies' bounds (setForceUpdateAllAabbs(false)) for both, so
-// the ratio shows our layer's cost, not a Bullet setting.
-// Goals: a frame at 50 Hz (one physics step each) at most 1.10 times the
-// bare step; a 60 fps frame at least 1,000 times faster than real time;
-// no heap allocation in a steady-state frame.
+// physics, UI, routines), at 60 fps of game time (50 Hz physics: 0.83
+// Bullet steps a frame).
+// Goals: a frame at least 2,000 times faster than real time; at most
+// 1.5 us of it outside Bullet's steps (Bullet's own tick callbacks, called
+// as each internal step starts and ends, time the steps: what lies between
+// them, Bullet's few calls round the step included, counts as ours); no
+// heap allocation in a steady-state frame.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -30,13 +30,17 @@ using namespace bl;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kStep = 1.f / 50.f;
 constexpr float kFrame60 = 1.f / 60.f;
 
-// Bullet's own count of simulation steps, to show that every measured
-// frame and every bare call really stepped the world once.
+// Bullet's internal steps: how many, and the time spent inside them.
 uint64_t gTicks = 0;
-void countTick(btDynamicsWorld*, btScalar) { ++gTicks; }
+Clock::time_point gTickStart;
+Clock::duration gInBullet{};
+void tickStarts(btDynamicsWorld*, btScalar) { gTickStart = Clock::now(); }
+void tickEnds(btDynamicsWorld*, btScalar) {
+  gInBullet += Clock::now() - gTickStart;
+  ++gTicks;
+}
 
 // The game on the level, made once for all benchmarks.
 class Level {
@@ -111,14 +115,27 @@ bool ready(benchmark::State& state) {
   return false;
 }
 
-// A 60 fps frame: the speed against real time and the steady-state
-// allocations.
+// The cost of reading the clock, taken off the time outside Bullet: what
+// the two reads of each step and the frame's closing read add to it.
+double clockReadSeconds() {
+  constexpr int kReads = 100000;
+  auto t0 = Clock::now();
+  Clock::time_point last;
+  for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(last = Clock::now());
+  return std::chrono::duration<double>(last - t0).count() / kReads;
+}
+
+// A 60 fps frame: the speed against real time, the time outside Bullet,
+// and the steady-state allocations.
 void BM_GameplayFrame60(benchmark::State& state) {
   if (!ready(state)) return;
   HeadlessRunner& runner = Level::get().runner();
   btDiscreteDynamicsWorld& world = Level::get().bullet();
-  world.setInternalTickCallback(countTick);
+  const double clockRead = clockReadSeconds();
+  world.setInternalTickCallback(tickStarts, nullptr, true);
+  world.setInternalTickCallback(tickEnds, nullptr, false);
   const uint64_t ticks = gTicks;
+  gInBullet = {};
   uint64_t allocs = 0;
   double seconds = 0;
   for (auto _ : state) {
@@ -128,60 +145,20 @@ void BM_GameplayFrame60(benchmark::State& state) {
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
     allocs += bench::allocations() - before;
   }
-  world.setInternalTickCallback(nullptr);
+  world.setInternalTickCallback(nullptr, nullptr, true);
+  world.setInternalTickCallback(nullptr, nullptr, false);
   const double n = static_cast<double>(state.iterations());
+  const double steps = static_cast<double>(gTicks - ticks);
+  const double bullet = std::chrono::duration<double>(gInBullet).count();
   state.counters["frame_us"] = seconds / n * 1e6;
   state.counters["x_realtime"] = kFrame60 / (seconds / n);
-  state.counters["steps_per_frame"] = static_cast<double>(gTicks - ticks) / n;  // 50/60 while the game runs
+  state.counters["bullet_us"] = bullet / n * 1e6;
+  state.counters["outside_bullet_us"] = (seconds - bullet - (steps + n) * clockRead) / n * 1e6;
+  state.counters["steps_per_frame"] = steps / n;  // 50/60 while the game runs
   state.counters["allocs_per_frame"] = bench::countingAllocations() ? static_cast<double>(allocs) / n : -1.0;
 }
 // 1,800 frames: half a minute of play, well inside the level's countdown.
 BENCHMARK(BM_GameplayFrame60)->Unit(benchmark::kMicrosecond)->Iterations(1800)->Repetitions(5);
-
-// The bare step alone, for scale.
-void BM_BareBulletStep(benchmark::State& state) {
-  if (!ready(state)) return;
-  btDiscreteDynamicsWorld& world = Level::get().bullet();
-  for (auto _ : state) world.stepSimulation(kStep, 1, kStep);
-}
-BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5);
-
-// A 50 Hz frame and a bare step of the same world, alternated.
-void BM_GameplayFrameVersusBullet(benchmark::State& state) {
-  if (!ready(state)) return;
-  Level& level = Level::get();
-  Engine& engine = level.engine();
-  btDiscreteDynamicsWorld& world = level.bullet();
-  double ours = 0, bare = 0;
-  uint64_t allocs = 0, ourTicks = 0, bareTicks = 0;
-  world.setInternalTickCallback(countTick);
-  for (auto _ : state) {
-    engine.input().beginFrame();
-    engine.input().setDriving(level.runner().heldDriving());
-    const uint64_t before = bench::allocations();
-    auto t0 = Clock::now();
-    const uint64_t ticks = gTicks;
-    engine.runFrame(kStep);
-    auto t1 = Clock::now();
-    allocs += bench::allocations() - before;
-    ourTicks += gTicks - ticks;
-    const uint64_t between = gTicks;
-    world.stepSimulation(kStep, 1, kStep);
-    auto t2 = Clock::now();
-    bareTicks += gTicks - between;
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    bare += std::chrono::duration<double>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_us"] = ours / n * 1e6;
-  state.counters["bullet_us"] = bare / n * 1e6;
-  state.counters["ratio"] = ours / bare;
-  state.counters["steps_per_frame"] = static_cast<double>(ourTicks) / n;
-  state.counters["steps_per_bare_call"] = static_cast<double>(bareTicks) / n;
-  world.setInternalTickCallback(nullptr);
-  state.counters["allocs_per_frame"] = bench::countingAllocations() ? static_cast<double>(allocs) / n : -1.0;
-}
-BENCHMARK(BM_GameplayFrameVersusBullet)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5);
 
 }  // namespace
 

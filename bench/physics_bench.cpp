@@ -1,8 +1,12 @@
 // Physics cost of a level-sized world (one driving car, 200 static boxes, 20
-// trigger volumes): Bullet stepping it alone against the same world stepped
-// through our engine's physics step (vehicle kit input, sync, Bullet step,
-// write-back, trigger/collision dispatch). Whole frames are measured too,
-// for scale.
+// trigger volumes; and the same with 4,000 more static props in 40 blocks,
+// as a level file's prefabs place them): Bullet stepping it alone against
+// the same world stepped through our engine's physics step (vehicle kit
+// input, sync, Bullet step, write-back, trigger/collision dispatch). Both
+// worlds hold the same shapes with the same groups, friction and damping,
+// and both cars cast the kit's wheel rays (exact per shape, never hitting
+// their own chassis or a trigger), so the ratio is our layer's own cost.
+// Whole frames are measured too, for scale.
 // Targets: our engine at most 1.10 times Bullet alone per step, and no heap
 // allocation per steady-state step in our layer.
 #include <benchmark/benchmark.h>
@@ -25,6 +29,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "platform/vehicle/VehicleRaycaster.h"
 
 namespace {
 
@@ -34,6 +39,12 @@ constexpr float kStep = 0.02f;
 constexpr int kBoxes = 200;
 constexpr int kTriggers = 20;
 constexpr int kWarmUpSteps = 300;
+// The crowded variant: props on a grid outside the driving circle, in
+// blocks of 100 under one parent each.
+constexpr int kPropBlocks = 40;
+constexpr int kPropsPerBlock = 100;
+constexpr float kFriction = 0.6f;             // the engine's default
+constexpr float kCarAngularDrag = 0.05f;      // a Rigidbody's default
 
 // Where the level's pieces stand: boxes on a ring round the driving area,
 // triggers on the car's circle so it keeps entering and leaving them.
@@ -46,27 +57,11 @@ Vec3 triggerAt(int i) {
   float a = 6.2831853f * static_cast<float>(i) / kTriggers;
   return {-12.f + 12.f * std::cos(a), 1.f, 12.f * std::sin(a)};
 }
+// Block b's corner, and prop p's place in it.
+Vec3 blockAt(int b) { return {-150.f + 30.f * static_cast<float>(b % 10), 0.f, 100.f + 30.f * static_cast<float>(b / 10)}; }
+Vec3 propAt(int p) { return {2.5f * static_cast<float>(p % 10), 0.5f, 2.5f * static_cast<float>(p / 10)}; }
 
 // ---- Bullet alone ----
-
-// Wheel rays that see static shapes and skip trigger volumes (Bullet's
-// default raycaster only accepts rigid bodies and stops at ghosts).
-struct SolidRaycaster : btVehicleRaycaster {
-  explicit SolidRaycaster(btCollisionWorld& w) : world(w) {}
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    btCollisionWorld::ClosestRayResultCallback ray(from, to);
-    ray.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
-    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the kit's wheels
-    world.rayTest(from, to, ray);
-    if (!ray.hasHit() || ray.m_collisionObject == chassis) return nullptr;
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-    result.m_distFraction = ray.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
-  }
-  btCollisionWorld& world;
-  const btCollisionObject* chassis = nullptr;
-};
 
 struct BareWorld {
   btDefaultCollisionConfiguration configuration;
@@ -77,11 +72,14 @@ struct BareWorld {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::unique_ptr<SolidRaycaster> raycaster;
+  std::unique_ptr<VehicleRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRigidBody* chassis = nullptr;
 
-  btCollisionObject& addStatic(btCollisionShape* shape, const btVector3& at, bool trigger) {
+  // A static shape or trigger of its own (as every collider has).
+  btCollisionObject& addStatic(const btVector3& halfExtents, const btVector3& at, bool trigger) {
+    shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
+    btCollisionShape* shape = shapes.back().get();
     std::unique_ptr<btCollisionObject> o;
     if (trigger) {
       o = std::make_unique<btGhostObject>();
@@ -95,34 +93,41 @@ struct BareWorld {
       o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionShape(shape);
+    o->setFriction(kFriction);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     if (trigger)
       world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger,
                                btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger));
     else
       world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter);
+                               btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter |
+                                                                btBroadphaseProxy::SensorTrigger));
     objects.push_back(std::move(o));
     return *objects.back();
   }
 
-  BareWorld() {
+  explicit BareWorld(bool props = false) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)));
-    addStatic(shapes.back().get(), btVector3(0, -0.5f, 0), false);
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(1, 1, 1)));
+    addStatic(btVector3(200, 0.5f, 200), btVector3(0, -0.5f, 0), false);
     for (int i = 0; i < kBoxes; ++i) {
       Vec3 p = boxAt(i);
-      addStatic(shapes.back().get(), btVector3(p.x, p.y, p.z), false);
+      addStatic(btVector3(1, 1, 1), btVector3(p.x, p.y, p.z), false);
     }
-    shapes.push_back(std::make_unique<btBoxShape>(btVector3(2, 1, 2)));
     for (int i = 0; i < kTriggers; ++i) {
       Vec3 p = triggerAt(i);
-      addStatic(shapes.back().get(), btVector3(p.x, p.y, p.z), true);
+      addStatic(btVector3(2, 1, 2), btVector3(p.x, p.y, p.z), true);
     }
-    auto compound = std::make_unique<btCompoundShape>();
+    if (props) {
+      for (int b = 0; b < kPropBlocks; ++b)
+        for (int i = 0; i < kPropsPerBlock; ++i) {
+          Vec3 p = blockAt(b) + propAt(i);
+          addStatic(btVector3(0.5f, 0.5f, 0.5f), btVector3(p.x, p.y, p.z), false);
+        }
+    }
+    // The engine's compound: a plain list of children, no tree.
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.3f, 2.1f)));
     compound->addChildShape(btTransform::getIdentity(), shapes.back().get());
     btVector3 inertia;
@@ -131,6 +136,8 @@ struct BareWorld {
     shapes.push_back(std::move(compound));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.8f, 0)));
     body->setActivationState(DISABLE_DEACTIVATION);
+    body->setFriction(kFriction);
+    body->setDamping(0.f, 1.f - std::exp(-kCarAngularDrag));
     chassis = body.get();
     world.addRigidBody(chassis);
     objects.push_back(std::move(body));
@@ -142,8 +149,7 @@ struct BareWorld {
     tuning.m_maxSuspensionTravelCm = 25.f;
     tuning.m_frictionSlip = 2.f;
     tuning.m_maxSuspensionForce = 1200.f * 9.81f * 4.f;
-    raycaster = std::make_unique<SolidRaycaster>(world);
-    raycaster->chassis = chassis;
+    raycaster = std::make_unique<VehicleRaycaster>(world, *chassis);
     vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster.get());
     vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 wheels[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
@@ -191,8 +197,8 @@ class CrashCounter : public Behaviour {
 struct EngineWorld {
   CodeSceneSource scenes;
   Engine engine;
-  EngineWorld() {
-    scenes.add("Level", [](Scene& s) {
+  explicit EngineWorld(bool props = false) {
+    scenes.add("Level", [props](Scene& s) {
       Object& g = s.addRoot("Ground");
       g.setLocalPosition({0, -0.5f, 0});
       g.addComponent<BoxCollider>()->size = {400, 1, 400};
@@ -208,6 +214,15 @@ struct EngineWorld {
         c->size = {4, 2, 4};
         c->isTrigger = true;
         t.addComponent<TriggerCounter>();
+      }
+      for (int b = 0; props && b < kPropBlocks; ++b) {
+        Object& block = s.addRoot("Block" + std::to_string(b));
+        block.setLocalPosition(blockAt(b));
+        for (int i = 0; i < kPropsPerBlock; ++i) {
+          Object& prop = block.addChild("Prop" + std::to_string(i));
+          prop.setLocalPosition(propAt(i));
+          prop.addComponent<BoxCollider>();
+        }
       }
       Object& car = s.addRoot("Car");
       car.setTag("Player");
@@ -272,14 +287,67 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// Wheel rays alone, for the record: the kit's exact ray against Bullet's
+// own ray test with its GJK convex cast (what the kit used before), the
+// same four rays from the car's hard points, alternated.
+struct GjkWheelRay : btCollisionWorld::ClosestRayResultCallback {
+  GjkWheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+      : ClosestRayResultCallback(from, to), chassis_(chassis) {
+    m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger;
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != chassis_ && ClosestRayResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* chassis_;
+};
+
+void BM_WheelRays(benchmark::State& state) {
+  BareWorld w;
+  warmUp(w);
+  btVector3 from[4], to[4];
+  for (int i = 0; i < 4; ++i) {
+    const btWheelInfo& wheel = w.vehicle->getWheelInfo(i);
+    from[i] = wheel.m_raycastInfo.m_hardPointWS;
+    to[i] = from[i] + wheel.m_raycastInfo.m_wheelDirectionWS * (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration exact{}, gjk{};
+  int agree = 0, rays = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 4; ++i) {
+      btVehicleRaycaster::btVehicleRaycasterResult result;
+      auto t0 = Clock::now();
+      const bool hit = w.raycaster->castRay(from[i], to[i], result) != nullptr;
+      auto t1 = Clock::now();
+      GjkWheelRay ray(from[i], to[i], w.chassis);
+      w.world.rayTest(from[i], to[i], ray);
+      auto t2 = Clock::now();
+      exact += t1 - t0;
+      gjk += t2 - t1;
+      ++rays;
+      // The same ground, at the same distance to a tenth of a millimetre.
+      const float length = (to[i] - from[i]).length();
+      if (hit == ray.hasHit() && (!hit || std::fabs(result.m_distFraction - ray.m_closestHitFraction) * length < 1e-4f))
+        ++agree;
+    }
+  }
+  const double n = static_cast<double>(rays);
+  state.counters["exact_ns_per_ray"] = std::chrono::duration<double, std::nano>(exact).count() / n;
+  state.counters["gjk_ns_per_ray"] = std::chrono::duration<double, std::nano>(gjk).count() / n;
+  state.counters["agreeing_share"] = agree / n;
+}
+BENCHMARK(BM_WheelRays)->Unit(benchmark::kMicrosecond);
+
 // Both worlds stepped in turn in one loop, so machine noise hits both alike:
 // the ratio is the number to read. Allocations are split: Bullet allocates
 // on its own when a new pair meets a compound shape or a ghost's overlap list
 // grows (in both worlds); our_allocs_per_step counts the kit's input step
 // and the callback dispatch, which must stay at 0.
 void BM_EngineOverBullet(benchmark::State& state) {
-  BareWorld bare;
-  EngineWorld ours;
+  const bool props = state.range(0) != 0;
+  BareWorld bare(props);
+  EngineWorld ours(props);
   warmUp(bare);
   warmUp(ours);
   using Clock = std::chrono::steady_clock;
@@ -314,7 +382,7 @@ void BM_EngineOverBullet(benchmark::State& state) {
   state.counters["engine_step_allocs_per_step"] = static_cast<double>(stepAllocs) / n;
   state.counters["our_allocs_per_step"] = static_cast<double>(ourAllocs) / n;
 }
-BENCHMARK(BM_EngineOverBullet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_EngineOverBullet)->ArgName("props")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -56,8 +56,10 @@ def bench(program, name):
     path = os.path.join(out, program + ".json")
     if not os.path.exists(path):
         return None
+    # `name` is a benchmark's name, with its arguments when it has any
+    # ("BM_EngineOverBullet/props:1").
     runs = [b for b in json.load(open(path))["benchmarks"]
-            if b["name"].split("/")[0] == name and not b.get("error_occurred")]
+            if (b["name"] == name or b["name"].startswith(name + "/")) and not b.get("error_occurred")]
     # Repeated benchmarks: their median; others: their one run.
     medians = [b for b in runs if b.get("aggregate_name") == "median"]
     return (medians or runs or [None])[0]
@@ -85,23 +87,30 @@ def ms(b):  # real time of one iteration, in ms
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     return b["real_time"] * scale
 
-g = bench("gameplay_bench", "BM_GameplayFrameVersusBullet")
-if g:
-    figure("gameplay frame at 50 Hz vs bare Bullet step of the same world", g["frame_us"], "us", g["bullet_us"],
-           "value/reference <= 1.10", g["frame_us"] / g["bullet_us"] <= 1.10)
 f60 = bench("gameplay_bench", "BM_GameplayFrame60")
 if f60:
     real = 1e6 / 60
     figure("headless gameplay frame at 60 fps vs real time", f60["frame_us"], "us", real,
-           "reference/value >= 1000", real / f60["frame_us"] >= 1000)
+           "reference/value >= 2000", real / f60["frame_us"] >= 2000)
+    figure("headless gameplay frame: time outside Bullet's steps (%.2f steps a frame)" % f60["steps_per_frame"],
+           f60["outside_bullet_us"], "us", f60["frame_us"], "value <= 1.5 (reference: the whole frame)",
+           f60["outside_bullet_us"] <= 1.5)
     figure("heap allocations per steady-state gameplay frame", f60["allocs_per_frame"], "allocations", None,
            "0", f60["allocs_per_frame"] == 0)
-p = bench("physics_bench", "BM_EngineOverBullet")
-if p:
-    figure("level-sized physics step through the engine vs Bullet alone", p["engine_ns_per_step"] / 1e3, "us",
-           p["bullet_ns_per_step"] / 1e3, "value/reference <= 1.10", p["ratio"] <= 1.10)
-    figure("heap allocations per physics step in our layer", p["our_allocs_per_step"], "allocations", None, "0",
-           p["our_allocs_per_step"] == 0)
+for props, what in ((0, "level-sized physics step (a car, 200 boxes, 20 triggers) through the engine vs Bullet alone, same work"),
+                    (1, "the same with 4,000 more static props in 40 blocks")):
+    p = bench("physics_bench", "BM_EngineOverBullet/props:%d" % props)
+    if not p:
+        continue
+    figure(what, p["engine_ns_per_step"] / 1e3, "us", p["bullet_ns_per_step"] / 1e3, "value/reference <= 1.10",
+           p["ratio"] <= 1.10)
+    if props == 0:
+        figure("heap allocations per physics step in our layer", p["our_allocs_per_step"], "allocations", None, "0",
+               p["our_allocs_per_step"] == 0)
+w = bench("physics_bench", "BM_WheelRays")
+if w:
+    figure("wheel ray, exact per shape vs Bullet's convex-cast ray test (%.0f%% agree to 0.1 mm)"
+           % (100 * w["agreeing_share"]), w["exact_ns_per_ray"], "ns", w["gjk_ns_per_ray"], "informative", None)
 c = bench("core_bench", "BM_EmptyFrame")
 if c and "allocs_per_frame" in c:
     figure("heap allocations per empty engine frame", c["allocs_per_frame"], "allocations", None, "0",
@@ -109,8 +118,6 @@ if c and "allocs_per_frame" in c:
 l = bench("loader_bench", "BM_LoadScene")
 if l:
     load = ms(l)
-    figure("load the largest scene vs nlohmann-json parsing the scene file", load, "ms", load / l["x_parse"],
-           "value/reference <= 3", l["x_parse"] <= 3)
     figure("load the largest scene vs nlohmann-json parsing every file it reads", load, "ms",
            load / l["x_parse_all"], "value/reference <= 3", l["x_parse_all"] <= 3)
 a = bench("autopilot_bench", "BM_AutopilotAllLevels")
@@ -123,6 +130,13 @@ h = bench("autopilot_bench", "BM_HundredSceneLoads")
 if h:
     figure("resident memory after 100 scene loads vs after 10", h["rss_100_mb"], "MiB", h["rss_10_mb"],
            "growth <= 2%", h["growth_pct"] <= 2)
+mf = bench("autopilot_bench", "BM_MillionFrames")
+if mf:
+    figure("peak resident memory over %.0f headless frames (%d autopilot levels, %d won) after the first pass over "
+           "every level vs during it" % (mf["frames"], mf["levels"], mf["won"]),
+           mf["rss_later_mb"], "MiB", mf["rss_warm_mb"], "growth <= 2%", mf["growth_pct"] <= 2)
+    figure("peak heap in use over the same frames, after the first pass vs during it", mf["heap_later_mb"], "MiB",
+           mf["heap_warm_mb"], "informative", None)
 r = bench("render_bench", "BM_LevelVersusReference")
 if r:
     figure("desktop (llvmpipe) gameplay level vs bare reference draw", r["level_fps"], "fps", r["reference_fps"],

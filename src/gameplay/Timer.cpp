@@ -22,13 +22,14 @@ void Timer::start() {
 void Timer::update() {
   if (totalTimeSec > 0.f) {
     if (engine().time().frameCount() != startFrame_) totalTimeSec -= engine().time().deltaTime();
-    if (TimeText) TimeText->setText(format(totalTimeSec));
+    showTime();
   }
   // The same frame that used the time up ends on "Time Over", so a time
   // below zero is never shown.
   if (totalTimeSec <= 0.f && !TimeOver) {
     TimeOver = true;
     if (TimeText) TimeText->setText("Time Over");
+    shownOn_.reset();
     reportTimeOver();
     engine().log("timeover");
   }
@@ -37,7 +38,17 @@ void Timer::update() {
 void Timer::giveTime(float seconds) {
   totalTimeSec = seconds;
   TimeOver = false;
-  if (TimeText) TimeText->setText(format(totalTimeSec));
+  showTime();
+}
+
+void Timer::showTime() {
+  if (!TimeText) return;
+  // The label changes once a second: it is formatted and written only then.
+  const float whole = std::trunc(totalTimeSec);
+  if (shownOn_.get() == TimeText.get() && whole == shownSeconds_) return;
+  TimeText->setText(format(totalTimeSec));
+  shownSeconds_ = whole;
+  shownOn_ = TimeText;
 }
 
 std::string Timer::format(float secondsLeft) {

@@ -33,11 +33,15 @@ class Timer : public Behaviour {
 
  private:
   void reportTimeOver();
+  void showTime();
 
   // The frame this timer started in: its duration was measured before the
   // level existed (under the previous scene's time scale), so it is not
   // taken off the level's time.
   uint64_t startFrame_ = 0;
+  // The whole seconds the label shows, and the label showing them.
+  float shownSeconds_ = 0.f;
+  Ref<Text> shownOn_;
 };
 
 }  // namespace bl

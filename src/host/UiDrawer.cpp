@@ -69,6 +69,8 @@ void UiDrawer::logOnce(const std::string& message) {
 void UiDrawer::draw(Engine& engine, int width, int height) {
   Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   painter_.begin(width, height);
+  ++frame_;
+  labelsDrawn_ = 0;
   UiSystem& ui = engine.system<UiSystem>();
   ui.setWindowSize(screen);
   ui.layout();
@@ -79,6 +81,7 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
   if (const DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
     drawControls(*controls, kit.controlScheme(), screen);
   drawCanvases(ui);
+  dropUnusedLabels();
   if (auto* ads = dynamic_cast<const HouseAds*>(&engine.ads())) {
     // The banners scale as a default 1280x720 canvas would.
     Canvas reference;
@@ -109,10 +112,24 @@ void UiDrawer::drawCanvases(UiSystem& ui) {
         Vec4 color = text->color;
         // A label on a disabled button fades with it.
         if (e.owner && !e.owner->interactable()) color.a *= e.owner->disabledColor.a;
-        painter_.text(e.windowRect, text->text(), text->fontSize * view.scale, color, alignOf(text->align));
+        if (color.a <= 0.f) continue;
+        // Laid out again only when the text, its size or the width changed.
+        Label& label = labels_[text];
+        label.drawn = frame_;
+        ++labelsDrawn_;
+        label.layout.update(painter_.font(), text->text(), text->fontSize * view.scale, e.windowRect.size().x,
+                            alignOf(text->align));
+        painter_.text(e.windowRect, label.layout, color);
       }
     }
   }
+}
+
+void UiDrawer::dropUnusedLabels() {
+  // Labels of another scene, or hidden now: their layouts go.
+  if (labels_.size() <= labelsDrawn_) return;
+  for (auto it = labels_.begin(); it != labels_.end();)
+    it = it->second.drawn == frame_ ? std::next(it) : labels_.erase(it);
 }
 
 void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen) {

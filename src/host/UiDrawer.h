@@ -3,15 +3,19 @@
 // scheme, then every laid-out canvas element over them (images with their
 // sprite shape, colour and fill; labels; buttons in their normal, pressed
 // and disabled looks), then the house ads' banners and interstitial on top.
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
+#include "host/TextLayout.h"
 #include "host/UiPainter.h"
 
 namespace bl {
 class Engine;
 class HouseAds;
+class Text;
 class DrivingControls;
 class UiSystem;
 enum class ControlScheme;
@@ -31,11 +35,20 @@ class UiDrawer {
   void drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen);
   void drawAds(const HouseAds& ads, Vec2 screen, float scale);
   void logOnce(const std::string& message);
+  void dropUnusedLabels();
 
   UiPainter& painter_;
   TextureCache& textures_;
   std::function<void(const std::string&)> log_;
   std::set<std::string> logged_;
+  // Each label's layout, kept while the label is drawn frame after frame.
+  struct Label {
+    TextLayout layout;
+    uint64_t drawn = 0;  // the frame it was last drawn in
+  };
+  std::unordered_map<const Text*, Label> labels_;
+  uint64_t frame_ = 0;
+  size_t labelsDrawn_ = 0;
 };
 
 }  // namespace bl::host

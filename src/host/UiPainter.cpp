@@ -138,57 +138,24 @@ void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint 
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
-void UiPainter::wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view paragraph = text.substr(start, end - start);
-    std::string line;
-    size_t word = 0;
-    while (word <= paragraph.size()) {
-      size_t space = paragraph.find(' ', word);
-      if (space == std::string_view::npos) space = paragraph.size();
-      std::string candidate = line.empty() ? std::string(paragraph.substr(word, space - word))
-                                           : line + " " + std::string(paragraph.substr(word, space - word));
-      if (!line.empty() && font_.measure(candidate, size) > width) {
-        lines.push_back(line);
-        line = std::string(paragraph.substr(word, space - word));
-      } else {
-        line = std::move(candidate);
-      }
-      word = space + 1;
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-}
-
 void UiPainter::text(const UiRect& rect, std::string_view text, float size, const Vec4& color, Align align) {
   if (!font_.loaded() || text.empty() || size <= 0.f || color.a <= 0.f) return;
-  std::vector<std::string> lines;
-  wrap(text, size, rect.size().x, lines);
+  scratch_.update(font_, text, size, rect.size().x, align);
+  this->text(rect, scratch_, color);
+}
+
+void UiPainter::text(const UiRect& rect, const TextLayout& layout, const Vec4& color) {
+  if (layout.glyphCount() == 0 || color.a <= 0.f) return;
   use(Stage::Glyph, 0);
-  const float lineHeight = (font_.ascent(size) + font_.descent(size)) * 1.1f;
-  float top = rect.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
-  for (const std::string& line : lines) {
-    float width = font_.measure(line, size);
-    float x = align == Align::Left ? rect.min.x : align == Align::Right ? rect.max.x - width : rect.center().x - width * 0.5f;
-    float baseline = top + (lineHeight - font_.ascent(size) - font_.descent(size)) * 0.5f + font_.ascent(size);
-    glyphs_.clear();
-    font_.layout(line, size, glyphs_);
-    for (const GlyphQuad& g : glyphs_) {
-      Vec2 p0 = Vec2(x, baseline) + g.min, p1 = Vec2(x, baseline) + g.max;
-      Vec4 params(static_cast<float>(Shape::Glyph), 0.f, 1.f, 0.f);
-      Vec2 s = p1 - p0;
-      UiVertex a{p0, g.uvMin, color, params, s};
-      UiVertex b{{p1.x, p0.y}, {g.uvMax.x, g.uvMin.y}, color, params, s};
-      UiVertex c{p1, g.uvMax, color, params, s};
-      UiVertex d{{p0.x, p1.y}, {g.uvMin.x, g.uvMax.y}, color, params, s};
-      vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
-    }
-    top += lineHeight;
-  }
+  const Vec4 params(static_cast<float>(Shape::Glyph), 0.f, 1.f, 0.f);
+  layout.forEachGlyph(rect, [&](const GlyphQuad& g) {
+    const Vec2 s = g.max - g.min;
+    UiVertex a{g.min, g.uvMin, color, params, s};
+    UiVertex b{{g.max.x, g.min.y}, {g.uvMax.x, g.uvMin.y}, color, params, s};
+    UiVertex c{g.max, g.uvMax, color, params, s};
+    UiVertex d{{g.min.x, g.max.y}, {g.uvMin.x, g.uvMax.y}, color, params, s};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  });
 }
 
 void UiPainter::flush() {

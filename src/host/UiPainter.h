@@ -10,6 +10,7 @@
 #include "host/FontAtlas.h"
 #include "host/GlCommon.h"
 #include "host/ShaderProgram.h"
+#include "host/TextLayout.h"
 #include "platform/Math.h"
 #include "platform/ui/UiRect.h"
 
@@ -20,7 +21,7 @@ class UiPainter {
   // Must match the fragment shader's kinds.
   enum class Shape { Rect = 0, Glyph = 1, Rounded = 2, Disc = 3, Ring = 4, Arrow = 5, Lock = 6, Wheel = 7 };
   enum class Fill { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
-  enum class Align { Left, Center, Right };
+  using Align = TextLayout::Align;
 
   explicit UiPainter(const FontAtlas& font);
   ~UiPainter();
@@ -36,8 +37,11 @@ class UiPainter {
   void quad(const UiRect& rect, const Vec4& color, Shape shape = Shape::Rect, GLuint texture = 0,
             Fill fill = Fill::None, float fillAmount = 1.f, float lineWidth = 0.18f);
   // Text of `size` pixels in `rect`: lines split at '\n' and wrapped at
-  // spaces to the width, the block centred vertically.
+  // spaces to the width, the block centred vertically (see TextLayout).
   void text(const UiRect& rect, std::string_view text, float size, const Vec4& color, Align align);
+  // Text laid out beforehand (a label's kept layout).
+  void text(const UiRect& rect, const TextLayout& layout, const Vec4& color);
+  const FontAtlas& font() const { return font_; }
   void end();
 
  private:
@@ -51,7 +55,6 @@ class UiPainter {
   enum class Stage { Rect, Glyph, Shape };
   void use(Stage stage, GLuint texture);
   void flush();
-  void wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const;
 
   const FontAtlas& font_;
   ShaderProgram programs_[3];  // by Stage
@@ -59,7 +62,7 @@ class UiPainter {
   GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, white_ = 0;
   GLuint boundImage_ = 0;
   std::vector<UiVertex> vertices_;
-  std::vector<GlyphQuad> glyphs_;
+  TextLayout scratch_;  // for text drawn without a kept layout
   int width_ = 0, height_ = 0;
 };
 

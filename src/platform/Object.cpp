@@ -84,6 +84,7 @@ void Object::setParent(Object* newParent) {
   parent_ = newParent;
   auto& to = newParent ? newParent->children_ : scene_->roots_;
   to.push_back(std::move(self));
+  markWorldStale();
   setPosition(worldPos);
   setRotation(worldRot);
   // Also when the activity stayed: the tree order changed, so the per-frame
@@ -93,35 +94,68 @@ void Object::setParent(Object* newParent) {
 
 void Object::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  localVersion_ = ++gTransformCounter;
+  localMoved();
 }
 void Object::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
-  localVersion_ = ++gTransformCounter;
+  localMoved();
 }
 void Object::setLocalScale(const Vec3& s) {
   localScale_ = s;
-  localVersion_ = ++gTransformCounter;
+  localMoved();
 }
 Vec3 Object::localEulerAngles() const { return eulerDegreesFromQuat(localRotation_); }
 void Object::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEulerDegrees(degrees)); }
 
-Mat4 Object::localToWorld() const {
+void Object::localMoved() {
+  localVersion_ = ++gTransformCounter;
+  markWorldStale();
+}
+
+void Object::markWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformChanged(*this);
+  for (auto& c : children_) c->markWorldStale();
+}
+
+void Object::updateWorld() const {
+  // The same products, in the same order, as composing the chain afresh,
+  // so a cached pose is bit for bit the pose a fresh walk would give.
   Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (parent_) {
+    const World& up = parent_->world();
+    world_.matrix = up.matrix * local;
+    world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.f));
+    world_.rotation = up.rotation * localRotation_;
+    world_.version = std::max(localVersion_, up.version);
+  } else {
+    world_.matrix = local;
+    world_.position = localPosition_;
+    world_.rotation = localRotation_;
+    world_.version = localVersion_;
+  }
+  worldStale_ = false;
+  inverseStale_ = true;
 }
 
-Vec3 Object::position() const {
-  if (!parent_) return localPosition_;
-  return Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.f));
+const Mat4& Object::worldToLocal() const {
+  const Mat4& m = world().matrix;
+  if (inverseStale_) {
+    inverse_ = glm::inverse(m);
+    inverseStale_ = false;
+  }
+  return inverse_;
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Vec3 Object::position() const { return world().position; }
+
+Quat Object::rotation() const { return world().rotation; }
 
 void Object::setPosition(const Vec3& world) {
   if (!parent_) return setLocalPosition(world);
-  setLocalPosition(Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.f)));
+  setLocalPosition(Vec3(parent_->worldToLocal() * Vec4(world, 1.f)));
 }
 
 void Object::setRotation(const Quat& world) {
@@ -131,10 +165,18 @@ void Object::setRotation(const Quat& world) {
 
 Vec3 Object::eulerAngles() const { return eulerDegreesFromQuat(rotation()); }
 
-uint64_t Object::transformVersion() const {
-  uint64_t v = 0;
-  for (const Object* o = this; o; o = o->parent_) v = std::max(v, o->localVersion_);
-  return v;
+void Object::addTransformWatcher(TransformWatcher& watcher) {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Object::removeTransformWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+    if (*at == &watcher) {
+      *at = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 Component& Object::attach(std::unique_ptr<Component> component, const ClassInfo* info) {

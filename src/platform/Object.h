@@ -15,6 +15,25 @@ namespace bl {
 
 class Scene;
 class Engine;
+class Object;
+
+// Hears when an object's world pose changes: the object, an ancestor or its
+// parent link moved. The call comes when the pose goes stale from a pose
+// that was read since (any world getter reads it), so a watcher reads the
+// pose once it acts on a call (the physics world does when it places the
+// body) and hears of the next change again. Watchers live as long as they
+// are registered; unregister before the watcher or the object goes.
+class TransformWatcher {
+ public:
+  virtual void transformChanged(Object& object) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Object;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Object : public Lifetime {
  public:
@@ -64,10 +83,14 @@ class Object : public Lifetime {
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
   Vec3 up() const { return rotation() * kUp; }
-  Mat4 localToWorld() const;
-  // Bumped whenever code moves this object or an ancestor, so physics can
-  // tell a teleport from its own write-back.
-  uint64_t transformVersion() const;
+  Mat4 localToWorld() const { return world().matrix; }
+  // Bumped whenever code moves this object or an ancestor (or re-parents
+  // it): a reader can tell whether the pose it saw is still the pose.
+  uint64_t transformVersion() const { return world().version; }
+
+  // Watchers of the world pose (see TransformWatcher).
+  void addTransformWatcher(TransformWatcher& watcher);
+  void removeTransformWatcher(TransformWatcher& watcher);
 
   // Components.
   template <class T>
@@ -98,6 +121,24 @@ class Object : public Lifetime {
   template <class T>
   static const ClassInfo* classInfoOf();
 
+  // The world pose, kept until this object or an ancestor moves. A stale
+  // object's whole subtree is stale too, so marking stops at the first
+  // object that already is.
+  struct World {
+    Mat4 matrix{1.f};
+    Vec3 position{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    uint64_t version = 0;
+  };
+  const World& world() const {
+    if (worldStale_) updateWorld();
+    return world_;
+  }
+  void updateWorld() const;
+  const Mat4& worldToLocal() const;
+  void localMoved();
+  void markWorldStale();
+
   std::string name_;
   std::string tag_;
   bool activeSelf_ = true;
@@ -109,6 +150,11 @@ class Object : public Lifetime {
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
   uint64_t localVersion_ = 0;
+  mutable World world_;
+  mutable Mat4 inverse_{1.f};  // of world_.matrix, while inverseStale_ is false
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
+  TransformWatcher* watchers_ = nullptr;
   bool pendingDestroy_ = false;
   // Announced to the engine (components created, behaviours may awake).
   bool created_ = false;

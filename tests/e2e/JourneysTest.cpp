@@ -87,8 +87,9 @@ TEST(Journeys, KnockingIntoTheFenceTenTimesFailsTheLevel) {
     startParkingLevel(g, m);
     for (int hit = 0; hit < 10; ++hit) {
       EXPECT_FALSE(g.shown("Canvas/FailPanel")) << "after " << hit << " hits";
-      // Set down facing the south fence a few metres off, then driven into it.
-      g.run(std::string("move ") + m.car + " 0 0.5 -53 180");
+      // Set down facing the south fence a few metres off, clear of the tree
+      // by the fence, then driven into it.
+      g.run(std::string("move ") + m.car + " 6 0.5 -53 180");
       g.run("drive 0.9 0 0 0");
       g.run("seconds 1.5");
       g.run("drive 0 0 0 0");

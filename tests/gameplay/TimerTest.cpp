@@ -81,6 +81,29 @@ TEST_F(Countdown, StandsStillAtTimeScaleZero) {
   EXPECT_EQ(timeOvers(), 0);
 }
 
+TEST_F(Countdown, LabelIsWrittenOnlyWhenTheShownSecondChanges) {
+  play(10.f);
+  world.frames(1, 0.1f);
+  Text& label = world.text("Canvas/TimeText");
+  EXPECT_EQ(label.text(), "00:09");
+  // A mark on the label stays while the countdown is inside the same second.
+  label.setText("mark");
+  world.frames(5, 0.1f);  // 9.9 - 0.5 = 9.4 s left
+  EXPECT_EQ(label.text(), "mark");
+  world.frames(5, 0.1f);  // 8.9 s left
+  EXPECT_EQ(label.text(), "00:08");
+  // Time over, then time given back in the very second that was last shown:
+  // the label shows the time again at once.
+  world.timer().totalTimeSec = 0.05f;
+  world.frames(1, 0.1f);
+  ASSERT_EQ(label.text(), "Time Over");
+  world.timer().giveTime(0.5f);
+  EXPECT_EQ(label.text(), "00:00");
+  world.frames(1, 0.1f);
+  EXPECT_EQ(label.text(), "00:00");
+  EXPECT_FALSE(world.timer().TimeOver);
+}
+
 TEST_F(Countdown, RegistersTheLastTimerStarted) {
   play(30.f);
   EXPECT_EQ(Timer::Instance.get(), &world.timer());

@@ -147,6 +147,85 @@ TEST_F(PhysicsBodyTest, MovedStaticColliderMovesItsShape) {
   EXPECT_TRUE(physics().raycast({10, 1, -5}, {10, 1, 5}));
 }
 
+// Only shapes whose objects moved are placed again before a step; every
+// kind of move above a shape must still reach it.
+struct ShapeMove {
+  const char* name;
+  std::function<void(Object& arm, Object& base, Object& wall)> apply;
+  float wallX;  // where the wall stands after the move
+};
+
+TEST_F(PhysicsBodyTest, StaticShapeFollowsEveryMoveAboveIt) {
+  const ShapeMove moves[] = {
+      {"its parent moves", [](Object& arm, Object&, Object&) { arm.setLocalPosition({10, 0, 0}); }, 10.f},
+      {"its grandparent moves", [](Object&, Object& base, Object&) { base.setLocalPosition({-6, 0, 0}); }, -6.f},
+      {"its parent moves twice before the step",
+       [](Object& arm, Object&, Object&) {
+         arm.setLocalPosition({20, 0, 0});
+         arm.setLocalPosition({4, 0, 0});
+       },
+       4.f},
+      {"it moves under a moved parent",
+       [](Object& arm, Object&, Object& wall) {
+         arm.setLocalPosition({3, 0, 0});
+         wall.setLocalPosition({2, 0, 0});
+       },
+       5.f},
+      {"it changes parent",
+       [](Object&, Object&, Object& wall) {
+         Object& far = *wall.scene()->find("Far");
+         wall.setParent(&far);  // keeps its world pose: 30 m left of Far
+         far.setLocalPosition({18, 0, 0});
+       },
+       -12.f},
+  };
+  for (const ShapeMove& m : moves) {
+    load([](Scene& s) {
+      Object& base = s.addRoot("Base");
+      Object& arm = base.addChild("Arm");
+      arm.addChild("Wall").addComponent<BoxCollider>()->size = {1, 4, 1};
+      s.addRoot("Far").setLocalPosition({30, 0, 0});
+    });
+    Object& wall = find("Base/Arm/Wall");
+    steps(2);
+    m.apply(find("Base/Arm"), find("Base"), wall);
+    steps(1);
+    PhysicsWorld::RayHit hit;
+    ASSERT_TRUE(physics().raycast({-40, 1, 0}, {40, 1, 0}, &hit)) << m.name;
+    EXPECT_NEAR(hit.point.x, m.wallX - 0.5f, 1e-3f) << m.name;
+    // And again once the world has placed it: the next move is heard too.
+    Object& above = *wall.parent();
+    above.setLocalPosition(above.localPosition() + Vec3(0, 0, 50));
+    steps(1);
+    EXPECT_FALSE(physics().raycast({-40, 1, 0}, {40, 1, 0})) << m.name << ": the shape stayed behind";
+  }
+}
+
+TEST_F(PhysicsBodyTest, CodeMovingABodyAfterItsWriteBackTeleportsIt) {
+  load([](Scene& s) {
+    Object& holder = s.addRoot("Holder");
+    Object& crate = holder.addChild("Crate");
+    crate.setLocalPosition({0, 10, 0});
+    crate.addComponent<Rigidbody>()->mass = 1.f;
+    crate.addComponent<BoxCollider>()->size = {1, 1, 1};
+  });
+  Object& crate = find("Holder/Crate");
+  steps(9);
+  ASSERT_LT(crate.position().y, 9.9f);  // falling: the world writes the pose back every step
+  // Straight after a write-back that nobody read: a teleport all the same.
+  steps(1);
+  crate.setPosition({0, 40, 0});
+  steps(1);
+  EXPECT_GT(crate.position().y, 39.f);
+  // Through its parent: the body goes with the holder.
+  find("Holder").setLocalPosition({25, 0, 0});
+  steps(1);
+  EXPECT_NEAR(crate.position().x, 25.f, 1e-3f);
+  PhysicsWorld::RayHit hit;
+  ASSERT_TRUE(physics().raycast({25, 80, 0}, {25, -80, 0}, &hit));
+  EXPECT_EQ(hit.object, &crate);
+}
+
 TEST_F(PhysicsBodyTest, TriggersAreInvisibleToRays) {
   load([](Scene& s) {
     Object& t = s.addRoot("Volume");

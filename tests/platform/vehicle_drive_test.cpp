@@ -113,6 +113,47 @@ TEST_F(VehicleDriveTest, SettlesOnItsFourWheels) {
   EXPECT_NEAR(heading(), 0.f, 0.5f);
 }
 
+// Wheel rays meet the ground's true surface: at rest each wheel's centre is
+// one radius above the top of whatever it stands on.
+struct GroundCase {
+  const char* what;
+  std::function<void(Scene&)> ground;  // its top at y = 0 under the car
+};
+
+TEST_F(VehicleDriveTest, WheelsRestOneRadiusAboveTheGroundsTop) {
+  const GroundCase grounds[] = {
+      {"a box", flatLevel},
+      {"a cylinder",
+       [](Scene& s) {
+         Object& g = s.addRoot("Ground");
+         g.setLocalPosition({0, -1.f, 0});
+         auto* c = g.addComponent<CylinderCollider>();
+         c->radius = 30.f;
+         c->height = 2.f;
+       }},
+      {"a turned box",
+       [](Scene& s) {
+         Object& g = s.addRoot("Ground");
+         g.setLocalPosition({0, -0.5f, 0});
+         g.setLocalEulerAngles({0, 33.f, 0});
+         g.addComponent<BoxCollider>()->size = {60, 1, 60};
+       }},
+  };
+  for (const GroundCase& k : grounds) {
+    load([&](Scene& s) {
+      k.ground(s);
+      Object& c = car(s);
+      auto* v = c.getComponent<VehicleController>();
+      for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+    });
+    drive({}, 3.f);
+    ASSERT_EQ(vehicle().wheelsOnGround(), 4) << k.what;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(carObject().findChild("Wheel" + std::to_string(i))->position().y, vehicle().wheelRadius, 1e-4f)
+          << k.what << ", wheel " << i;
+  }
+}
+
 TEST_F(VehicleDriveTest, AcceleratesThroughTheGearsAndBrakesToAStop) {
   load([](Scene& s) {
     flatLevel(s);

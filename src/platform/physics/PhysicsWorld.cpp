@@ -4,14 +4,15 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/ExactRaycast.h"
 #include "platform/physics/PhysicsEntry.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -72,22 +73,46 @@ void collectColliders(Object& o, const Rigidbody& body, std::vector<Collider*>& 
     if (!child->getComponent<Rigidbody>()) collectColliders(*child, body, out);
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
-      : ClosestRayResultCallback(from, to), ignore_(ignore) {
-    m_collisionFilterGroup = PhysicsWorld::rayGroup();
-    m_collisionFilterMask = PhysicsWorld::rayMask();
-    // Exact against boxes (the default cast may stop a margin short).
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}  // namespace
+
+// The collision objects of static shapes, side by side in blocks. Bullet
+// walks every object of its world several times a step (activation,
+// bounds, islands); objects strewn among the scene's other allocations
+// (at a stride of exactly 1 KiB, as it fell out, so they crowd a few cache
+// sets) made those walks up to two and a half times slower in a level of
+// thousands of shapes.
+class StaticObjectPool {
+ public:
+  btCollisionObject* make() {
+    if (free_.empty()) grow();
+    void* slot = free_.back();
+    free_.pop_back();
+    return new (slot) btCollisionObject();
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore_) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+  void release(btCollisionObject* object) {
+    object->~btCollisionObject();
+    free_.push_back(object);
   }
-  const btCollisionObject* ignore_;
+
+ private:
+  static constexpr size_t kBlock = 256;
+  struct FreeBlock {
+    void operator()(void* block) const { btAlignedFree(block); }
+  };
+  void grow() {
+    blocks_.emplace_back(btAlignedAlloc(static_cast<int>(kBlock * sizeof(btCollisionObject)), 16));
+    char* block = static_cast<char*>(blocks_.back().get());
+    // Handed out in address order.
+    for (size_t i = kBlock; i-- > 0;) free_.push_back(block + i * sizeof(btCollisionObject));
+  }
+  std::vector<std::unique_ptr<void, FreeBlock>> blocks_;
+  std::vector<void*> free_;
 };
 
-}  // namespace
+void ReleaseCollisionObject::operator()(btCollisionObject* object) const {
+  if (pool) pool->release(object);
+  else delete object;
+}
 
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration configuration;
@@ -100,7 +125,10 @@ struct PhysicsWorld::Bullet {
 
 BL_REGISTER_SYSTEM(PhysicsWorld, 100);
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
+PhysicsWorld::PhysicsWorld()
+    : bullet_(std::make_unique<Bullet>()),
+      contacts_(std::make_unique<ContactTracker>()),
+      statics_(std::make_unique<StaticObjectPool>()) {
   world_ = &bullet_->world;
   world_->setGravity(btVector3(0.f, -9.81f, 0.f));
   // Static shapes' bounds are updated when code moves them, not every step.
@@ -108,9 +136,12 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), contacts_(st
   bullet_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
 }
 
+void PhysicsEntry::transformChanged(Object&) { world->entryMoved(*this); }
+
 PhysicsWorld::~PhysicsWorld() {
   for (auto& e : entries_) {
     if (e->inWorld) removeFromWorld(*e);
+    e->object->removeTransformWatcher(*e);
     if (e->collider) e->collider->world_ = nullptr;
     for (Collider* c : e->colliders) c->world_ = nullptr;
     if (e->kind == PhysicsEntry::Kind::Body) {
@@ -189,9 +220,10 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
     ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // Always awake, so sleeping bodies inside still report stay.
     ghost->setActivationState(DISABLE_DEACTIVATION);
-    e.bullet = std::move(ghost);
+    e.bullet.reset(ghost.release());
   } else {
-    e.bullet = std::make_unique<btCollisionObject>();
+    e.bullet = std::unique_ptr<btCollisionObject, ReleaseCollisionObject>(statics_->make(),
+                                                                        ReleaseCollisionObject{statics_.get()});
     e.bullet->setCollisionFlags(e.bullet->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     e.bullet->setFriction(kDefaultFriction);
     // Asleep, so Bullet does not recompute its bounds every step; moving it
@@ -201,9 +233,9 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
   e.bullet->setCollisionShape(e.own.shape.get());
   e.bullet->setUserPointer(&e);
   e.bullet->setWorldTransform(colliderPose(c));
-  e.version = c.object().transformVersion();
   c.world_ = this;
   entries_.push_back(std::move(entry));
+  track(e);
   addToWorld(e);
   return &e;
 }
@@ -308,7 +340,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   body->setUserPointer(&e);
   body->setWorldTransform(poseOf(rb.object()));
   body->setInterpolationWorldTransform(body->getWorldTransform());
-  e.bullet = std::move(body);
+  e.bullet.reset(body.release());
   rebuildBodyShape(e);
   btRigidBody* b = e.body();
   if (rb.isKinematic()) {
@@ -321,10 +353,11 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
   e.appliedDrag = rb.drag;
   e.appliedAngularDrag = rb.angularDrag;
   b->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
-  e.version = rb.object().transformVersion();
   rb.world_ = this;
   rb.body_ = b;
   entries_.push_back(std::move(entry));
+  bodies_.push_back(&e);
+  track(e);
   addToWorld(e);
   applyGravity(e);
 }
@@ -384,8 +417,26 @@ void PhysicsWorld::bodyModeChanged(Rigidbody& rb) {
   addToWorld(*e);
 }
 
+void PhysicsWorld::track(PhysicsEntry& e) {
+  // The pose was just read to place the new entry, so the next move calls.
+  e.world = this;
+  e.object->addTransformWatcher(e);
+  // Room for every entry on the list, so a step never grows it (doubled,
+  // so a level of thousands of shapes does not reallocate per shape).
+  if (moved_.capacity() < entries_.size()) moved_.reserve(2 * entries_.size());
+}
+
+void PhysicsWorld::entryMoved(PhysicsEntry& e) {
+  if (&e == writingBack_ || e.moved) return;
+  e.moved = true;
+  moved_.push_back(&e);
+}
+
 void PhysicsWorld::destroyEntry(PhysicsEntry& e) {
   removeFromWorld(e);
+  e.object->removeTransformWatcher(e);
+  if (e.moved) moved_.erase(std::find(moved_.begin(), moved_.end(), &e));
+  if (e.kind == PhysicsEntry::Kind::Body) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &e));
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if (it->get() == &e) {
       entries_.erase(it);
@@ -422,38 +473,43 @@ void PhysicsWorld::placeFromObject(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::syncBeforeStep() {
-  for (auto& entry : entries_) {
-    PhysicsEntry& e = *entry;
-    uint64_t v = e.object->transformVersion();
-    if (v != e.version) {
-      placeFromObject(e);
-      e.version = v;
+  // In the order the entries entered the world, as a walk of all of them
+  // would place them: Bullet's pair order, and so the step, stays the same.
+  std::sort(moved_.begin(), moved_.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->id < b->id; });
+  for (PhysicsEntry* e : moved_) {
+    e->moved = false;
+    placeFromObject(*e);  // reads the pose, so the next move is heard
+  }
+  moved_.clear();
+  for (PhysicsEntry* e : bodies_) {
+    const Rigidbody& rb = *e->rigidbody;
+    if (rb.mass != e->appliedMass) applyMass(*e);
+    if (rb.useGravity != e->appliedGravity) {
+      applyGravity(*e);
+      e->body()->activate(true);
     }
-    if (e.kind != PhysicsEntry::Kind::Body) continue;
-    const Rigidbody& rb = *e.rigidbody;
-    if (rb.mass != e.appliedMass) applyMass(e);
-    if (rb.useGravity != e.appliedGravity) {
-      applyGravity(e);
-      e.body()->activate(true);
-    }
-    if (rb.drag != e.appliedDrag || rb.angularDrag != e.appliedAngularDrag) {
-      e.appliedDrag = rb.drag;
-      e.appliedAngularDrag = rb.angularDrag;
-      e.body()->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
+    if (rb.drag != e->appliedDrag || rb.angularDrag != e->appliedAngularDrag) {
+      e->appliedDrag = rb.drag;
+      e->appliedAngularDrag = rb.angularDrag;
+      e->body()->setDamping(dampingOf(rb.drag), dampingOf(rb.angularDrag));
     }
   }
 }
 
 void PhysicsWorld::writeBack() {
-  for (auto& entry : entries_) {
-    PhysicsEntry& e = *entry;
-    if (e.kind != PhysicsEntry::Kind::Body || e.rigidbody->isKinematic()) continue;
-    const btRigidBody* b = e.body();
+  for (PhysicsEntry* e : bodies_) {
+    if (e->rigidbody->isKinematic()) continue;
+    const btRigidBody* b = e->body();
     if (!b->isActive()) continue;
     const btTransform& t = b->getWorldTransform();
-    e.object->setPosition(toVec(t.getOrigin()));
-    e.object->setRotation(toQuat(t.getRotation()));
-    e.version = e.object->transformVersion();
+    // The body's own entry ignores this move; entries below it (triggers
+    // riding on the car) hear it and follow at the next step.
+    writingBack_ = e;
+    e->object->setPosition(toVec(t.getOrigin()));
+    e->object->setRotation(toQuat(t.getRotation()));
+    writingBack_ = nullptr;
+    // Read, so that code moving the object later is heard again.
+    e->object->transformVersion();
   }
 }
 
@@ -488,15 +544,14 @@ void PhysicsWorld::sceneUnloading(Scene&) {
 
 bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RayHit* hit, const Rigidbody* ignore) const {
   const btCollisionObject* skip = ignore ? ignore->bulletBody() : nullptr;
-  RayCallback cb(toBt(from), toBt(to), skip);
-  world_->rayTest(toBt(from), toBt(to), cb);
-  if (!cb.hasHit()) return false;
+  ExactRaycast::Hit found;
+  if (!ExactRaycast::closest(*world_, toBt(from), toBt(to), rayGroup(), rayMask(), skip, found)) return false;
   if (hit) {
-    hit->point = toVec(cb.m_hitPointWorld);
-    hit->normal = toVec(cb.m_hitNormalWorld);
-    hit->fraction = cb.m_closestHitFraction;
-    auto* e = static_cast<const PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
-    hit->collider = e ? e->reportedCollider(-1) : nullptr;
+    hit->point = toVec(found.point);
+    hit->normal = toVec(found.normal);
+    hit->fraction = found.fraction;
+    auto* e = static_cast<const PhysicsEntry*>(found.object->getUserPointer());
+    hit->collider = e ? e->reportedCollider(found.childIndex) : nullptr;
     hit->object = e ? e->object : nullptr;
   }
   return true;

@@ -28,6 +28,7 @@ class Rigidbody;
 class Object;
 struct PhysicsEntry;
 class ContactTracker;
+class StaticObjectPool;
 
 // A Lifetime, so the vehicle kit can tell whether the world still exists
 // when a vehicle leaves it during engine shutdown.
@@ -70,7 +71,10 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   void bodyModeChanged(Rigidbody& body);  // kinematic flag switched
 
  private:
+  friend struct PhysicsEntry;
   struct Bullet;
+  void entryMoved(PhysicsEntry& entry);
+  void track(PhysicsEntry& entry);
   PhysicsEntry* makeStaticOrTrigger(Collider& collider);
   void rebuildBodyShape(PhysicsEntry& entry);
   void applyMass(PhysicsEntry& entry);
@@ -87,7 +91,13 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   std::unique_ptr<Bullet> bullet_;
   btDiscreteDynamicsWorld* world_ = nullptr;
   std::unique_ptr<ContactTracker> contacts_;
+  std::unique_ptr<StaticObjectPool> statics_;  // outlives the entries
   std::vector<std::unique_ptr<PhysicsEntry>> entries_;  // in the order they entered
+  std::vector<PhysicsEntry*> bodies_;  // the Body entries, in the same order
+  // Entries whose object moved since the last step: only these are placed
+  // again, however many static shapes the level has.
+  std::vector<PhysicsEntry*> moved_;
+  const PhysicsEntry* writingBack_ = nullptr;  // its own move is not a teleport
   uint32_t nextId_ = 1;
   uint64_t steps_ = 0;
   bool unloading_ = false;

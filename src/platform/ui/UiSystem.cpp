@@ -47,7 +47,40 @@ UiRect UiSystem::toWindow(const CanvasView& view, const UiRect& r) const {
                 Vec2(r.max.x * view.scale, window_.y - r.min.y * view.scale)};
 }
 
+UiSystem::WidgetInputs UiSystem::inputsOf(const RectTransform& r) {
+  return {&r, r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, Vec2(r.object().localScale())};
+}
+
+UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
+  return {c.referenceResolution, c.matchWidthOrHeight, c.sortOrder};
+}
+
+bool UiSystem::layoutHolds() const {
+  if (!laidOut_ || engine().activeScene() != laidOutScene_ || engine().treeVersion() != laidOutTree_ ||
+      window_ != laidOutFor_)
+    return false;
+  // The tree is the same, so every widget read last time is still alive.
+  for (size_t i = 0; i < canvases_.size(); ++i)
+    if (!(inputsOf(*canvases_[i].canvas) == canvasInputs_[i])) return false;
+  for (const WidgetInputs& w : widgetInputs_)
+    if (!(inputsOf(*w.rect) == w)) return false;
+  return true;
+}
+
+void UiSystem::rememberInputs() {
+  laidOut_ = true;
+  laidOutScene_ = engine().activeScene();
+  laidOutTree_ = engine().treeVersion();
+  canvasInputs_.clear();
+  for (const CanvasView& v : canvases_) canvasInputs_.push_back(inputsOf(*v.canvas));
+  widgetInputs_.clear();
+  for (const Element& e : elements_)
+    if (auto* rect = e.object->getComponent<RectTransform>()) widgetInputs_.push_back(inputsOf(*rect));
+  ++layouts_;
+}
+
 void UiSystem::layout() {
+  if (layoutHolds()) return;
   elements_.clear();
   canvases_.clear();
   Scene* scene = engine().activeScene();
@@ -82,6 +115,7 @@ void UiSystem::layout() {
     layoutObject(root, full, nullptr, static_cast<int>(i));
     view.end = elements_.size();
   }
+  rememberInputs();
 }
 
 void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int canvas) {
@@ -179,10 +213,9 @@ void UiSystem::releaseAll() {
 }
 
 void UiSystem::frameStart() {
-  // The layout of the last frameEnd still stands unless objects changed or
-  // the window did in between.
-  if (engine().activeScene() != rootsScene_ || engine().treeVersion() != rootsVersion_ || window_ != laidOutFor_)
-    layout();
+  // The layout of the last frameEnd still stands unless something it read
+  // changed in between.
+  layout();
   const Input& in = engine().input();
   if (!in.touches().empty()) {
     // The host reports the first touch as the pointer too; the touches are
@@ -259,6 +292,7 @@ void UiSystem::sceneUnloading(Scene&) {
   releaseAll();
   elements_.clear();
   canvases_.clear();
+  laidOut_ = false;
 }
 
 }  // namespace bl

@@ -54,10 +54,13 @@ class UiSystem : public EngineSystem {
 
   // Lays out every active canvas of the loaded scene. Runs at frameEnd,
   // after destruction, so between frames the views below hold live objects
-  // for the host to draw; frameStart lays out again only when objects or
-  // the window changed since. Code that moves widgets between frames calls
-  // it before hit-testing.
+  // for the host to draw, and at frameStart. Code that moves widgets
+  // between frames calls it before hit-testing. The last layout stands
+  // (nothing is redone) while the tree, the window and every widget's
+  // rectangle, scale and canvas settings are as they were.
   void layout();
+  // How many times the layout was actually redone.
+  uint64_t layoutCount() const { return layouts_; }
   const std::vector<Element>& elements() const { return elements_; }
   const std::vector<CanvasView>& canvases() const { return canvases_; }
 
@@ -95,6 +98,22 @@ class UiSystem : public EngineSystem {
   static constexpr size_t kMaxTracked = 11;  // ten fingers and the mouse
 
   void layoutObject(Object& object, const UiRect& parent, Button* owner, int canvas);
+  // What the last layout read, to tell whether it still holds.
+  struct WidgetInputs {
+    const RectTransform* rect = nullptr;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    bool operator==(const WidgetInputs&) const = default;
+  };
+  struct CanvasInputs {
+    Vec2 referenceResolution;
+    float matchWidthOrHeight = 0.f;
+    int32_t sortOrder = 0;
+    bool operator==(const CanvasInputs&) const = default;
+  };
+  static WidgetInputs inputsOf(const RectTransform& rect);
+  static CanvasInputs inputsOf(const Canvas& canvas);
+  bool layoutHolds() const;
+  void rememberInputs();
   void pointerDown(int id, Vec2 at);
   void pointerHeld(int id, Vec2 at);
   void pointerUp(int id, Vec2 at);
@@ -111,6 +130,12 @@ class UiSystem : public EngineSystem {
   const Scene* rootsScene_ = nullptr;
   uint64_t rootsVersion_ = 0;
   Vec2 laidOutFor_{0.f};  // the window size of the last layout
+  const Scene* laidOutScene_ = nullptr;
+  uint64_t laidOutTree_ = 0;
+  bool laidOut_ = false;
+  std::vector<WidgetInputs> widgetInputs_;
+  std::vector<CanvasInputs> canvasInputs_;
+  uint64_t layouts_ = 0;
   std::vector<Ref<Button>> clicks_;
   std::vector<Ref<Button>> running_;
   Tracked tracked_[kMaxTracked];
