@@ -77,12 +77,13 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
   // is inactive (intro camera, barrier cut-scene) are not registered at all.
   VehicleKit& kit = engine.system<VehicleKit>();
   if (const DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
-    drawControls(*controls, kit.controlScheme(), screen);
+    drawControls(*controls, kit.controlScheme(), screen, ui.safeArea());
   drawCanvases(ui);
   if (auto* ads = dynamic_cast<const HouseAds*>(&engine.ads())) {
-    // The banners scale as a default 1280x720 canvas would.
+    // The banners scale as a default 1280x720 canvas would, and keep to the
+    // safe area as the game's own buttons do.
     Canvas reference;
-    drawAds(*ads, screen, reference.scaleFor(screen));
+    drawAds(*ads, screen, ui.safeArea(), reference.scaleFor(screen));
   }
   painter_.end();
 }
@@ -109,16 +110,16 @@ void UiDrawer::drawCanvases(UiSystem& ui) {
         Vec4 color = text->color;
         // A label on a disabled button fades with it.
         if (e.owner && !e.owner->interactable()) color.a *= e.owner->disabledColor.a;
-        painter_.text(e.windowRect, text->text(), text->fontSize * view.scale, color, alignOf(text->align));
+        painter_.text(e.windowRect, text->shown(), text->fontSize * view.scale, color, alignOf(text->align));
       }
     }
   }
 }
 
-void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen) {
-  for (const DrivingControls::Widget& w : controls.layout(scheme)) {
-    Vec2 centre = w.centre * screen;
-    float radius = w.radius * screen.y;
+void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen, const UiRect& safe) {
+  for (const DrivingControls::Widget& w : controls.layout(scheme, screen, safe)) {
+    const Vec2 centre = w.centre;
+    const float radius = w.radius;
     const ControlLook* look = &kControlLooks[0];
     for (const ControlLook& l : kControlLooks)
       if (l.control == w.control) look = &l;
@@ -146,9 +147,9 @@ void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme schem
   }
 }
 
-void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, float scale) {
+void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale) {
   for (const HouseAds::Banner& banner : ads.banners()) {
-    UiRect r = HouseAds::placeBanner(banner, screen, scale);
+    UiRect r = HouseAds::placeBanner(banner, safe, scale);
     painter_.quad(r, Vec4(0.96f, 0.96f, 0.9f, 1.f));
     UiRect inner{r.min + Vec2(2.f), r.max - Vec2(2.f)};
     painter_.quad(inner, Vec4(0.25f, 0.35f, 0.55f, 1.f));
@@ -160,7 +161,7 @@ void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, float scale) {
     painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 0.97f));
     painter_.text(full, "Bayline\nhouse advert\n" + ads.config().interstitialUnit, 40.f * scale, Vec4(1.f),
                   UiPainter::Align::Center);
-    UiRect close = HouseAds::closeButtonRect(screen, scale);
+    UiRect close = HouseAds::closeButtonRect(safe, scale);
     painter_.quad(close, Vec4(0.9f, 0.9f, 0.9f, 0.9f), Shape::Disc);
     painter_.text(close, "X", close.size().y * 0.5f, Vec4(0.1f, 0.1f, 0.1f, 1.f), UiPainter::Align::Center);
   }

@@ -184,7 +184,8 @@ void WebGame::routeToInterstitial(Input& input, Vec2 screen) {
   auto* ads = dynamic_cast<HouseAds*>(&engine().ads());
   if (!ads || !ads->interstitialShowing()) return;
   // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
+  if (input.pointerDown())
+    ads->tap(input.pointerPosition(), engine().system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
   input.beginFrame();
   input.setPointer(input.pointerPosition(), false);
   input.setTouches({});
@@ -225,7 +226,7 @@ std::string WebGame::stateJson() const {
   if (auto* ads = dynamic_cast<HouseAds*>(&e.ads()); ads && ads->interstitialShowing()) {
     // The full-screen advert's close button, in CSS pixels.
     const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
-    const UiRect r = HouseAds::closeButtonRect(screen, Canvas().scaleFor(screen));
+    const UiRect r = HouseAds::closeButtonRect(e.system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
     const Vec2 at = r.min / pixelRatio_, size = r.size() / pixelRatio_;
     std::snprintf(numbers, sizeof numbers, ",\"advertClose\":\"%.1f %.1f %.1f %.1f\"", static_cast<double>(at.x),
                   static_cast<double>(at.y), static_cast<double>(size.x), static_cast<double>(size.y));
@@ -241,12 +242,12 @@ std::string WebGame::stateJson() const {
   if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
     static const char* const kNames[] = {"Throttle", "Brake", "Left", "Right", "Handbrake", "Wheel", "Joystick"};
     static_assert(std::size(kNames) == DrivingControls::kControlCount);
-    const float cssWidth = static_cast<float>(width_) / pixelRatio_, cssHeight = static_cast<float>(height_) / pixelRatio_;
+    const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
     bool first = true;
-    for (const auto& w : controls->layout(kit.controlScheme())) {
+    for (const auto& w : controls->layout(kit.controlScheme(), screen, e.system<UiSystem>().safeArea())) {
       std::snprintf(numbers, sizeof numbers, "%s{\"control\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"r\":%.1f}",
-                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x * cssWidth),
-                    static_cast<double>(w.centre.y * cssHeight), static_cast<double>(w.radius * cssHeight));
+                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x / pixelRatio_),
+                    static_cast<double>(w.centre.y / pixelRatio_), static_cast<double>(w.radius / pixelRatio_));
       json += numbers;
       first = false;
     }

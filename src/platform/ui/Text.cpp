@@ -6,6 +6,14 @@
 
 namespace bl {
 
+std::string Text::shown() const {
+  if (!upperCase) return text_;
+  std::string out = text_;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 BL_REGISTER_CLASS(Text, [](auto& c) {
   c.custom(
       "text", "string",
@@ -19,6 +27,7 @@ BL_REGISTER_CLASS(Text, [](auto& c) {
   c.field("color", &Text::color);
   enumField(c, "align", &Text::align,
             {{"Left", Text::Align::Left}, {"Center", Text::Align::Center}, {"Right", Text::Align::Right}});
+  c.field("upperCase", &Text::upperCase);
 });
 
 }  // namespace bl

@@ -45,12 +45,21 @@ class UiSystem : public EngineSystem {
     Canvas* canvas = nullptr;
     float scale = 1.f;  // window pixels per canvas unit
     Vec2 size{0.f};     // canvas units
+    UiRect safe;        // the safe area, canvas units
+    bool portrait = false;      // laid out with the portrait placements
     size_t first = 0, end = 0;  // its elements
   };
 
   // The window (or browser canvas) size in pixels, as the host reports it.
   void setWindowSize(Vec2 pixels);
   Vec2 windowSize() const { return window_; }
+  // The screen's safe-area insets in window pixels, as the host reports
+  // them (the browser's notch and rounded corners, the desktop's margin);
+  // none unless set.
+  void setSafeInsets(const Insets& pixels) { insets_ = pixels; }
+  const Insets& safeInsets() const { return insets_; }
+  // The safe part of the window: pixels, origin top-left.
+  UiRect safeArea() const { return insets_.safeArea(window_); }
 
   // Lays out every active canvas of the loaded scene. Runs at frameEnd,
   // after destruction, so between frames the views below hold live objects
@@ -95,6 +104,7 @@ class UiSystem : public EngineSystem {
   static constexpr size_t kMaxTracked = 11;  // ten fingers and the mouse
 
   void layoutObject(Object& object, const UiRect& parent, Button* owner, int canvas);
+  UiRect toCanvas(const CanvasView& view, const UiRect& windowRect) const;
   void pointerDown(int id, Vec2 at);
   void pointerHeld(int id, Vec2 at);
   void pointerUp(int id, Vec2 at);
@@ -104,6 +114,7 @@ class UiSystem : public EngineSystem {
   UiRect toWindow(const CanvasView& view, const UiRect& rect) const;
 
   Vec2 window_{1280.f, 720.f};
+  Insets insets_;
   std::vector<Element> elements_;
   std::vector<CanvasView> canvases_;
   std::vector<CanvasView> canvasRoots_;  // scene order, as of rootsVersion_
@@ -111,6 +122,7 @@ class UiSystem : public EngineSystem {
   const Scene* rootsScene_ = nullptr;
   uint64_t rootsVersion_ = 0;
   Vec2 laidOutFor_{0.f};  // the window size of the last layout
+  Insets laidOutInsets_;  // and its safe-area insets
   std::vector<Ref<Button>> clicks_;
   std::vector<Ref<Button>> running_;
   Tracked tracked_[kMaxTracked];
