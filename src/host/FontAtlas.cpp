@@ -116,6 +116,32 @@ float FontAtlas::measure(std::string_view text, float size) const {
   return x * size / kBakeSize;
 }
 
+void FontAtlas::wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    std::string line;
+    size_t word = 0;
+    while (word <= paragraph.size()) {
+      size_t space = paragraph.find(' ', word);
+      if (space == std::string_view::npos) space = paragraph.size();
+      std::string candidate = line.empty() ? std::string(paragraph.substr(word, space - word))
+                                           : line + " " + std::string(paragraph.substr(word, space - word));
+      if (!line.empty() && measure(candidate, size) > width) {
+        lines.push_back(line);
+        line = std::string(paragraph.substr(word, space - word));
+      } else {
+        line = std::move(candidate);
+      }
+      word = space + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+}
+
 std::vector<uint8_t> FontAtlas::rasterise(std::string_view text, int width, int height, const Vec4& ink,
                                           const Vec4& background) const {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);

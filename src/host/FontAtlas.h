@@ -42,6 +42,12 @@ class FontAtlas {
   float measure(std::string_view text, float size) const;
   float ascent(float size) const { return ascent_ * size; }   // above the baseline
   float descent(float size) const { return descent_ * size; }  // below it, positive
+  // The distance from one line of a label to the next.
+  float lineHeight(float size) const { return (ascent(size) + descent(size)) * 1.1f; }
+  // The lines a label of `text` at `size` pixels shows in a box `width`
+  // wide: split at '\n' and wrapped at spaces (a word wider than the box
+  // stands on a line of its own, wider than the box).
+  void wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const;
 
   // `text` in `ink` on `background`, centred in a width x height RGBA image.
   std::vector<uint8_t> rasterise(std::string_view text, int width, int height, const Vec4& ink,

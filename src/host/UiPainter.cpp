@@ -138,38 +138,12 @@ void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint 
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
-void UiPainter::wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view paragraph = text.substr(start, end - start);
-    std::string line;
-    size_t word = 0;
-    while (word <= paragraph.size()) {
-      size_t space = paragraph.find(' ', word);
-      if (space == std::string_view::npos) space = paragraph.size();
-      std::string candidate = line.empty() ? std::string(paragraph.substr(word, space - word))
-                                           : line + " " + std::string(paragraph.substr(word, space - word));
-      if (!line.empty() && font_.measure(candidate, size) > width) {
-        lines.push_back(line);
-        line = std::string(paragraph.substr(word, space - word));
-      } else {
-        line = std::move(candidate);
-      }
-      word = space + 1;
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-}
-
 void UiPainter::text(const UiRect& rect, std::string_view text, float size, const Vec4& color, Align align) {
   if (!font_.loaded() || text.empty() || size <= 0.f || color.a <= 0.f) return;
   std::vector<std::string> lines;
-  wrap(text, size, rect.size().x, lines);
+  font_.wrap(text, size, rect.size().x, lines);
   use(Stage::Glyph, 0);
-  const float lineHeight = (font_.ascent(size) + font_.descent(size)) * 1.1f;
+  const float lineHeight = font_.lineHeight(size);
   float top = rect.center().y - lineHeight * static_cast<float>(lines.size()) * 0.5f;
   for (const std::string& line : lines) {
     float width = font_.measure(line, size);

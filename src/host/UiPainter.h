@@ -51,7 +51,6 @@ class UiPainter {
   enum class Stage { Rect, Glyph, Shape };
   void use(Stage stage, GLuint texture);
   void flush();
-  void wrap(std::string_view text, float size, float width, std::vector<std::string>& lines) const;
 
   const FontAtlas& font_;
   ShaderProgram programs_[3];  // by Stage

@@ -3,6 +3,7 @@
 // argument, and broken bindings refuse the file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -305,7 +306,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SafeAreaAndTurn,
                          ::testing::Values(SafeCase{"phone upright, notch and home bar", {390.f, 844.f}, {0.f, 47.f, 0.f, 34.f}},
                                            SafeCase{"phone sideways, notch on the left", {844.f, 390.f}, {47.f, 0.f, 47.f, 21.f}},
                                            SafeCase{"desktop margin", {1280.f, 720.f}, Insets::uniform(8.f)},
-                                           SafeCase{"no insets", {1024.f, 768.f}, {}}));
+                                           SafeCase{"no insets", {1024.f, 768.f}, {}}),
+                         [](const ::testing::TestParamInfo<SafeCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(RectTransformTest, TheUprightPlacementFromTheSceneForm) {
   Engine engine;
