@@ -265,8 +265,11 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
     for (const HouseAds::Banner& b : row.banners())
       banners.push_back({HouseAds::placeBanner(b, safe, adScale), positionName(b.position)});
   }
-  for (const HouseAds::Banner& b : banners_)
-    banners.push_back({HouseAds::placeBanner(b, safe, adScale), positionName(b.position)});
+  for (const HouseAds::Banner& b : banners_) {
+    const UiRect r = HouseAds::placeBanner(b, safe, adScale);
+    if (std::none_of(banners.begin(), banners.end(), [&](const Banner& x) { return x.rect.min == r.min && x.rect.max == r.max; }))
+      banners.push_back({r, positionName(b.position)});
+  }
   const UiRect close = HouseAds::closeButtonRect(safe, adScale);
 
   // Buttons a finger can reach.
