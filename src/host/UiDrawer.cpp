@@ -1,5 +1,7 @@
 #include "host/UiDrawer.h"
 
+#include <cstring>
+
 #include "host/TextureCache.h"
 #include "platform/Engine.h"
 #include "platform/ads/HouseAds.h"
@@ -143,7 +145,9 @@ void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme schem
     if (controls.pressed(w.control)) color = Vec4(Vec3(color) * 1.3f, 0.85f);
     UiRect rect = square(centre, radius);
     painter_.quad(rect, color, look->shape);
-    painter_.text(rect, look->label, radius * 0.6f, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
+    // A word shrinks to stay inside its pedal; a glyph fills more of it.
+    const float size = radius * (std::strlen(look->label) > 2 ? 0.42f : 0.6f);
+    painter_.text(rect, look->label, size, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
   }
 }
 
@@ -158,7 +162,7 @@ void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, flo
   }
   if (ads.interstitialShowing()) {
     UiRect full{Vec2(0.f), screen};
-    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 0.97f));
+    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 1.f));  // opaque: nothing of the game reads through
     painter_.text(full, "Bayline\nhouse advert\n" + ads.config().interstitialUnit, 40.f * scale, Vec4(1.f),
                   UiPainter::Align::Center);
     UiRect close = HouseAds::closeButtonRect(safe, scale);
