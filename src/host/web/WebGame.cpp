@@ -24,6 +24,8 @@
 namespace bl::host::web {
 namespace {
 
+constexpr float kScreenMargin = 8.f;  // CSS pixels
+
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
@@ -142,6 +144,12 @@ void WebGame::frame(float seconds) {
   input_->setPixelScale(pixelRatio_);
   Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
   engine().system<UiSystem>().setWindowSize(screen);
+  // The notch, rounded corners and home bar the page measures, and never
+  // less than a small margin: buttons keep clear of them.
+  float css[4] = {0.f, 0.f, 0.f, 0.f};  // left, top, right, bottom
+  EM_ASM({ var s = bayline.safeArea(); for (var i = 0; i < 4; ++i) HEAPF32[($0 >> 2) + i] = s[i]; }, css);
+  auto inset = [this](float v) { return std::max(v, kScreenMargin) * pixelRatio_; };
+  engine().system<UiSystem>().setSafeInsets(Insets{inset(css[0]), inset(css[1]), inset(css[2]), inset(css[3])});
   Input& input = engine().input();
 
   if (autoplay_.active()) {
@@ -230,6 +238,14 @@ std::string WebGame::stateJson() const {
     const Vec2 at = r.min / pixelRatio_, size = r.size() / pixelRatio_;
     std::snprintf(numbers, sizeof numbers, ",\"advertClose\":\"%.1f %.1f %.1f %.1f\"", static_cast<double>(at.x),
                   static_cast<double>(at.y), static_cast<double>(size.x), static_cast<double>(size.y));
+    json += numbers;
+  }
+  {
+    // The safe area the layout keeps to, in CSS pixels: left, top, right, bottom.
+    const Insets& in = e.system<UiSystem>().safeInsets();
+    std::snprintf(numbers, sizeof numbers, ",\"safe\":[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(in.left / pixelRatio_),
+                  static_cast<double>(in.top / pixelRatio_), static_cast<double>(in.right / pixelRatio_),
+                  static_cast<double>(in.bottom / pixelRatio_));
     json += numbers;
   }
   VehicleKit& kit = e.system<VehicleKit>();
