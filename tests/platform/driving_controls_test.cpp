@@ -36,6 +36,7 @@ const Screen kScreens[] = {
     {"phone upright", {390.f, 844.f}, {0.f, 47.f, 0.f, 34.f}, true},
     {"phone sideways", {844.f, 390.f}, {47.f, 0.f, 47.f, 21.f}, true},
     {"small phone", {360.f, 800.f}, Insets::uniform(8.f), true},
+    {"smallest phone", {320.f, 568.f}, Insets::uniform(8.f), true},
     {"tablet upright", {768.f, 1024.f}, {0.f, 24.f, 0.f, 20.f}, false},
     {"tablet sideways", {1024.f, 768.f}, {0.f, 24.f, 0.f, 20.f}, false},
     {"desktop", {1280.f, 720.f}, Insets::uniform(8.f), false},

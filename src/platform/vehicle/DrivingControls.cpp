@@ -51,7 +51,7 @@ constexpr float kUnits = 720.f;
 constexpr float kMargin = 24.f;  // from the safe area's edges
 constexpr float kGap = 24.f;     // between neighbours
 constexpr float kPedal = 72.f;   // the radius of the pedals and the arrows
-constexpr float kHandbrake = 60.f;
+constexpr float kHandbrake = 64.f;  // 9 mm across even on a phone 320 CSS px wide
 constexpr float kWheel = 120.f;
 constexpr float kStick = 110.f;
 }  // namespace
