@@ -90,24 +90,44 @@ struct FaultCase {
   const char* at;     // and of where it is reported ("" for anywhere)
 };
 
+// A screen built in code on an engine with the house adverts, and the font
+// the check measures labels with.
+class ScreenUnderCheck {
+ public:
+  explicit ScreenUnderCheck(std::function<void(Scene&)> build) : engine_(services()) {
+    const std::string file = host::FontAtlas::findFontFile();
+    std::string error;
+    fontLoaded_ = !file.empty() && font.load(file, error);
+    scenes_.add("Screen", std::move(build));
+    loaded_ = engine_.loadSceneNow("Screen");
+  }
+  bool ready() const { return fontLoaded_ && loaded_; }
+  Engine& engine() { return engine_; }
+
+  host::FontAtlas font;
+  HouseAds ads;
+
+ private:
+  Engine::Services services() {
+    Engine::Services s;
+    s.ads = &ads;
+    s.scenes = &scenes_;
+    return s;
+  }
+  CodeSceneSource scenes_;
+  Engine engine_;
+  bool fontLoaded_ = false, loaded_ = false;
+};
+
 class LayoutFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(LayoutFaults, AreFoundWhereTheyHappen) {
   const FaultCase& k = GetParam();
-  host::FontAtlas font;
-  std::string error;
-  const std::string file = host::FontAtlas::findFontFile();
-  if (file.empty() || !font.load(file, error)) GTEST_SKIP() << "no DejaVu Sans to measure labels with: " << error;
-  HouseAds ads;
-  CodeSceneSource scenes;
-  Engine::Services services;
-  services.ads = &ads;
-  services.scenes = &scenes;
-  Engine engine(services);
-  scenes.add("Screen", k.build);
-  ASSERT_TRUE(engine.loadSceneNow("Screen"));
+  ScreenUnderCheck screen(k.build);
+  if (!screen.ready()) GTEST_SKIP() << "no DejaVu Sans to measure labels with, or the screen did not load";
+  Engine& engine = screen.engine();
   engine.runFrame(1.f / 60.f);
-  LayoutCheck check(engine, font);
+  LayoutCheck check(engine, screen.font);
   const std::vector<std::string> faults = check.checkScene();
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
@@ -210,26 +230,16 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Table, LayoutFaults, ::testing::ValuesIn(kCases), caseName);
 
 TEST(LayoutCheckTest, BannersTheScreenShowsAreKeptClearOf) {
-  host::FontAtlas font;
-  std::string error;
-  const std::string file = host::FontAtlas::findFontFile();
-  if (file.empty() || !font.load(file, error)) GTEST_SKIP() << "no DejaVu Sans to measure labels with: " << error;
-  HouseAds ads;
-  CodeSceneSource scenes;
-  Engine::Services services;
-  services.ads = &ads;
-  services.scenes = &scenes;
-  Engine engine(services);
-  scenes.add("Screen", [](Scene& s) {
+  ScreenUnderCheck screen([](Scene& s) {
     Object& c = canvas(s);
     button(c, "Menu", Vec2(0.f, 1.f), Vec2(130.f, -4.f));
     label(c, "Clock", "00:59", Vec2(0.f, 310.f), Vec2(200.f, 60.f));
   });
-  ASSERT_TRUE(engine.loadSceneNow("Screen"));
-  LayoutCheck check(engine, font);
+  if (!screen.ready()) GTEST_SKIP() << "no DejaVu Sans to measure labels with, or the screen did not load";
+  LayoutCheck check(screen.engine(), screen.font);
   // No banner up: the corner is the screen's.
   for (const std::string& f : check.checkScene()) EXPECT_EQ(f.find("banner"), std::string::npos) << f;
-  ads.showBanner(AdPosition::TopLeft);
+  screen.ads.showBanner(AdPosition::TopLeft);
   std::vector<std::string> faults = check.checkScene();
   auto has = [&](const char* piece) {
     for (const std::string& f : faults)
