@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the release build's tests,
-# the content check, the web syntax check, the sanitizer build's tests and
+# the content check, the layout check, the web syntax check, the sanitizer build's tests and
 # short fuzzing runs. Exits non-zero on the first failure.
 #   scripts/test.sh           everything
 #   scripts/test.sh --quick   release tests only (no sanitizers, no fuzzing)
@@ -24,6 +24,9 @@ ctest --preset release -j "$jobs"
 
 step "content check"
 build/release/bayline --check-content
+
+step "layout check (every scene and panel at phone, tablet and desktop sizes)"
+build/release/bayline --check-layout
 
 step "web syntax check"
 scripts/check-web-syntax.sh

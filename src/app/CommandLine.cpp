@@ -22,6 +22,8 @@ void CommandLine::addOptions(CLI::App& app) {
       },
       "Seed of the C library's random numbers");
   app.add_flag("--check-content", checkContent, "Check every scene, prefab and asset file, then exit");
+  app.add_flag("--check-layout", checkLayout,
+               "Lay every scene and panel out at phone, tablet and desktop sizes; print what does not fit, then exit");
   app.add_flag("--fullscreen", fullscreen, "Desktop: fill the screen");
   app.add_option("--window", window, "Desktop: window size WxH");
   app.add_option("--fps-cap", fpsCap, "Desktop: frames per second at most (0: vsync only)")->check(CLI::Range(0, 1000));

@@ -16,6 +16,7 @@ class CommandLine {
 
   bool headless = false;
   bool checkContent = false;
+  bool checkLayout = false;
   std::string script;  // "-" for standard input
   std::string scene;
   std::string dataDir;

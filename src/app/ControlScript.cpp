@@ -90,7 +90,7 @@ const ControlScript::Command* ControlScript::command(std::string_view name) {
       {"scene", {&ControlScript::scene, 0, 0, "scene"}},
       {"timescale", {&ControlScript::timescale, 0, 0, "timescale"}},
       {"move", {&ControlScript::move, 4, 5, "move PATH X Y Z [YAW]"}},
-      {"screenshot", {&ControlScript::screenshot, 1, 1, "screenshot FILE"}},
+      {"screenshot", {&ControlScript::screenshot, 1, 2, "screenshot FILE [WIDTHxHEIGHT]"}},
       {"quit", {&ControlScript::quit, 0, 0, "quit"}},
   };
   auto it = commands.find(name);
@@ -292,10 +292,14 @@ std::string ControlScript::screenshot(const Args& a) {
 #ifdef BAYLINE_HAS_DESKTOP
   // Drawn in a hidden window of its own, so it needs a display (X11 or
   // SDL's offscreen driver) but no open game window.
+  int width = kScreenshotWidth, height = kScreenshotHeight;
+  char tail = 0;
+  if (a.size() == 2 && (std::sscanf(a[1].c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width < 64 ||
+                        height < 64 || width > 8192 || height > 8192))
+    return error("screenshot takes a size WIDTHxHEIGHT, each 64 to 8192, e.g. 390x844");
   if (!host::displayAvailable()) return error("no display to draw a screenshot on");
   std::string why;
-  if (!host::renderScreenshot(runner_.engine(), a[0], kScreenshotWidth, kScreenshotHeight, why,
-                              runner_.app().contentDir()))
+  if (!host::renderScreenshot(runner_.engine(), a[0], width, height, why, runner_.app().contentDir()))
     return error(why);
   return "screenshot " + a[0];
 #else

@@ -15,7 +15,7 @@
 //   scene                 -> scene NAME INDEX
 //   timescale             -> timescale F
 //   move PATH X Y Z [YAW] -> moved PATH
-//   screenshot FILE       -> screenshot FILE        (where a renderer exists)
+//   screenshot FILE [WxH] -> screenshot FILE        (where a renderer exists; 1280x720 unless given)
 //   quit                  -> quit
 #include <string>
 #include <string_view>

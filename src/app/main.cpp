@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/LayoutCheck.h"
 #include "app/bot/Autoplay.h"
 #include "app/replay/ReplayCommand.h"
 #include "content/ContentChecker.h"
@@ -138,6 +139,14 @@ int main(int argc, char** argv) {
   if (cli.seedGiven) std::srand(cli.seed);
 
   if (cli.checkContent) return checkContent(cli);
+#ifdef BAYLINE_HAS_DESKTOP
+  if (cli.checkLayout) return bl::LayoutCheck::run(cli.contentDir, std::cout, std::cerr) == 0 ? 0 : 1;
+#else
+  if (cli.checkLayout) {
+    std::cerr << "--check-layout: this build has no font renderer to measure labels with\n";
+    return 1;
+  }
+#endif
 
   // ---- Modes of the other front ends (see the options above) ---------------
   if (autoplay->count() > 0) return runAutoplay(cli, autoplayModes);

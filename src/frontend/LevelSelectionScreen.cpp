@@ -27,7 +27,8 @@ Object* nearest(const std::vector<Ref<Object>>& objects, int32_t index) {
 
 // Puts a ring on a button. On screen a UI object sits where its rectangle
 // is anchored, not at its transform, so a ring that shares the button's
-// parent also takes the button's anchoring.
+// parent also takes the button's anchoring, upright as well (its own size
+// stays its own).
 void moveTo(const Ref<Object>& ring, const Object* target) {
   if (!ring || !target) return;
   ring->setPosition(target->position());
@@ -38,6 +39,10 @@ void moveTo(const Ref<Object>& ring, const Object* target) {
     ringRect->anchorMax = targetRect->anchorMax;
     ringRect->pivot = targetRect->pivot;
     ringRect->anchoredPosition = targetRect->anchoredPosition;
+    ringRect->portrait.anchorMin = targetRect->portrait.anchorMin;
+    ringRect->portrait.anchorMax = targetRect->portrait.anchorMax;
+    ringRect->portrait.pivot = targetRect->portrait.pivot;
+    ringRect->portrait.anchoredPosition = targetRect->portrait.anchoredPosition;
   }
 }
 

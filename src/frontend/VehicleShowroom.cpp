@@ -53,6 +53,7 @@ void VehicleShowroom::start() {
     CarIndex = 0;
   }
   showBalance();
+  if (StatusTxt) ownedColour_ = StatusTxt->color;
   for (size_t i = 0; i < Vehicles.size(); ++i) store.writeIfMissing(ProgressStore::carPurchasedKey(static_cast<int>(i)), 0);
   UpdateVehicleGui();
   MenuCommon::applySoundSwitch(engine(), 0);
@@ -79,6 +80,7 @@ void VehicleShowroom::UpdateVehicleGui() {
   show(SelectBtn, isOwned);
   show(BuyBtn, !isOwned);
   setText(StatusTxt, CarIndex == 0 ? "Status : FREE" : isOwned ? "Status : OWNED" : "Status : Locked");
+  if (StatusTxt) StatusTxt->color = CarIndex == 0 || isOwned ? ownedColour_ : kLockedColour;
 }
 
 void VehicleShowroom::NavRight() {

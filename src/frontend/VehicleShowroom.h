@@ -27,6 +27,9 @@ struct VehicleShowroomMode {
 class VehicleShowroom : public Behaviour {
  public:
   static constexpr float kLoadingWaitSeconds = 0.5f;  // scaled, before and after the loading panel
+  // "Locked" reads in a colour of its own, never in that of "FREE" and
+  // "OWNED" (the status label's colour in the scene).
+  static constexpr Vec4 kLockedColour{1.f, 0.52f, 0.42f, 1.f};
 
   std::vector<Ref<Object>> Vehicles;  // element i is vehicle number i
   Ref<Object> DefPos;                 // display spot
@@ -71,6 +74,8 @@ class VehicleShowroom : public Behaviour {
   explicit VehicleShowroom(const VehicleShowroomMode& mode) : mode_(mode) {}
 
  private:
+  Vec4 ownedColour_{1.f};  // the status label's colour in the scene
+
   bool owned(int index) const;
   bool inRange(int index) const { return index >= 0 && index < static_cast<int>(Vehicles.size()); }
   int32_t priceOf(int index) const;

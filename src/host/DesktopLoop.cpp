@@ -94,6 +94,7 @@ bool DesktopLoop::frame(float seconds) {
   window_.drawableSize(w, h);
   Vec2 screen(static_cast<float>(w), static_cast<float>(h));
   engine_.system<UiSystem>().setWindowSize(screen);
+  engine_.system<UiSystem>().setSafeInsets(Insets::uniform(kScreenMargin * window_.pixelScale()));
   // The engine clears the input's edges at the end of each frame.
   Input& input = engine_.input();
   input_.apply(input);
@@ -176,7 +177,8 @@ void DesktopLoop::routeToInterstitial(Input& input, Vec2 screen) {
   auto* ads = dynamic_cast<HouseAds*>(&engine_.ads());
   if (!ads || !ads->interstitialShowing()) return;
   // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
+  if (input.pointerDown())
+    ads->tap(input.pointerPosition(), engine_.system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
   input.beginFrame();
   input.setPointer(input.pointerPosition(), false);
   input.setTouches({});

@@ -29,6 +29,9 @@ class DesktopLoop {
   // A frame never advances the game by more than this (seconds), so a stall
   // (a slow disk, a dragged window) does not fling the car.
   static constexpr float kMaxFrameSeconds = 0.1f;
+  // Buttons keep this far (pixels) from the window's edges: a desktop
+  // window has no notch, but a control flush with the frame is hard to hit.
+  static constexpr float kScreenMargin = 8.f;
 
   DesktopLoop(Engine& engine, DesktopOptions options);
   ~DesktopLoop();

@@ -15,7 +15,7 @@ void DrivingTouchRouter::route(Engine& engine, Vec2 screen) {
   free_.clear();
   for (const Touch& t : engine.input().touches())
     if (!ui.coversPoint(t.position)) free_.push_back(t);
-  controls->handleTouches(free_, screen, kit.controlScheme());
+  controls->handleTouches(free_, screen, ui.safeArea(), kit.controlScheme());
 }
 
 }  // namespace bl::host

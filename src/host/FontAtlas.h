@@ -42,7 +42,8 @@ class FontAtlas {
   float measure(std::string_view text, float size) const;
   float ascent(float size) const { return ascent_ * size; }   // above the baseline
   float descent(float size) const { return descent_ * size; }  // below it, positive
-
+  // The distance from one line of a label to the next.
+  float lineHeight(float size) const { return (ascent(size) + descent(size)) * 1.1f; }
   // `text` in `ink` on `background`, centred in a width x height RGBA image.
   std::vector<uint8_t> rasterise(std::string_view text, int width, int height, const Vec4& ink,
                                  const Vec4& background) const;

@@ -34,11 +34,13 @@ class TextLayout {
   size_t lineCount() const { return lines_; }
   size_t glyphCount() const { return glyphs_.size(); }
 
- private:
-  // Calls `line(view)` for each line of the wrapped text, in order; the
-  // views point into `text`.
+  // Calls `line(view)` for each line of `text` wrapped to `width` pixels,
+  // in order; the views point into `text`. A word wider than the width
+  // stands on a line of its own.
   template <class F>
   static void wrap(const FontAtlas& font, std::string_view text, float size, float width, F&& line);
+
+ private:
 
   std::string text_;
   float size_ = -1.f;
@@ -48,5 +50,36 @@ class TextLayout {
   std::vector<GlyphQuad> scratch_;
   size_t lines_ = 0;
 };
+
+template <class F>
+void TextLayout::wrap(const FontAtlas& font, std::string_view text, float size, float width, F&& line) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view paragraph = text.substr(start, end - start);
+    // The line so far is paragraph[from, to): its words and the single
+    // spaces between them, as written; a line never starts with a space.
+    size_t from = 0, to = 0;
+    size_t word = 0;
+    while (word <= paragraph.size()) {
+      size_t space = paragraph.find(' ', word);
+      if (space == std::string_view::npos) space = paragraph.size();
+      if (to == from) {
+        from = word;
+        to = space;
+      } else if (font.measure(paragraph.substr(from, space - from), size) > width) {
+        line(paragraph.substr(from, to - from));
+        from = word;
+        to = space;
+      } else {
+        to = space;
+      }
+      word = space + 1;
+    }
+    line(paragraph.substr(from, to - from));
+    start = end + 1;
+  }
+}
 
 }  // namespace bl::host

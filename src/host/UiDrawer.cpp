@@ -1,5 +1,7 @@
 #include "host/UiDrawer.h"
 
+#include <cstring>
+
 #include "host/TextureCache.h"
 #include "platform/Engine.h"
 #include "platform/ads/HouseAds.h"
@@ -79,13 +81,14 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
   // is inactive (intro camera, barrier cut-scene) are not registered at all.
   VehicleKit& kit = engine.system<VehicleKit>();
   if (const DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
-    drawControls(*controls, kit.controlScheme(), screen);
+    drawControls(*controls, kit.controlScheme(), screen, ui.safeArea());
   drawCanvases(ui);
   dropUnusedLabels();
   if (auto* ads = dynamic_cast<const HouseAds*>(&engine.ads())) {
-    // The banners scale as a default 1280x720 canvas would.
+    // The banners scale as a default 1280x720 canvas would, and keep to the
+    // safe area as the game's own buttons do.
     Canvas reference;
-    drawAds(*ads, screen, reference.scaleFor(screen));
+    drawAds(*ads, screen, ui.safeArea(), reference.scaleFor(screen));
   }
   painter_.end();
 }
@@ -117,7 +120,7 @@ void UiDrawer::drawCanvases(UiSystem& ui) {
         Label& label = labels_[text];
         label.drawn = frame_;
         ++labelsDrawn_;
-        label.layout.update(painter_.font(), text->text(), text->fontSize * view.scale, e.windowRect.size().x,
+        label.layout.update(painter_.font(), text->shown(), text->fontSize * view.scale, e.windowRect.size().x,
                             alignOf(text->align));
         painter_.text(e.windowRect, label.layout, color);
       }
@@ -132,10 +135,10 @@ void UiDrawer::dropUnusedLabels() {
     it = it->second.drawn == frame_ ? std::next(it) : labels_.erase(it);
 }
 
-void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen) {
-  for (const DrivingControls::Widget& w : controls.layout(scheme)) {
-    Vec2 centre = w.centre * screen;
-    float radius = w.radius * screen.y;
+void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen, const UiRect& safe) {
+  for (const DrivingControls::Widget& w : controls.layout(scheme, screen, safe)) {
+    const Vec2 centre = w.centre;
+    const float radius = w.radius;
     const ControlLook* look = &kControlLooks[0];
     for (const ControlLook& l : kControlLooks)
       if (l.control == w.control) look = &l;
@@ -159,13 +162,15 @@ void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme schem
     if (controls.pressed(w.control)) color = Vec4(Vec3(color) * 1.3f, 0.85f);
     UiRect rect = square(centre, radius);
     painter_.quad(rect, color, look->shape);
-    painter_.text(rect, look->label, radius * 0.6f, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
+    // A word shrinks to stay inside its pedal; a glyph fills more of it.
+    const float size = radius * (std::strlen(look->label) > 2 ? 0.42f : 0.6f);
+    painter_.text(rect, look->label, size, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
   }
 }
 
-void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, float scale) {
+void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale) {
   for (const HouseAds::Banner& banner : ads.banners()) {
-    UiRect r = HouseAds::placeBanner(banner, screen, scale);
+    UiRect r = HouseAds::placeBanner(banner, safe, scale);
     painter_.quad(r, Vec4(0.96f, 0.96f, 0.9f, 1.f));
     UiRect inner{r.min + Vec2(2.f), r.max - Vec2(2.f)};
     painter_.quad(inner, Vec4(0.25f, 0.35f, 0.55f, 1.f));
@@ -174,10 +179,10 @@ void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, float scale) {
   }
   if (ads.interstitialShowing()) {
     UiRect full{Vec2(0.f), screen};
-    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 0.97f));
+    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 1.f));  // opaque: nothing of the game reads through
     painter_.text(full, "Bayline\nhouse advert\n" + ads.config().interstitialUnit, 40.f * scale, Vec4(1.f),
                   UiPainter::Align::Center);
-    UiRect close = HouseAds::closeButtonRect(screen, scale);
+    UiRect close = HouseAds::closeButtonRect(safe, scale);
     painter_.quad(close, Vec4(0.9f, 0.9f, 0.9f, 0.9f), Shape::Disc);
     painter_.text(close, "X", close.size().y * 0.5f, Vec4(0.1f, 0.1f, 0.1f, 1.f), UiPainter::Align::Center);
   }

@@ -32,8 +32,8 @@ class UiDrawer {
 
  private:
   void drawCanvases(UiSystem& ui);
-  void drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen);
-  void drawAds(const HouseAds& ads, Vec2 screen, float scale);
+  void drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen, const UiRect& safe);
+  void drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale);
   void logOnce(const std::string& message);
   void dropUnusedLabels();
 

@@ -167,6 +167,17 @@ TEST_F(ControlScriptTest, ScreenshotWritesAPng) {
   png.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   EXPECT_EQ(script.execute("screenshot /nonexistent-folder/x.png").rfind("error: ", 0), 0u);
+  // A phone's size, upright.
+  std::string upright = kit.root + "/upright.png";
+  ASSERT_EQ(script.execute("screenshot " + upright + " 390x844"), "screenshot " + upright);
+  std::ifstream tall(upright, std::ios::binary);
+  unsigned char header[24] = {};
+  tall.read(reinterpret_cast<char*>(header), 24);
+  auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  EXPECT_EQ(be32(16), 390);
+  EXPECT_EQ(be32(20), 844);
+  for (const char* bad : {"390", "20x20", "390x844px"})
+    EXPECT_EQ(script.execute("screenshot " + upright + " " + bad).rfind("error: ", 0), 0u) << bad;
 }
 #endif
 

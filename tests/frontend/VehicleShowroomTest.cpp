@@ -98,6 +98,7 @@ struct Showroom : Harness {
     EXPECT_EQ(price->text(), "Price : " + std::to_string(kPrices[index]));
     EXPECT_EQ(status->text(), statusText);
     bool owned = std::string(statusText) != "Status : Locked";
+    EXPECT_EQ(status->color == VehicleShowroom::kLockedColour, !owned) << "Locked in its own colour, FREE and OWNED not";
     EXPECT_EQ(lock->activeSelf(), !owned);
     EXPECT_EQ(buyBtn->activeSelf(), !owned);
     EXPECT_EQ(selectBtn->activeSelf(), owned);

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleKit.h"
 
@@ -38,10 +39,14 @@ TEST_F(HostFixture, DrivingControlsDrawUnderPanelsAndNotWhileTheirObjectIsOff) {
   if (!loop) return;
   VehicleKit& kit = engine->system<VehicleKit>();
   ASSERT_NE(kit.drivingControls(), nullptr);
-  // A point of the throttle pedal below its label.
+  // A point of the throttle pedal below its label, where the loop's first
+  // frame (which sets the window's margin) puts it.
+  ASSERT_TRUE(frames(1));
   Vec2 at(0.f);
-  for (const DrivingControls::Widget& w : kit.drivingControls()->layout(kit.controlScheme()))
-    if (w.control == DrivingControls::Control::Throttle) at = w.centre * Vec2(kWidth, kHeight) + Vec2(0.f, w.radius * kHeight * 0.7f);
+  const Vec2 screen(kWidth, kHeight);
+  for (const DrivingControls::Widget& w :
+       kit.drivingControls()->layout(kit.controlScheme(), screen, engine->system<UiSystem>().safeArea()))
+    if (w.control == DrivingControls::Control::Throttle) at = w.centre + Vec2(0.f, w.radius * 0.7f);
   ASSERT_GT(at.x, 0.f) << "the control scheme shows no throttle pedal";
   const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
 
@@ -73,9 +78,12 @@ TEST_F(HostFixture, AFingerOnAPanelDoesNotWorkTheControlsBeneath) {
   if (!loop) return;
   VehicleKit& kit = engine->system<VehicleKit>();
   ASSERT_NE(kit.drivingControls(), nullptr);
+  ASSERT_TRUE(frames(1));
   Vec2 at(0.f);
-  for (const DrivingControls::Widget& w : kit.drivingControls()->layout(kit.controlScheme()))
-    if (w.control == DrivingControls::Control::Throttle) at = w.centre * Vec2(kWidth, kHeight);
+  const Vec2 screen(kWidth, kHeight);
+  for (const DrivingControls::Widget& w :
+       kit.drivingControls()->layout(kit.controlScheme(), screen, engine->system<UiSystem>().safeArea()))
+    if (w.control == DrivingControls::Control::Throttle) at = w.centre;
   ASSERT_GT(at.x, 0.f) << "the control scheme shows no throttle pedal";
 
   // Held down on the pedal while the panel covers it: the UI takes it.

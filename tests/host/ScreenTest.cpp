@@ -35,8 +35,9 @@ Object& widget(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec
   return o;
 }
 
-// A menu on a 1280x720 reference canvas: a full-screen backdrop, a red
-// "Play" button in the middle, a yellow pause button pinned top-right.
+// A menu on a 1280x720 reference canvas: a full-screen backdrop (to the
+// window's edges, past its margin), a red "Play" button in the middle, a
+// yellow pause button pinned top-right.
 void buildMenu(Scene& s) {
   Object& canvas = s.addRoot("Canvas");
   canvas.addComponent<Canvas>();
@@ -45,6 +46,7 @@ void buildMenu(Scene& s) {
   auto* full = back.getComponent<RectTransform>();
   full->anchorMin = Vec2(0.f);
   full->anchorMax = Vec2(1.f);
+  full->ignoreSafeArea = true;
   Object& play = widget(canvas, "Play", Vec2(0.5f), Vec2(0.f), Vec2(400.f, 160.f), kRed);
   play.addComponent<Button>();
   Object& label = play.addChild("Label");
@@ -84,10 +86,13 @@ TEST_F(HostFixture, MenuShowsItsButtonsWhereTheSceneLaysThemOut) {
   for (int x = kWidth / 2 - 30; x < kWidth / 2 + 30; ++x)
     if (near(pixelAt(image, x, kHeight / 2), Vec3(1.f), 0.2f)) ++white;
   EXPECT_GT(white, 3) << "no label pixels across the button";
-  // The bar (about x 12..243 at this size) is filled over its first quarter only.
-  const int barY = kHeight - 10 - 7;
-  EXPECT_TRUE(near(pixelAt(image, 20, barY), Vec3(kYellow)));
-  EXPECT_TRUE(near(pixelAt(image, 100, barY), Vec3(kBackdrop)));
+  // The bar (x 21..288, y 199..219 at this size: the canvas follows the
+  // window's 240 rows, in from the 8-pixel margin) is filled over its first
+  // quarter only.
+  const int barY = 209;
+  EXPECT_TRUE(near(pixelAt(image, 40, barY), Vec3(kYellow)));
+  EXPECT_TRUE(near(pixelAt(image, 150, barY), Vec3(kBackdrop)));
+  EXPECT_TRUE(near(pixelAt(image, 14, barY), Vec3(kBackdrop))) << "the bar keeps the window's margin";
   // The disabled button: its red half mixed into the backdrop.
   Vec3 faded = pixelAt(image, kWidth - 30, kHeight - 30);
   EXPECT_TRUE(near(faded, glm::mix(Vec3(kBackdrop), Vec3(kRed) * 0.78f, 0.5f), 0.08f)) << faded.r << " " << faded.g;

@@ -67,27 +67,32 @@ INSTANTIATE_TEST_SUITE_P(Table, AdaptiveWidths,
                          ::testing::Values(AdaptiveCase{0, 1280.f}, AdaptiveCase{320, 320.f},
                                            AdaptiveCase{5000, 1280.f}, AdaptiveCase{-40, 1280.f}));
 
-TEST(HouseAdsTest, BannersSitInTheirCornersOfTheScreen) {
+TEST(HouseAdsTest, BannersSitInTheirCornersOfTheSafeArea) {
   HouseAds ads;
-  const Vec2 screen(1920.f, 1080.f);
-  const float s = 1.5f;
+  // A phone on its side: the notch on the left, the home bar at the bottom.
+  const UiRect safe = Insets{141.f, 0.f, 141.f, 63.f}.safeArea(Vec2(2532.f, 1170.f));
+  const float s = 1.625f;
   ads.showBanner(AdPosition::TopRight);
   ads.showRectangleBanner(AdPosition::BottomLeft);
   ads.showBanner(AdPosition::Top);
-  UiRect tr = HouseAds::placeBanner(*ads.bannerAt(AdPosition::TopRight), screen, s);
-  EXPECT_EQ(tr.max.x, 1920.f);
+  UiRect tr = HouseAds::placeBanner(*ads.bannerAt(AdPosition::TopRight), safe, s);
+  EXPECT_EQ(tr.max.x, 2532.f - 141.f);
   EXPECT_EQ(tr.min.y, 0.f);
   EXPECT_EQ(tr.size(), HouseAds::kStandardSize * s);
-  UiRect bl = HouseAds::placeBanner(*ads.bannerAt(AdPosition::BottomLeft), screen, s);
-  EXPECT_EQ(bl.min.x, 0.f);
-  EXPECT_EQ(bl.max.y, 1080.f);
-  UiRect top = HouseAds::placeBanner(*ads.bannerAt(AdPosition::Top), screen, s);
-  EXPECT_EQ(top.center().x, 960.f);
+  UiRect bl = HouseAds::placeBanner(*ads.bannerAt(AdPosition::BottomLeft), safe, s);
+  EXPECT_EQ(bl.min.x, 141.f);
+  EXPECT_EQ(bl.max.y, 1170.f - 63.f);
+  UiRect top = HouseAds::placeBanner(*ads.bannerAt(AdPosition::Top), safe, s);
+  EXPECT_EQ(top.center().x, 1266.f);
+  // Never wider than the safe area it sits in.
+  HouseAds wide({}, 1280.f);
+  wide.showAdaptiveBanner(AdPosition::Top, 0);
+  EXPECT_EQ(HouseAds::placeBanner(*wide.bannerAt(AdPosition::Top), safe, 2.f).size().x, safe.size().x);
 }
 
 TEST(HouseAdsTest, TheInterstitialStaysUpUntilItsCloseButton) {
   HouseAds ads;
-  const Vec2 screen(1280.f, 720.f);
+  const UiRect screen = Insets::uniform(8.f).safeArea(Vec2(1280.f, 720.f));
   EXPECT_FALSE(ads.tap(Vec2(10.f), screen, 1.f));  // nothing up: the tap is the game's
   ads.requestInterstitial();
   EXPECT_TRUE(ads.interstitialReady());
@@ -97,7 +102,13 @@ TEST(HouseAdsTest, TheInterstitialStaysUpUntilItsCloseButton) {
   EXPECT_EQ(ads.interstitialsShown(), 1);
   EXPECT_TRUE(ads.tap(Vec2(640.f, 360.f), screen, 1.f));  // swallowed, stays up
   EXPECT_TRUE(ads.interstitialShowing());
+  // The close button sits top-left in the safe area, a finger wide: clear
+  // of the pause button in the top-right corner.
   UiRect close = HouseAds::closeButtonRect(screen, 1.f);
+  EXPECT_EQ(close.min, Vec2(8.f));
+  EXPECT_EQ(close.size(), Vec2(HouseAds::kCloseButtonSize));
+  EXPECT_TRUE(ads.tap(Vec2(1270.f, 10.f), screen, 1.f));  // the far corner is the advert's
+  EXPECT_TRUE(ads.interstitialShowing());
   EXPECT_TRUE(ads.tap(close.center(), screen, 1.f));
   EXPECT_FALSE(ads.interstitialShowing());
   ads.showInterstitial();  // house ads need no request

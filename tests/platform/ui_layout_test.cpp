@@ -3,6 +3,7 @@
 // argument, and broken bindings refuse the file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -24,7 +25,7 @@ namespace {
 struct AspectCase {
   const char* what;
   Vec2 window;
-  float scale;  // the blend of width and height ratios against 1280x720
+  float scale;  // the canvas follows the shorter side: 720 units across it
 };
 
 class Anchoring : public ::testing::TestWithParam<AspectCase> {};
@@ -83,11 +84,9 @@ TEST_P(Anchoring, CornersBarsAndCentresHoldOnEveryWindowShape) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Anchoring,
                          ::testing::Values(AspectCase{"16:9", {1920.f, 1080.f}, 1.5f},
-                                           AspectCase{"4:3", {1024.f, 768.f}, std::sqrt(0.8f * 768.f / 720.f)},
-                                           AspectCase{"tall phone, landscape", {2340.f, 1080.f},
-                                                      std::sqrt(2340.f / 1280.f * 1.5f)},
-                                           AspectCase{"tall phone, portrait", {1080.f, 2340.f},
-                                                      std::sqrt(1080.f / 1280.f * 2340.f / 720.f)}));
+                                           AspectCase{"4:3", {1024.f, 768.f}, 768.f / 720.f},
+                                           AspectCase{"tall phone, landscape", {2340.f, 1080.f}, 1.5f},
+                                           AspectCase{"tall phone, portrait", {1080.f, 2340.f}, 1.5f}));
 
 TEST(CanvasTest, MatchPicksWidthOrHeight) {
   Canvas c;
@@ -95,6 +94,14 @@ TEST(CanvasTest, MatchPicksWidthOrHeight) {
   EXPECT_FLOAT_EQ(c.scaleFor(Vec2(2560.f, 720.f)), 2.f);
   c.matchWidthOrHeight = 1.f;
   EXPECT_FLOAT_EQ(c.scaleFor(Vec2(2560.f, 720.f)), 1.f);
+  // Upright, the reference turns (720 across, 1280 down) and so does the
+  // match: 1 still follows the shorter side, 0 the longer one.
+  EXPECT_FLOAT_EQ(c.scaleFor(Vec2(390.f, 844.f)), 390.f / 720.f);
+  EXPECT_FLOAT_EQ(c.sizeFor(Vec2(390.f, 844.f)).x, 720.f);
+  c.matchWidthOrHeight = 0.f;
+  EXPECT_FLOAT_EQ(c.scaleFor(Vec2(390.f, 844.f)), 844.f / 1280.f);
+  c.matchWidthOrHeight = 0.5f;
+  EXPECT_NEAR(c.scaleFor(Vec2(390.f, 844.f)), std::sqrt(390.f / 720.f * 844.f / 1280.f), 1e-5f);
   // A minimised window never divides by zero.
   EXPECT_FLOAT_EQ(c.scaleFor(Vec2(0.f, 0.f)), 1.f);
 }
@@ -238,6 +245,109 @@ INSTANTIATE_TEST_SUITE_P(
         BadBinding{"unknown key", Value(Value::Map{{"target", Value("GameManager")}, {"op", Value("Quit")}, {"args", Value(1)}}),
                    "unknown key"},
         BadBinding{"no op", Value(Value::Map{{"target", Value("GameManager")}}), "op:"}));
+
+// A card that stands in a row on a screen lying on its side and moves to
+// a column on one held upright; a back button in the bottom-left corner; a
+// dimming panel that reaches the screen's edges round an OK button.
+struct SafeCase {
+  const char* what;
+  Vec2 window;
+  Insets insets;
+};
+
+class SafeAreaAndTurn : public ::testing::TestWithParam<SafeCase> {};
+
+TEST_P(SafeAreaAndTurn, WidgetsKeepToTheSafeAreaAndTakeTheirUprightPlace) {
+  const SafeCase& k = GetParam();
+  Engine engine;
+  CodeSceneSource scenes;
+  engine.setSceneSource(&scenes);
+  RectTransform *card = nullptr, *back = nullptr, *dim = nullptr, *ok = nullptr;
+  scenes.add("Menu", [&](Scene& s) {
+    Object& canvas = s.addRoot("Canvas");
+    canvas.addComponent<Canvas>();
+    card = place(canvas.addChild("Card"), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(-300.f, 0.f), Vec2(260.f, 300.f));
+    card->portrait.anchoredPosition = Vec2(0.f, 400.f);
+    card->portrait.sizeDelta = Vec2(600.f, 200.f);
+    back = place(canvas.addChild("Back"), Vec2(0.f), Vec2(0.f), Vec2(0.f), Vec2(20.f), Vec2(180.f, 90.f));
+    Object& panel = canvas.addChild("Panel");
+    dim = place(panel, Vec2(0.f), Vec2(1.f), Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+    dim->ignoreSafeArea = true;
+    ok = place(panel.addChild("Ok"), Vec2(0.5f, 0.f), Vec2(0.5f, 0.f), Vec2(0.5f, 0.f), Vec2(0.f), Vec2(200.f, 90.f));
+  });
+  ASSERT_TRUE(engine.loadSceneNow("Menu"));
+  auto& ui = engine.system<UiSystem>();
+  ui.setWindowSize(k.window);
+  ui.setSafeInsets(k.insets);
+  ui.layout();
+  const float s = std::min(k.window.x, k.window.y) / 720.f;
+  const UiRect safe = ui.safeArea();
+  EXPECT_EQ(safe.min, Vec2(k.insets.left, k.insets.top)) << k.what;
+  EXPECT_EQ(safe.max, k.window - Vec2(k.insets.right, k.insets.bottom)) << k.what;
+
+  // 20 units in from the safe area's bottom-left corner, not the screen's.
+  expectNear(back->windowRect().min, Vec2(safe.min.x + 20.f * s, safe.max.y - 110.f * s), "back");
+  // The dimming panel covers the whole screen; its button keeps to the safe area.
+  expectNear(dim->windowRect().min, Vec2(0.f), "panel from the corner");
+  expectNear(dim->windowRect().max, k.window, "panel to the corner");
+  EXPECT_NEAR(ok->windowRect().max.y, safe.max.y, 0.01f) << k.what;
+  // The card: its landscape place, or the upright one.
+  const Vec2 middle = safe.center();
+  if (k.window.y > k.window.x) {
+    expectNear(card->windowRect().center(), middle - Vec2(0.f, 400.f * s), "card upright");
+    expectNear(card->windowRect().size(), Vec2(600.f, 200.f) * s, "card upright size");
+  } else {
+    expectNear(card->windowRect().center(), middle - Vec2(300.f * s, 0.f), "card sideways");
+    expectNear(card->windowRect().size(), Vec2(260.f, 300.f) * s, "card sideways size");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SafeAreaAndTurn,
+                         ::testing::Values(SafeCase{"phone upright, notch and home bar", {390.f, 844.f}, {0.f, 47.f, 0.f, 34.f}},
+                                           SafeCase{"phone sideways, notch on the left", {844.f, 390.f}, {47.f, 0.f, 47.f, 21.f}},
+                                           SafeCase{"desktop margin", {1280.f, 720.f}, Insets::uniform(8.f)},
+                                           SafeCase{"no insets", {1024.f, 768.f}, {}}),
+                         [](const ::testing::TestParamInfo<SafeCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST(RectTransformTest, TheUprightPlacementFromTheSceneForm) {
+  Engine engine;
+  CodeSceneSource scenes;
+  engine.setSceneSource(&scenes);
+  RectTransform* rect = nullptr;
+  scenes.add("S", [&](Scene& s) { rect = s.addRoot("Card").addComponent<RectTransform>(); });
+  ASSERT_TRUE(engine.loadSceneNow("S"));
+  SceneRefs refs(*engine.activeScene());
+  const FieldInfo* portrait = rect->classInfo().findField("portrait");
+  ASSERT_NE(portrait, nullptr);
+  Value form(Value::Map{{"anchoredPosition", Value(Value::Array{Value(0.0), Value(-120.0)})},
+                        {"sizeDelta", Value(Value::Array{Value(640.0), Value(96.0)})}});
+  EXPECT_EQ(portrait->set(*rect, form, refs), "");
+  ASSERT_TRUE(rect->portrait.anchoredPosition && rect->portrait.sizeDelta);
+  EXPECT_EQ(*rect->portrait.sizeDelta, Vec2(640.f, 96.f));
+  EXPECT_FALSE(rect->portrait.anchorMin) << "fields not given keep the landscape value";
+  EXPECT_EQ(portrait->get(*rect).asMap().size(), 2u);
+  EXPECT_NE(portrait->set(*rect, Value(Value::Map{{"position", Value(Value::Array{Value(1.0), Value(2.0)})}}), refs)
+                .find("unknown placement field"),
+            std::string::npos);
+  EXPECT_NE(portrait->set(*rect, Value(Value::Map{{"pivot", Value("middle")}}), refs), "");
+  EXPECT_NE(portrait->set(*rect, Value(3.0), refs), "");
+}
+
+TEST(TextTest, AHeadingInCapitalsKeepsItsText) {
+  Text text;
+  text.setText("Level Failed");
+  EXPECT_EQ(text.shown(), "Level Failed");
+  text.upperCase = true;
+  EXPECT_EQ(text.shown(), "LEVEL FAILED");
+  EXPECT_EQ(text.text(), "Level Failed") << "what the behaviour wrote stays as it was";
+  text.setText("Zone 3: go!");
+  EXPECT_EQ(text.shown(), "ZONE 3: GO!");
+}
 
 TEST(TextTest, FieldsFromTheSceneForm) {
   Engine engine;

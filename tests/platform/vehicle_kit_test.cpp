@@ -172,30 +172,31 @@ TEST_F(VehicleKitTest, TouchesDragTheWheelAndHoldThePedals) {
   load([](Scene& s) { s.addRoot("Controls").addComponent<DrivingControls>(); });
   auto* controls = find("Controls").getComponent<DrivingControls>();
   const Vec2 screen(1000.f, 500.f);
+  const UiRect safe{Vec2(0.f), screen};
   Vec2 wheel(0.f), gas(0.f);
   float radius = 0.f;
-  for (auto& w : controls->layout(ControlScheme::SteeringWheel)) {
+  for (auto& w : controls->layout(ControlScheme::SteeringWheel, screen, safe)) {
     if (w.control == Control::Wheel) {
-      wheel = w.centre * screen;
-      radius = w.radius * screen.y;
+      wheel = w.centre;
+      radius = w.radius;
     }
-    if (w.control == Control::Throttle) gas = w.centre * screen;
+    if (w.control == Control::Throttle) gas = w.centre;
   }
   ASSERT_GT(radius, 0.f);
   const Vec2 top = wheel + Vec2(0, -radius * 0.8f), right = wheel + Vec2(radius * 0.8f, 0);
   using P = Touch::Phase;
-  controls->handleTouches({{1, top, P::Began}, {2, gas, P::Began}}, screen, ControlScheme::SteeringWheel);
-  controls->handleTouches({{1, right, P::Moved}, {2, gas, P::Stationary}}, screen, ControlScheme::SteeringWheel);
+  controls->handleTouches({{1, top, P::Began}, {2, gas, P::Began}}, screen, safe, ControlScheme::SteeringWheel);
+  controls->handleTouches({{1, right, P::Moved}, {2, gas, P::Stationary}}, screen, safe, ControlScheme::SteeringWheel);
   EXPECT_NEAR(controls->wheelDegrees(), 90.f, 0.01f);  // a quarter turn clockwise
   EXPECT_TRUE(controls->pressed(Control::Throttle));
   controls->advance(1.f);  // held: it stays turned
   EXPECT_NEAR(controls->wheelDegrees(), 90.f, 0.01f);
-  controls->handleTouches({{1, right, P::Ended}}, screen, ControlScheme::SteeringWheel);
+  controls->handleTouches({{1, right, P::Ended}}, screen, safe, ControlScheme::SteeringWheel);
   EXPECT_FALSE(controls->pressed(Control::Throttle));
   controls->advance(1.f);
   EXPECT_FLOAT_EQ(controls->wheelDegrees(), 0.f);
   // A touch that goes down on nothing holds nothing.
-  controls->handleTouches({{3, {500.f, 50.f}, P::Began}}, screen, ControlScheme::SteeringWheel);
+  controls->handleTouches({{3, {500.f, 50.f}, P::Began}}, screen, safe, ControlScheme::SteeringWheel);
   for (Control c : {Control::Throttle, Control::Brake, Control::Handbrake, Control::Wheel})
     EXPECT_FALSE(controls->pressed(c));
 }

@@ -307,6 +307,15 @@ async function main() {
     await sleep(300);
     const [px, py, pw, ph] = (await page.eval("bayline.button('Play')")).split(" ").map(Number);
     check(px >= 0 && py >= 0 && px + pw <= 412 && py + ph <= 915, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
+    // A notch and a home bar: the page measures them (CSS env()) and the
+    // game keeps its buttons clear of them.
+    await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    const notched = await page.waitFor("bayline.state()", (s) => s.safe && s.safe[1] === 47 && s.safe[3] === 34, 10000, "the safe area from the page");
+    await sleep(300);
+    // The bottom row stands its 24 units (of 720 across) above the home bar.
+    const [nx, ny, nw, nh] = (await page.eval("bayline.button('Canvas/RateUsBtn')")).split(" ").map(Number);
+    const above = 915 - 34 - 24 * 412 / 720;
+    check(Math.abs(ny + nh - above) < 1.5 && nx >= notched.safe[0], `with a notch and a home bar the safe area is ${JSON.stringify(notched.safe)} CSS px and the bottom row keeps above the bar (${nx},${ny} ${nw}x${nh}; bottom ${(ny + nh).toFixed(1)}, expected ${above.toFixed(1)})`);
     const tall = Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64");
     fs.writeFileSync(path.join(outDir, "main-menu-portrait.png"), tall);
     const tallPicture = pngColours(tall);

@@ -5,8 +5,8 @@ scenes "GamePlay" and "GamePlay2".
 import assets
 import parking
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget,
-                      write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
+                      widget, write)
 
 VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 
@@ -163,43 +163,62 @@ def ui(mode):
     def press(name):
         return [(gm, op, name)]
 
+    # The HUD keeps the top row clear for the banners (50 units) and the
+    # bottom corners for the driving controls; every button is a finger wide.
     hud = widget("HUD", stretch=True, children=[
-        widget("TimeBox", anchor=(0.5, 1), pos=(0, -44), size=(220, 64), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("TimeBox", anchor=(0.5, 1), pos=(0, -104), size=(220, 64), components=[image((0, 0, 0, 0.55), "Panel")],
                children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
-        widget("Health", anchor=(0, 1), pos=(190, -100), size=(300, 30), components=[image((0.08, 0.08, 0.1, 0.8), "Panel")],
+        widget("Health", anchor=(0, 1), pos=(24, -80), size=(300, 30), pivot=(0, 1),
+               portrait=upright(size=(200, 30)), components=[image((0.08, 0.08, 0.1, 0.8), "Panel")],
                children=[widget("Fill", stretch=True, size=(-6, -6), components=[
                    dict(image((0.85, 0.2, 0.2, 1), "Rect"), fillMethod="Horizontal")]),
                    widget("Caption", stretch=True, components=[text("HEALTH", 18)])]),
         widget("Caution", anchor=(0.5, 0.5), pos=(0, 160), size=(120, 120), active=False,
                components=[image((1, 0.75, 0.1, 0.95), "Panel")],
                children=[widget("Mark", stretch=True, components=[text("!", 80, (0.1, 0.1, 0.1, 1))])]),
-        button("PauseButton", "II", press("Pause"), anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey", font=36),
+        button("PauseButton", "II", press("Pause"), anchor=(1, 1), pos=(-24, -74), size=(96, 96), pivot=(1, 1),
+               colour="grey", font=36),
     ])
     objective = panel("ObjectivePanel", [
-        widget("Box", size=(760, 420), components=[image((0.1, 0.14, 0.22, 0.97), "Panel")], children=[
+        widget("Box", size=(760, 420), portrait=upright(size=(680, 560)),
+               components=[image((0.1, 0.14, 0.22, 0.97), "Panel")], children=[
             label("Title", "OBJECTIVE", anchor=(0.5, 1), pos=(0, -50), size=(600, 60), font=44, color=(1, 0.85, 0.2, 1)),
-            widget("ObjText", pos=(0, 20), size=(680, 180), components=[text("", 28)]),
-            button("OkButton", "OK, LET'S GO", press("OkObj"), pos=(0, -140), size=(320, 80), colour="green")])])
+            widget("ObjText", pos=(0, 20), size=(680, 180), portrait=upright(size=(600, 280)), components=[text("", 28)]),
+            button("OkButton", "OK, LET'S GO", press("OkObj"), pos=(0, -140), size=(320, 96), colour="green",
+                   portrait=upright(pos=(0, -200)))])])
     pause = panel("PausePanel", [
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
-        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -140), colour="grey")])
+        button("Restart", "RESTART", press("Restart"), pos=(0, -60), colour="orange"),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -180), colour="grey")])
+    # Upright the three promotions share the bottom row; on a screen on its
+    # side the panel's buttons stand in a row of their own above them.
     links = [button(f"Promo{i}", f"MORE GAMES {i}", [(gm, "Links", f"Promo{i}")], anchor=(0.5, 0),
-                    pos=(-300 + 300 * (i - 1), 60), size=(240, 56), colour="grey", font=22) for i in (1, 2, 3)]
+                    pos=(-264 + 264 * (i - 1), 24), size=(240, 96), pivot=(0.5, 0), colour="grey", font=22,
+                    portrait=upright(pos=(-234 + 234 * (i - 1), 24), size=(210, 96))) for i in (1, 2, 3)]
     complete = panel("CompletePanel", [
-        label("Title", "LEVEL COMPLETE!", pos=(0, 230), size=(800, 90), font=64, color=(0.4, 1, 0.5, 1)),
-        label("RewardCaption", "COINS EARNED", pos=(0, 140), size=(500, 50), font=30),
-        widget("Coins", pos=(0, 80), size=(400, 80), components=[text("0", 64, (1, 0.85, 0.2, 1))]),
-        button("Next", "NEXT LEVEL", press("Next"), pos=(0, -30), colour="green"),
-        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -120), colour="orange"),
-        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -210), colour="grey")] + links)
+        label("Title", "LEVEL COMPLETE!", pos=(0, 220), size=(800, 90), font=60, color=(0.4, 1, 0.5, 1),
+              portrait=upright(pos=(0, 330), size=(680, 90))),
+        label("RewardCaption", "COINS EARNED", pos=(0, 140), size=(500, 50), font=30, portrait=upright(pos=(0, 240))),
+        widget("Coins", pos=(0, 80), size=(400, 80), portrait=upright(pos=(0, 175)),
+               components=[text("0", 64, (1, 0.85, 0.2, 1))]),
+        button("Next", "NEXT LEVEL", press("Next"), pos=(300, -60), size=(276, 96), colour="green",
+               portrait=upright(pos=(0, 40), size=(400, 96))),
+        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -60), size=(276, 96), colour="orange",
+               portrait=upright(pos=(0, -80), size=(400, 96))),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(-300, -60), size=(276, 96), colour="grey",
+               portrait=upright(pos=(0, -200), size=(400, 96)))] + links)
     failed = panel("FailPanel", [
-        widget("AdPanelText", pos=(0, 220), size=(800, 90), components=[text("Level Failed", 64, (1, 0.4, 0.35, 1))]),
-        label("Hint", "Watch an ad to get back on the road", pos=(0, 140), size=(800, 40), font=26),
-        button("Revive", "REVIVE", [(gm, m["revive"], None)], pos=(0, 50), colour="green"),
-        button("Restart", "RESTART", press("Restart"), pos=(0, -50), colour="orange"),
-        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -150), colour="grey")])
+        widget("AdPanelText", pos=(0, 220), size=(800, 90), portrait=upright(pos=(0, 300), size=(680, 90)),
+               components=[text("Level Failed", 60, (1, 0.4, 0.35, 1), upper=True)]),
+        label("Hint", "Watch an ad to get back on the road", pos=(0, 140), size=(800, 40), font=26,
+              portrait=upright(pos=(0, 210), size=(680, 40))),
+        button("Revive", "REVIVE", [(gm, m["revive"], None)], pos=(0, 20), colour="green",
+               portrait=upright(pos=(0, 80), size=(400, 96))),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -100), colour="orange",
+               portrait=upright(pos=(0, -40), size=(400, 96))),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -220), colour="grey",
+               portrait=upright(pos=(0, -160), size=(400, 96)))])
     loading = panel("LoadingPanel", [label("Text", "LOADING...", size=(600, 80), font=50)], color=(0, 0, 0, 1))
     return canvas("Canvas", [hud, objective, pause, complete, failed, loading])
 

@@ -68,7 +68,24 @@ def marker(name, pos, yaw=0.0, tag=None):
 
 # ---- UI -------------------------------------------------------------------
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
+def upright(anchor=None, pos=None, size=None, pivot=None):
+    """Where a widget goes on a screen held upright: only what changes."""
+    p = {}
+    if anchor is not None:
+        p["anchorMin"] = [float(anchor[0]), float(anchor[1])]
+        p["anchorMax"] = [float(anchor[0]), float(anchor[1])]
+    if pivot is not None:
+        p["pivot"] = [float(v) for v in pivot]
+    if pos is not None:
+        p["anchoredPosition"] = [float(v) for v in pos]
+    if size is not None:
+        p["sizeDelta"] = [float(v) for v in size]
+    return p
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False, portrait=None, full=False):
+    """`portrait`: an upright() placement; `full`: reaches the screen's edges,
+    past the safe area (backdrops)."""
     r = {"type": "RectTransform"}
     if stretch:
         r["anchorMin"] = [0, 0]
@@ -80,6 +97,10 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=Fal
         r["sizeDelta"] = [float(size[0]), float(size[1])]
     r["anchoredPosition"] = [float(pos[0]), float(pos[1])]
     r["pivot"] = [float(v) for v in (pivot if pivot else (0.5, 0.5))]
+    if portrait:
+        r["portrait"] = portrait
+    if full:
+        r["ignoreSafeArea"] = True
     return r
 
 
@@ -94,27 +115,32 @@ def image(color, sprite=None, raycast=False, fill=None):
     return i
 
 
-def text(value, size=32, color=(1, 1, 1, 1)):
-    return {"type": "Text", "text": value, "fontSize": float(size), "color": [float(c) for c in color]}
+def text(value, size=32, color=(1, 1, 1, 1), upper=False):
+    t = {"type": "Text", "text": value, "fontSize": float(size), "color": [float(c) for c in color]}
+    if upper:
+        t["upperCase"] = True
+    return t
 
 
 def widget(name, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False, active=None,
-           components=None, children=None):
-    comps = [rect(anchor, pos, size, pivot, stretch)] + (components or [])
+           components=None, children=None, portrait=None, full=False):
+    comps = [rect(anchor, pos, size, pivot, stretch, portrait, full)] + (components or [])
     return obj(name, active=active, components=comps, children=children)
 
 
-def label(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color=(1, 1, 1, 1), active=None):
-    return widget(name, anchor, pos, size, active=active, components=[text(value, font, color)])
+def label(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, color=(1, 1, 1, 1), active=None,
+          portrait=None):
+    return widget(name, anchor, pos, size, active=active, components=[text(value, font, color)], portrait=portrait)
 
 
-def panel(name, children, color=(0.03, 0.05, 0.09, 0.82), active=False, size=None):
-    """A full-screen panel that blocks touches to what lies under it."""
+def panel(name, children, color=(0.03, 0.05, 0.09, 0.92), active=False, size=None):
+    """A full-screen panel that blocks touches to what lies under it and
+    dims it enough that no text beneath reads through."""
     if size:
         return widget(name, size=size, active=active, components=[image(color, "Panel", raycast=True)],
                       children=children)
     return widget(name, stretch=True, active=active, components=[image(color, "Rect", raycast=True)],
-                  children=children)
+                  children=children, full=True)
 
 
 BUTTON_COLOURS = {
@@ -126,8 +152,8 @@ BUTTON_COLOURS = {
 }
 
 
-def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(260, 72), colour="blue", font=30,
-           sprite="Button", active=None):
+def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 96), colour="blue", font=30,
+           sprite="Button", active=None, pivot=None, portrait=None):
     """A button with a background image and a caption; `bindings` are
     (target, op, arg) triples, arg None for none."""
     onclick = []
@@ -138,11 +164,14 @@ def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(260, 72
         onclick.append(b)
     comps = [image(BUTTON_COLOURS[colour], sprite, raycast=True), {"type": "Button", "onClick": onclick}]
     children = [widget("Label", stretch=True, components=[text(caption, font)])]
-    return widget(name, anchor, pos, size, active=active, components=comps, children=children)
+    return widget(name, anchor, pos, size, pivot=pivot, active=active, components=comps, children=children,
+                  portrait=portrait)
 
 
 def canvas(name, children, sort=0):
-    return obj(name, components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+    """A screen's UI: 720 units across the screen's shorter side, whichever
+    way it is held."""
+    return obj(name, components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
                                   "sortOrder": sort}], children=children)
 
 

@@ -10,7 +10,8 @@ import math
 
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
+                      widget, write)
 
 LEVELS = 20
 VEHICLES = 6
@@ -232,49 +233,56 @@ def ui():
     def btn(name):
         return [(gp, "GP_Buttons_Fun", name)]
 
+    # The HUD keeps the top row clear for the banners (50 units) and the
+    # bottom corners for the driving controls: the gear buttons stand above
+    # the steering, every button a finger wide.
     hud = widget("HUD", stretch=True, children=[
-        widget("Lives", anchor=(0, 1), pos=(110, -110), size=(180, 70), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("Lives", anchor=(0, 1), pos=(24, -80), size=(180, 70), pivot=(0, 1),
+               components=[image((0, 0, 0, 0.55), "Panel")],
                children=[widget("Heart", anchor=(0, 0.5), pos=(40, 0), size=(46, 46),
                                 components=[image((0.9, 0.2, 0.3, 1), "Disc")]),
                          widget("Count", anchor=(1, 0.5), pos=(-50, 0), size=(80, 60), components=[text("3", 44)])]),
-        widget("LevelPlate", anchor=(0.5, 1), pos=(0, -50), size=(220, 70), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("LevelPlate", anchor=(0.5, 1), pos=(0, -110), size=(220, 70), components=[image((0, 0, 0, 0.55), "Panel")],
                children=[label("Caption", "LEVEL", anchor=(0.3, 0.5), size=(110, 50), font=26),
                          widget("Number", anchor=(0.75, 0.5), size=(80, 60), components=[text("1", 44, (1, 0.85, 0.2, 1))])]),
         widget("ControlMid", anchor=(0.5, 0), pos=(0, 40), size=(160, 8), components=[image((1, 1, 1, 0.25), "Rect")]),
-        button("Pause", "II", [(gp, "Paused", None)], anchor=(1, 1), pos=(-60, -110), size=(80, 80), colour="grey",
-               font=36),
+        button("Pause", "II", [(gp, "Paused", None)], anchor=(1, 1), pos=(-24, -74), size=(96, 96), pivot=(1, 1),
+               colour="grey", font=36),
         # The kit numbers reverse -1 and first gear 0: the button passing
         # "Forward" engages reverse, so the player sees it as R, and "Reverse" as D.
-        button("GearReverse", "R", [(gp, "Gear_Change", "Forward")], anchor=(0, 0), pos=(90, 290), size=(90, 90),
-               colour="orange", font=44),
-        button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(90, 390), size=(90, 90),
-               colour="green", font=44),
-        widget("TotalPoints", anchor=(1, 1), pos=(-220, -110), size=(200, 50), components=[text("", 26)]),
+        button("GearReverse", "R", [(gp, "Gear_Change", "Forward")], anchor=(0, 0), pos=(24, 288), size=(96, 96),
+               pivot=(0, 0), colour="orange", font=44),
+        button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(24, 408), size=(96, 96),
+               pivot=(0, 0), colour="green", font=44),
+        widget("TotalPoints", anchor=(1, 1), pos=(-144, -84), size=(200, 50), pivot=(1, 1), components=[text("", 26)]),
     ])
     start = panel("StartPanel", [
-        label("Title", "REACH THE FINISH", pos=(0, 200), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1)),
-        label("Rule", "Three knocks against the striped props and the run is over.", pos=(0, 120), size=(1000, 50),
-              font=28),
-        button("StartEngine", "START ENGINE", [(gm, "startGame", None)], pos=(0, 0), size=(360, 90), colour="green",
+        label("Title", "REACH THE FINISH", pos=(0, 150), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1),
+              portrait=upright(size=(680, 80))),
+        label("Rule", "Three knocks against the striped props and the run is over.", pos=(0, 80), size=(1000, 50),
+              font=28, portrait=upright(pos=(0, 60), size=(640, 90))),
+        button("StartEngine", "START ENGINE", [(gm, "startGame", None)], pos=(0, -40), size=(360, 96), colour="green",
                font=34),
         button("ViewRoute", "START WITH A LOOK AT THE COURSE", [(gm, "Camera_Anim_Start", None), (gm, "startGame", None)],
-               pos=(0, -110), size=(560, 70), colour="blue", font=26)], color=(0.03, 0.05, 0.09, 0.7), active=True)
+               pos=(0, -160), size=(600, 96), colour="blue", font=26)], color=(0.03, 0.05, 0.09, 0.7), active=True)
     pause = panel("PausePanel", [
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", btn("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", btn("Restart"), pos=(0, -40), colour="orange"),
-        button("Home", "HOME", btn("Home"), pos=(0, -140), colour="grey")])
+        button("Restart", "RESTART", btn("Restart"), pos=(0, -60), colour="orange"),
+        button("Home", "HOME", btn("Home"), pos=(0, -180), colour="grey")])
     complete = panel("CompletePanel", [
-        label("Title", "COURSE COMPLETE!", pos=(0, 220), size=(900, 90), font=64, color=(0.4, 1, 0.5, 1)),
-        label("Caption", "COINS EARNED", pos=(0, 130), size=(500, 50), font=30),
-        widget("Points", pos=(0, 70), size=(400, 80), components=[text("0", 64, (1, 0.85, 0.2, 1))]),
+        label("Title", "COURSE COMPLETE!", pos=(0, 220), size=(900, 90), font=60, color=(0.4, 1, 0.5, 1),
+              portrait=upright(size=(680, 90))),
+        label("Caption", "COINS EARNED", pos=(0, 140), size=(500, 50), font=30),
+        widget("Points", pos=(0, 80), size=(400, 80), components=[text("0", 64, (1, 0.85, 0.2, 1))]),
         button("Next", "NEXT LEVEL", btn("Next"), pos=(0, -40), colour="green"),
-        button("Restart", "PLAY AGAIN", btn("Restart"), pos=(0, -130), colour="orange"),
-        button("Home", "HOME", btn("Home"), pos=(0, -220), colour="grey")])
+        button("Restart", "PLAY AGAIN", btn("Restart"), pos=(0, -160), colour="orange"),
+        button("Home", "HOME", btn("Home"), pos=(0, -280), colour="grey")])
     failed = panel("FailedPanel", [
-        label("Title", "OUT OF LIVES", pos=(0, 200), size=(800, 90), font=64, color=(1, 0.4, 0.35, 1)),
+        label("Title", "OUT OF LIVES", pos=(0, 200), size=(800, 90), font=60, color=(1, 0.4, 0.35, 1),
+              portrait=upright(size=(680, 90))),
         button("Restart", "TRY AGAIN", btn("Restart"), pos=(0, 40), colour="orange"),
-        button("Home", "HOME", btn("Home"), pos=(0, -60), colour="grey")])
+        button("Home", "HOME", btn("Home"), pos=(0, -80), colour="grey")])
     return canvas("Canvas", [hud, start, pause, complete, failed])
 
 

@@ -8,7 +8,8 @@ origin: the mission copies the marker's local pose to the truck.
 """
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
+                      widget, write)
 
 TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
 
@@ -137,41 +138,51 @@ def mission_ui():
     def press(name):
         return [(gm, "GamePlayFunc", name)]
 
+    # The HUD keeps the top row clear for the banner (50 units) and the
+    # bottom corners for the driving controls: the engine and horn buttons
+    # stand above the pedals, every button a finger wide.
     hud = widget("HUD", stretch=True, children=[
-        widget("Score", anchor=(0, 1), pos=(120, -110), size=(200, 60), components=[image((0, 0, 0, 0.55), "Panel")],
+        widget("Score", anchor=(0, 1), pos=(24, -80), size=(200, 60), pivot=(0, 1),
+               components=[image((0, 0, 0, 0.55), "Panel")],
                children=[label("Caption", "SCORE", anchor=(0.3, 0.5), size=(100, 40), font=22),
                          widget("Value", anchor=(0.75, 0.5), size=(90, 50), components=[text("0", 32)])]),
         widget("TimeCounter", anchor=(0.5, 1), pos=(0, -110), size=(220, 64), active=False,
+               portrait=upright(pos=(0, -184)),
                components=[image((0, 0, 0, 0.55), "Panel"),
                            {"type": "MissionClock", "label": "Canvas/HUD/TimeCounter/Time"}],
                children=[widget("Time", stretch=True, components=[text("00:00", 40, (1, 0.95, 0.6, 1))])]),
         label("StartText", "Start the engine, then deliver to the green bay", anchor=(0.5, 1), pos=(0, -170),
-              size=(900, 40), font=24),
-        button("EngineStart", "START ENGINE", [(gm, "offbutton", None)], anchor=(0.5, 0), pos=(0, 200), size=(320, 80),
-               colour="green"),
-        button("Horn", "HORN", [(gm, "HornSound", None)], anchor=(1, 0), pos=(-80, 320), size=(120, 80),
-               colour="orange"),
-        button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-60, -110), size=(80, 80), colour="grey", font=36),
+              size=(900, 40), font=24, portrait=upright(pos=(0, -250), size=(640, 70))),
+        button("EngineStart", "START ENGINE", [(gm, "offbutton", None)], anchor=(0.5, 0), pos=(0, 360), size=(320, 96),
+               pivot=(0.5, 0), colour="green"),
+        button("Horn", "HORN", [(gm, "HornSound", None)], anchor=(1, 0), pos=(-24, 360), size=(120, 96), pivot=(1, 0),
+               colour="orange", portrait=upright(pos=(-24, 480))),
+        button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-24, -74), size=(96, 96), pivot=(1, 1), colour="grey",
+               font=36),
     ])
     instructions = panel("InstructionPanel", [
-        label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1)),
+        label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1),
+              portrait=upright(size=(680, 80))),
         label("Body", "Drive the truck to the green bay and stop inside it before the time runs out.",
-              pos=(0, 80), size=(1100, 60), font=30),
-        button("Skip", "GOT IT", press("Skip"), pos=(0, -60), colour="green")], active=True)
+              pos=(0, 80), size=(900, 90), font=30, portrait=upright(pos=(0, 60), size=(640, 120))),
+        button("Skip", "GOT IT", press("Skip"), pos=(0, -60), colour="green", portrait=upright(pos=(0, -100)))],
+        active=True)
     pause = panel("PausePanel", [
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
-        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey")])
+        button("Restart", "RESTART", press("Restart"), pos=(0, -60), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -180), colour="grey")])
     win = panel("WinPanel", [
-        label("Title", "DELIVERED!", pos=(0, 200), size=(800, 90), font=64, color=(0.4, 1, 0.5, 1)),
+        label("Title", "DELIVERED!", pos=(0, 200), size=(800, 90), font=60, color=(0.4, 1, 0.5, 1),
+              portrait=upright(size=(680, 90))),
         button("Next", "NEXT MISSION", press("Next"), pos=(0, 60), colour="green"),
-        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -40), colour="orange"),
-        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey")])
+        button("Restart", "PLAY AGAIN", press("Restart"), pos=(0, -60), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -180), colour="grey")])
     failed = panel("FailedPanel", [
-        label("Title", "MISSION FAILED", pos=(0, 200), size=(800, 90), font=64, color=(1, 0.4, 0.35, 1)),
+        label("Title", "MISSION FAILED", pos=(0, 200), size=(800, 90), font=60, color=(1, 0.4, 0.35, 1),
+              portrait=upright(size=(680, 90))),
         button("Restart", "TRY AGAIN", press("Restart"), pos=(0, 40), colour="orange"),
-        button("Menu", "MENU", press("Menu"), pos=(0, -60), colour="grey")])
+        button("Menu", "MENU", press("Menu"), pos=(0, -80), colour="grey")])
     return canvas("Canvas", [hud, instructions, pause, win, failed])
 
 
@@ -202,8 +213,15 @@ def mission_scene(count):
 
 
 def menu_scene(count):
-    buttons = [button(f"Level{n + 1}", f"MISSION {n + 1}", [("MenuManager", "Levels", n)],
-                      pos=(-440 + 220 * n, 0), size=(190, 150), colour="blue", font=30) for n in range(count)]
+    # A row of missions on a screen on its side, two columns upright.
+    rows = (count + 1) // 2
+    buttons = []
+    for n in range(count):
+        row, col = divmod(n, 2)
+        upright_x = (col - 0.5) * 324 if n < count - count % 2 else 0  # an odd last one in the middle
+        buttons.append(button(f"Level{n + 1}", f"MISSION {n + 1}", [("MenuManager", "Levels", n)],
+                              pos=(188 * (n - (count - 1) / 2), 0), size=(164, 140), colour="blue", font=30,
+                              portrait=upright(pos=(upright_x, 165 * ((rows - 1) / 2 - row)), size=(300, 140))))
     objects = [
         obj("MenuManager", components=[{"type": "MenuManager", "LevelSelectionPanel": "Canvas/LevelSelectionPanel",
                                         "LoadingPanel": "Canvas/LoadingPanel"}]),
@@ -213,11 +231,13 @@ def menu_scene(count):
                                   "playOnAwake": True}]),
         canvas("Canvas", [
             panel("LevelSelectionPanel", [
-                label("Title", "TRUCK MISSIONS", pos=(0, 240), size=(900, 90), font=64, color=(1, 0.85, 0.2, 1)),
-                label("Hint", "Pick a delivery", pos=(0, 160), size=(600, 50), font=30),
-                widget("Buttons", size=(1200, 200), children=buttons),
-                button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 0), pos=(120, 60),
-                       size=(180, 70), colour="grey")], color=(0.07, 0.1, 0.16, 1), active=True),
+                label("Title", "TRUCK MISSIONS", anchor=(0.5, 1), pos=(0, -110), size=(900, 90), font=64,
+                      color=(1, 0.85, 0.2, 1), portrait=upright(size=(680, 90))),
+                label("Hint", "Pick a delivery", anchor=(0.5, 1), pos=(0, -170), size=(600, 50), font=30),
+                widget("Buttons", size=(188 * count, 160), portrait=upright(size=(620, 165 * rows)),
+                       children=buttons),
+                button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 0), pos=(24, 24),
+                       size=(200, 96), pivot=(0, 0), colour="grey")], color=(0.07, 0.1, 0.16, 1), active=True),
             panel("LoadingPanel", [label("Text", "LOADING MISSION...", size=(800, 80), font=50)],
                   color=(0, 0, 0, 1)),
         ]),

@@ -62,7 +62,7 @@ void ReplayPlayer::apply(const ReplayFrame& f) {
   bool touches = !f.touches.empty();
   if (touches || hadTouches_)
     if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled())
-      controls->handleTouches(f.touches, f.window, kit.controlScheme());
+      controls->handleTouches(f.touches, f.window, engine.system<UiSystem>().safeArea(), kit.controlScheme());
   hadTouches_ = touches;
 }
 

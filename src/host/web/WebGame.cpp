@@ -24,6 +24,8 @@
 namespace bl::host::web {
 namespace {
 
+constexpr float kScreenMargin = 8.f;  // CSS pixels
+
 std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
@@ -142,6 +144,12 @@ void WebGame::frame(float seconds) {
   input_->setPixelScale(pixelRatio_);
   Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
   engine().system<UiSystem>().setWindowSize(screen);
+  // The notch, rounded corners and home bar the page measures, and never
+  // less than a small margin: buttons keep clear of them.
+  float css[4] = {0.f, 0.f, 0.f, 0.f};  // left, top, right, bottom
+  EM_ASM({ var s = bayline.safeArea(); for (var i = 0; i < 4; ++i) HEAPF32[($0 >> 2) + i] = s[i]; }, css);
+  auto inset = [this](float v) { return std::max(v, kScreenMargin) * pixelRatio_; };
+  engine().system<UiSystem>().setSafeInsets(Insets{inset(css[0]), inset(css[1]), inset(css[2]), inset(css[3])});
   Input& input = engine().input();
 
   if (autoplay_.active()) {
@@ -184,7 +192,8 @@ void WebGame::routeToInterstitial(Input& input, Vec2 screen) {
   auto* ads = dynamic_cast<HouseAds*>(&engine().ads());
   if (!ads || !ads->interstitialShowing()) return;
   // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
+  if (input.pointerDown())
+    ads->tap(input.pointerPosition(), engine().system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
   input.beginFrame();
   input.setPointer(input.pointerPosition(), false);
   input.setTouches({});
@@ -225,10 +234,18 @@ std::string WebGame::stateJson() const {
   if (auto* ads = dynamic_cast<HouseAds*>(&e.ads()); ads && ads->interstitialShowing()) {
     // The full-screen advert's close button, in CSS pixels.
     const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
-    const UiRect r = HouseAds::closeButtonRect(screen, Canvas().scaleFor(screen));
+    const UiRect r = HouseAds::closeButtonRect(e.system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
     const Vec2 at = r.min / pixelRatio_, size = r.size() / pixelRatio_;
     std::snprintf(numbers, sizeof numbers, ",\"advertClose\":\"%.1f %.1f %.1f %.1f\"", static_cast<double>(at.x),
                   static_cast<double>(at.y), static_cast<double>(size.x), static_cast<double>(size.y));
+    json += numbers;
+  }
+  {
+    // The safe area the layout keeps to, in CSS pixels: left, top, right, bottom.
+    const Insets& in = e.system<UiSystem>().safeInsets();
+    std::snprintf(numbers, sizeof numbers, ",\"safe\":[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(in.left / pixelRatio_),
+                  static_cast<double>(in.top / pixelRatio_), static_cast<double>(in.right / pixelRatio_),
+                  static_cast<double>(in.bottom / pixelRatio_));
     json += numbers;
   }
   VehicleKit& kit = e.system<VehicleKit>();
@@ -241,12 +258,12 @@ std::string WebGame::stateJson() const {
   if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
     static const char* const kNames[] = {"Throttle", "Brake", "Left", "Right", "Handbrake", "Wheel", "Joystick"};
     static_assert(std::size(kNames) == DrivingControls::kControlCount);
-    const float cssWidth = static_cast<float>(width_) / pixelRatio_, cssHeight = static_cast<float>(height_) / pixelRatio_;
+    const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
     bool first = true;
-    for (const auto& w : controls->layout(kit.controlScheme())) {
+    for (const auto& w : controls->layout(kit.controlScheme(), screen, e.system<UiSystem>().safeArea())) {
       std::snprintf(numbers, sizeof numbers, "%s{\"control\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"r\":%.1f}",
-                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x * cssWidth),
-                    static_cast<double>(w.centre.y * cssHeight), static_cast<double>(w.radius * cssHeight));
+                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x / pixelRatio_),
+                    static_cast<double>(w.centre.y / pixelRatio_), static_cast<double>(w.radius / pixelRatio_));
       json += numbers;
       first = false;
     }

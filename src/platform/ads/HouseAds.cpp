@@ -52,11 +52,11 @@ const HouseAds::Banner* HouseAds::bannerAt(AdPosition position) const {
   return nullptr;
 }
 
-UiRect HouseAds::placeBanner(const Banner& banner, Vec2 screen, float scale) {
+UiRect HouseAds::placeBanner(const Banner& banner, const UiRect& safe, float scale) {
   Vec2 size = banner.size * scale;
-  size = glm::min(size, screen);
-  float left = 0.f, centreX = (screen.x - size.x) * 0.5f, right = screen.x - size.x;
-  float top = 0.f, bottom = screen.y - size.y;
+  size = glm::min(size, safe.size());
+  float left = safe.min.x, centreX = safe.min.x + (safe.size().x - size.x) * 0.5f, right = safe.max.x - size.x;
+  float top = safe.min.y, bottom = safe.max.y - size.y;
   Vec2 at{centreX, top};
   switch (banner.position) {
     case AdPosition::Top: at = {centreX, top}; break;
@@ -69,14 +69,14 @@ UiRect HouseAds::placeBanner(const Banner& banner, Vec2 screen, float scale) {
   return UiRect{at, at + size};
 }
 
-UiRect HouseAds::closeButtonRect(Vec2 screen, float scale) {
+UiRect HouseAds::closeButtonRect(const UiRect& safe, float scale) {
   float side = kCloseButtonSize * scale;
-  return UiRect{Vec2(screen.x - side, 0.f), Vec2(screen.x, side)};
+  return UiRect{safe.min, safe.min + Vec2(side)};
 }
 
-bool HouseAds::tap(Vec2 point, Vec2 screen, float scale) {
+bool HouseAds::tap(Vec2 point, const UiRect& safe, float scale) {
   if (!interstitialShowing_) return false;
-  if (closeButtonRect(screen, scale).contains(point)) closeInterstitial();
+  if (closeButtonRect(safe, scale).contains(point)) closeInterstitial();
   return true;
 }
 

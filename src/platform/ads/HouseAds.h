@@ -30,7 +30,8 @@ class HouseAds : public AdsService {
   static constexpr Vec2 kStandardSize{320.f, 50.f};
   static constexpr Vec2 kRectangleSize{300.f, 250.f};
   static constexpr float kAdaptiveHeight = 50.f;
-  static constexpr float kCloseButtonSize = 64.f;
+  // A finger's size on a phone held either way (as the game's own buttons).
+  static constexpr float kCloseButtonSize = 96.f;
 
   // `referenceWidth`: the full width an adaptive banner with custom width 0
   // takes, and the widest one may be.
@@ -47,9 +48,10 @@ class HouseAds : public AdsService {
   // Shown banners, in the order they were shown.
   const std::vector<Banner>& banners() const { return banners_; }
   const Banner* bannerAt(AdPosition position) const;
-  // Where the host draws a banner on a screen of `screen` pixels (origin
-  // top-left) whose canvas scale is `scale` (window pixels per reference pixel).
-  static UiRect placeBanner(const Banner& banner, Vec2 screen, float scale);
+  // Where the host draws a banner: at its position in the safe area `safe`
+  // of the screen (window pixels, origin top-left), `scale` window pixels
+  // per reference pixel.
+  static UiRect placeBanner(const Banner& banner, const UiRect& safe, float scale);
 
   // House interstitials need no loading: a request only marks one ready,
   // and show works with or without it.
@@ -57,11 +59,13 @@ class HouseAds : public AdsService {
   bool interstitialShowing() const { return interstitialShowing_; }
   int interstitialsShown() const { return interstitialsShown_; }
   void closeInterstitial() { interstitialShowing_ = false; }
-  // The close button, top-right of the screen.
-  static UiRect closeButtonRect(Vec2 screen, float scale);
+  // The close button, in the top-left corner of the safe area: away from
+  // the pause button (top-right in play), so the finger that closes the
+  // advert never lands on it.
+  static UiRect closeButtonRect(const UiRect& safe, float scale);
   // A tap while the interstitial is up: the close button closes it; every
   // tap is swallowed (true) so nothing under the ad is pressed.
-  bool tap(Vec2 point, Vec2 screen, float scale);
+  bool tap(Vec2 point, const UiRect& safe, float scale);
 
   const AdsConfig& config() const { return config_; }
 

@@ -10,8 +10,11 @@ namespace bl {
 float Canvas::scaleFor(Vec2 window) const {
   if (window.x <= 0.f || window.y <= 0.f || referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
   float match = glm::clamp(matchWidthOrHeight, 0.f, 1.f);
-  float logWidth = std::log2(window.x / referenceResolution.x);
-  float logHeight = std::log2(window.y / referenceResolution.y);
+  // Upright, the window's width stands where a landscape window's height
+  // does: compare it with the reference's height.
+  Vec2 shape = portrait(window) ? Vec2(window.y, window.x) : window;
+  float logWidth = std::log2(shape.x / referenceResolution.x);
+  float logHeight = std::log2(shape.y / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

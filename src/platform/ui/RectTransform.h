@@ -6,6 +6,18 @@
 // placed at anchoredPosition from the anchors' reference point. Canvas
 // units; origin bottom-left, y up. The object's local scale scales the
 // rectangle about its pivot.
+//
+// A screen held upright may place the object elsewhere: each field given
+// in `portrait` replaces its landscape value while the canvas is taller
+// than wide (a row of cards stacked, a grid with fewer columns).
+//
+// Rectangles keep inside the safe area (clear of notches, rounded corners
+// and system bars): an object lays itself out in the part of its parent's
+// rectangle that lies in the safe area, unless it ignores the safe area
+// (backdrops and dimming panels that should reach the screen's edges; their
+// own children keep to the safe area again).
+#include <optional>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ui/UiRect.h"
@@ -14,14 +26,22 @@ namespace bl {
 
 class RectTransform final : public Component {
  public:
+  struct Placement {
+    std::optional<Vec2> anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    bool operator==(const Placement&) const = default;
+  };
+
   Vec2 anchorMin{0.5f};
   Vec2 anchorMax{0.5f};
   Vec2 pivot{0.5f};
   Vec2 anchoredPosition{0.f};
   Vec2 sizeDelta{100.f};
+  Placement portrait;
+  bool ignoreSafeArea = false;
 
-  // Places this rectangle inside `parent` (canvas units).
-  UiRect layoutIn(const UiRect& parent) const;
+  // Places this rectangle inside `parent` (canvas units), with the portrait
+  // placement when `upright`.
+  UiRect layoutIn(const UiRect& parent, bool upright = false) const;
 
   // Results of the UI system's last layout: canvas units, and window pixels
   // (origin top-left) for the host to draw.

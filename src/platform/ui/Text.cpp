@@ -6,6 +6,14 @@
 
 namespace bl {
 
+const std::string& Text::shown() const {
+  if (!upperCase) return text_;
+  upper_.assign(text_);
+  for (char& c : upper_)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper_;
+}
+
 BL_REGISTER_CLASS(Text, [](auto& c) {
   c.custom(
       "text", "string",
@@ -19,6 +27,7 @@ BL_REGISTER_CLASS(Text, [](auto& c) {
   c.field("color", &Text::color);
   enumField(c, "align", &Text::align,
             {{"Left", Text::Align::Left}, {"Center", Text::Align::Center}, {"Right", Text::Align::Right}});
+  c.field("upperCase", &Text::upperCase);
 });
 
 }  // namespace bl

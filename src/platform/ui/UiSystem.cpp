@@ -25,7 +25,9 @@ void findCanvases(Object& o, std::vector<UiSystem::CanvasView>& out) {
   // Objects queued for destruction are dead at once, though still in the tree.
   if (!o.activeSelf() || !o.alive()) return;
   if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
-    out.push_back(UiSystem::CanvasView{c});
+    UiSystem::CanvasView view;
+    view.canvas = c;
+    out.push_back(view);
     return;
   }
   for (auto& child : o.children()) findCanvases(*child, out);
@@ -42,13 +44,19 @@ Vec2 UiSystem::toCanvas(const CanvasView& view, Vec2 p) const {
   return Vec2(p.x / view.scale, (window_.y - p.y) / view.scale);
 }
 
+UiRect UiSystem::toCanvas(const CanvasView& view, const UiRect& r) const {
+  return UiRect{Vec2(r.min.x / view.scale, (window_.y - r.max.y) / view.scale),
+                Vec2(r.max.x / view.scale, (window_.y - r.min.y) / view.scale)};
+}
+
 UiRect UiSystem::toWindow(const CanvasView& view, const UiRect& r) const {
   return UiRect{Vec2(r.min.x * view.scale, window_.y - r.max.y * view.scale),
                 Vec2(r.max.x * view.scale, window_.y - r.min.y * view.scale)};
 }
 
 UiSystem::WidgetInputs UiSystem::inputsOf(const RectTransform& r) {
-  return {&r, r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, Vec2(r.object().localScale())};
+  return {&r,          r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, Vec2(r.object().localScale()),
+          r.portrait,  r.ignoreSafeArea};
 }
 
 UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
@@ -57,7 +65,7 @@ UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
 
 bool UiSystem::layoutHolds() const {
   if (!laidOut_ || engine().activeScene() != laidOutScene_ || engine().treeVersion() != laidOutTree_ ||
-      window_ != laidOutFor_)
+      window_ != laidOutFor_ || insets_ != laidOutInsets_)
     return false;
   // The tree is the same, so every widget read last time is still alive.
   for (size_t i = 0; i < canvases_.size(); ++i)
@@ -100,6 +108,7 @@ void UiSystem::layout() {
   }
   canvases_.assign(canvasRoots_.begin(), canvasRoots_.end());
   laidOutFor_ = window_;
+  laidOutInsets_ = insets_;
   // Insertion sort: stable, in place (no buffer to allocate), and a scene
   // has a handful of canvases.
   for (size_t i = 1; i < canvases_.size(); ++i)
@@ -109,6 +118,8 @@ void UiSystem::layout() {
     CanvasView& view = canvases_[i];
     view.scale = view.canvas->scaleFor(window_);
     view.size = window_ / view.scale;
+    view.safe = toCanvas(view, safeArea());
+    view.portrait = Canvas::portrait(window_);
     view.first = elements_.size();
     Object& root = view.canvas->object();
     UiRect full{Vec2(0.f), view.size};
@@ -136,7 +147,15 @@ void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int 
   // The canvas root always covers the canvas, whatever its own rectangle
   // says; objects without a rectangle take their parent's.
   bool isRoot = &o == &view.canvas->object();
-  e.rect = rt && !isRoot ? rt->layoutIn(parent) : parent;
+  if (rt && !isRoot) {
+    // Into the safe part of the parent, unless it ignores the safe area or
+    // the parent lies wholly outside it.
+    UiRect within = parent.intersect(view.safe);
+    bool safe = !rt->ignoreSafeArea && within.size().x > 0.f;
+    e.rect = rt->layoutIn(safe ? within : parent, view.portrait);
+  } else {
+    e.rect = parent;
+  }
   e.windowRect = toWindow(view, e.rect);
   if (rt) {
     rt->rect_ = e.rect;

@@ -20,6 +20,7 @@
 #include "platform/EngineSystem.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRect.h"
 
 namespace bl {
@@ -45,12 +46,21 @@ class UiSystem : public EngineSystem {
     Canvas* canvas = nullptr;
     float scale = 1.f;  // window pixels per canvas unit
     Vec2 size{0.f};     // canvas units
+    UiRect safe;        // the safe area, canvas units
+    bool portrait = false;      // laid out with the portrait placements
     size_t first = 0, end = 0;  // its elements
   };
 
   // The window (or browser canvas) size in pixels, as the host reports it.
   void setWindowSize(Vec2 pixels);
   Vec2 windowSize() const { return window_; }
+  // The screen's safe-area insets in window pixels, as the host reports
+  // them (the browser's notch and rounded corners, the desktop's margin);
+  // none unless set.
+  void setSafeInsets(const Insets& pixels) { insets_ = pixels; }
+  const Insets& safeInsets() const { return insets_; }
+  // The safe part of the window: pixels, origin top-left.
+  UiRect safeArea() const { return insets_.safeArea(window_); }
 
   // Lays out every active canvas of the loaded scene. Runs at frameEnd,
   // after destruction, so between frames the views below hold live objects
@@ -98,10 +108,13 @@ class UiSystem : public EngineSystem {
   static constexpr size_t kMaxTracked = 11;  // ten fingers and the mouse
 
   void layoutObject(Object& object, const UiRect& parent, Button* owner, int canvas);
+  UiRect toCanvas(const CanvasView& view, const UiRect& windowRect) const;
   // What the last layout read, to tell whether it still holds.
   struct WidgetInputs {
     const RectTransform* rect = nullptr;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    RectTransform::Placement portrait;
+    bool ignoreSafeArea = false;
     bool operator==(const WidgetInputs&) const = default;
   };
   struct CanvasInputs {
@@ -123,6 +136,7 @@ class UiSystem : public EngineSystem {
   UiRect toWindow(const CanvasView& view, const UiRect& rect) const;
 
   Vec2 window_{1280.f, 720.f};
+  Insets insets_;
   std::vector<Element> elements_;
   std::vector<CanvasView> canvases_;
   std::vector<CanvasView> canvasRoots_;  // scene order, as of rootsVersion_
@@ -130,6 +144,7 @@ class UiSystem : public EngineSystem {
   const Scene* rootsScene_ = nullptr;
   uint64_t rootsVersion_ = 0;
   Vec2 laidOutFor_{0.f};  // the window size of the last layout
+  Insets laidOutInsets_;  // and its safe-area insets
   const Scene* laidOutScene_ = nullptr;
   uint64_t laidOutTree_ = 0;
   bool laidOut_ = false;

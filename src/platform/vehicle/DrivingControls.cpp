@@ -41,35 +41,81 @@ void DrivingControls::setJoystick(const Vec2& offset) {
   joystick_ = len > 1.f ? offset / len : offset;
 }
 
-std::vector<DrivingControls::Widget> DrivingControls::layout(ControlScheme scheme) const {
-  std::vector<Widget> w{{Control::Throttle, {0.90f, 0.78f}, 0.09f},
-                        {Control::Brake, {0.76f, 0.82f}, 0.08f},
-                        {Control::Handbrake, {0.83f, 0.58f}, 0.06f}};
+// The controls' geometry in units of 1/720 of the screen's shorter side,
+// the units a canvas that follows the shorter side lays the HUD out in, so
+// the HUD can keep clear of them: positions count in from the bottom
+// corner of the safe area a control sits by (right for the pedals, left
+// for steering).
+namespace {
+constexpr float kUnits = 720.f;
+constexpr float kMargin = 24.f;  // from the safe area's edges
+constexpr float kGap = 24.f;     // between neighbours
+constexpr float kPedal = 72.f;   // the radius of the pedals and the arrows
+constexpr float kHandbrake = 64.f;  // 9 mm across even on a phone 320 CSS px wide
+constexpr float kWheel = 120.f;
+constexpr float kStick = 110.f;
+}  // namespace
+
+std::vector<DrivingControls::Widget> DrivingControls::layout(ControlScheme scheme, const Vec2& screen,
+                                                             const UiRect& safe) const {
+  const float u = std::min(screen.x, screen.y) / kUnits;
+  auto right = [&](float in, float up) { return Vec2(safe.max.x - in * u, safe.max.y - up * u); };
+  auto left = [&](float in, float up) { return Vec2(safe.min.x + in * u, safe.max.y - up * u); };
+  const float corner = kMargin + kPedal;            // a pedal's centre, in from both edges
+  const float next = corner + 2.f * kPedal + kGap;  // its neighbour's
+  std::vector<Widget> w{{Control::Throttle, right(corner, corner), kPedal * u}};
+  if (screen.y > screen.x) {
+    // Upright: the brake above the throttle, the handbrake beside the brake.
+    w.push_back({Control::Brake, right(corner, next), kPedal * u});
+    w.push_back({Control::Handbrake, right(corner + kPedal + kGap + kHandbrake, next), kHandbrake * u});
+  } else {
+    // On its side: the brake beside the throttle, the handbrake above the
+    // space between them.
+    w.push_back({Control::Brake, right(next, corner), kPedal * u});
+    w.push_back({Control::Handbrake, right((corner + next) * 0.5f, corner + kPedal + kGap + kHandbrake),
+                 kHandbrake * u});
+  }
   switch (scheme) {
     case ControlScheme::Buttons:
-      w.push_back({Control::Left, {0.08f, 0.80f}, 0.08f});
-      w.push_back({Control::Right, {0.22f, 0.80f}, 0.08f});
+      w.push_back({Control::Left, left(corner, corner), kPedal * u});
+      w.push_back({Control::Right, left(next, corner), kPedal * u});
       break;
     case ControlScheme::Tilt:
       break;
     case ControlScheme::SteeringWheel:
-      w.push_back({Control::Wheel, {0.16f, 0.72f}, 0.17f});
+      w.push_back({Control::Wheel, left(kMargin + kWheel, kMargin + kWheel), kWheel * u});
       break;
     case ControlScheme::Joystick:
-      w.push_back({Control::Joystick, {0.15f, 0.74f}, 0.14f});
+      w.push_back({Control::Joystick, left(kMargin + kStick, kMargin + kStick), kStick * u});
       break;
   }
   return w;
 }
 
-void DrivingControls::handleTouches(const std::vector<Touch>& touches, const Vec2& screenSize, ControlScheme scheme) {
-  const std::vector<Widget> widgets = layout(scheme);
+const DrivingControls::Widget* DrivingControls::controlAt(const std::vector<Widget>& widgets, const Vec2& point,
+                                                          const Vec2& screen) {
+  const float slack = kGap * 0.5f * std::min(screen.x, screen.y) / kUnits;
+  const Widget* best = nullptr;
+  float bestDistance = 0.f;
+  for (const Widget& w : widgets) {
+    const float d = glm::length(point - w.centre);
+    if (d > w.radius + slack) continue;
+    if (!best || d < bestDistance) {
+      best = &w;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void DrivingControls::handleTouches(const std::vector<Touch>& touches, const Vec2& screen, const UiRect& safe,
+                                    ControlScheme scheme) {
+  const std::vector<Widget> widgets = layout(scheme, screen, safe);
   auto widgetOf = [&](Control c) -> const Widget* {
     for (const Widget& w : widgets)
       if (w.control == c) return &w;
     return nullptr;
   };
-  auto centrePx = [&](const Widget& w) { return w.centre * screenSize; };
   // Touches that ended (or vanished) let go of their control.
   grips_.erase(std::remove_if(grips_.begin(), grips_.end(),
                               [&](const Grip& g) {
@@ -82,15 +128,11 @@ void DrivingControls::handleTouches(const std::vector<Touch>& touches, const Vec
     auto held = std::find_if(grips_.begin(), grips_.end(), [&](const Grip& g) { return g.touchId == t.id; });
     if (held == grips_.end()) {
       if (t.phase != Touch::Phase::Began) continue;
-      for (const Widget& w : widgets)
-        if (glm::length(t.position - centrePx(w)) <= w.radius * screenSize.y) {
-          grips_.push_back(Grip{t.id, w.control, t.position});
-          break;
-        }
+      if (const Widget* w = controlAt(widgets, t.position, screen)) grips_.push_back(Grip{t.id, w->control, t.position});
       continue;
     }
     const Widget* w = widgetOf(held->control);
-    const Vec2 c = centrePx(*w);
+    const Vec2 c = w->centre;
     if (held->control == Control::Wheel) {
       // The wheel turns by the angle the finger sweeps round its centre
       // (screen y points down, so a clockwise sweep is a positive angle).
@@ -100,7 +142,7 @@ void DrivingControls::handleTouches(const std::vector<Touch>& touches, const Vec
         turnWheel(sweep);
       }
     } else if (held->control == Control::Joystick) {
-      Vec2 d = (t.position - c) / (w->radius * screenSize.y);
+      Vec2 d = (t.position - c) / w->radius;
       setJoystick(Vec2(d.x, -d.y));
     }
     held->last = t.position;

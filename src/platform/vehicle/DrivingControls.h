@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace bl {
 
@@ -40,18 +41,28 @@ class DrivingControls : public Component {
   void releaseJoystick() { joystick_ = Vec2(0.f); }
   Vec2 joystick() const { return joystick_; }
 
-  // Where each control sits for `scheme`, for drawing and touches: centre
-  // as fractions of the screen (origin top-left) and radius as a fraction
-  // of the screen height. Controls the scheme does not show are absent.
+  // Where each control sits for `scheme` on a screen of `screen` pixels
+  // whose safe area (clear of notches and rounded corners) is `safe`, for
+  // drawing and touches: centre and radius in pixels, origin top-left.
+  // Controls the scheme does not show are absent. The sizes follow the
+  // screen's shorter side, so a control is as big a part of a phone held
+  // upright as of one held sideways; steering sits bottom-left and the
+  // pedals bottom-right, side by side when the screen lies on its side and
+  // stacked when it stands upright. No two controls overlap.
   struct Widget {
     Control control;
     Vec2 centre;
     float radius;
   };
-  std::vector<Widget> layout(ControlScheme scheme) const;
-  // Touches of this frame, in pixels of a screen of `screenSize`. A touch
-  // holds the control it went down on until it ends.
-  void handleTouches(const std::vector<Touch>& touches, const Vec2& screenSize, ControlScheme scheme);
+  std::vector<Widget> layout(ControlScheme scheme, const Vec2& screen, const UiRect& safe) const;
+  // The control a touch going down at `point` takes: the one whose touch
+  // area holds it (its disc and a margin of half the space between
+  // controls), the nearest centre where two areas meet; none elsewhere.
+  static const Widget* controlAt(const std::vector<Widget>& widgets, const Vec2& point, const Vec2& screen);
+  // Touches of this frame, in pixels of a screen of `screen` pixels with
+  // the safe area `safe`. A touch holds the control it went down on until
+  // it ends.
+  void handleTouches(const std::vector<Touch>& touches, const Vec2& screen, const UiRect& safe, ControlScheme scheme);
 
   // Advances the wheel's return to centre by `seconds`.
   void advance(float seconds);
