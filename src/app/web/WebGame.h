@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/web/WebAutoplay.h"
 #include "host/DrivingTouchRouter.h"
 #include "host/ScreenRenderer.h"
 #include "host/web/OpenAlAudioOutput.h"
-#include "host/web/WebAutoplay.h"
 #include "host/web/WebInput.h"
 #include "host/web/WebLinkOpener.h"
 #include "host/web/WebStorage.h"

@@ -1,4 +1,4 @@
-#include "host/web/WebGame.h"
+#include "app/web/WebGame.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten/html5.h>

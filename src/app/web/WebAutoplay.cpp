@@ -1,4 +1,4 @@
-#include "host/web/WebAutoplay.h"
+#include "app/web/WebAutoplay.h"
 
 #include "app/ButtonFinder.h"
 #include "app/bot/Autopilot.h"
