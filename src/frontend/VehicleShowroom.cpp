@@ -196,7 +196,7 @@ void VehicleShowroom::SelectGP() {
   ProgressStore(engine()).write(ProgressStore::kCarIndex, CarIndex);
 }
 
-void VehicleShowroom::LoadingLS() { engine().loadScene(mode_.levelSelectionScene); }
+void VehicleShowroom::LoadingLS() { engine().loadScene(mode_.game->levelSelectionScene); }
 
 Routine VehicleShowroom::LoadingGP() {
   co_await WaitSeconds{kLoadingWaitSeconds};
@@ -208,7 +208,7 @@ Routine VehicleShowroom::LoadingGP() {
   ads.showRectangleBanner(AdPosition::BottomLeft);
   ads.showInterstitial();
   co_await WaitSeconds{kLoadingWaitSeconds};
-  engine().loadScene(mode_.gameplayScene);
+  engine().loadScene(mode_.game->gameplayScene);
 }
 
 }  // namespace bl

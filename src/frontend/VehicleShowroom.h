@@ -6,7 +6,7 @@
 //
 // One implementation for the three modes: VehicleSelection (mode 1),
 // vechicalSelection2 and vechicalSelection3 share every field name and step
-// and differ only in the scenes they load (and the idle reward operation).
+// and differ only in their game mode (and the idle reward operation).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +15,13 @@
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
 struct VehicleShowroomMode {
-  const char* levelSelectionScene;  // "BackToLS"
-  const char* gameplayScene;        // after "SelectGP"
-  bool hasFreeCoins;                // modes 2 and 3 offer the (idle) reward operation
+  GameMode* game;     // "BackToLS" loads its level selection, "SelectGP" its gameplay scene
+  bool hasFreeCoins;  // modes 2 and 3 offer the (idle) reward operation
 };
 
 class VehicleShowroom : public Behaviour {

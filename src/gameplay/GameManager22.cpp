@@ -1,15 +1,17 @@
 // Runs the truck mission: the chosen level with the stored truck on its
-// start marker, the panels, the first of win or failure standing, win
-// counting, the horn, and "Menu", "Restart" and "Next" (back to the level
-// menu after the last level).
+// start marker, the panels, win counting, the horn, and "Menu", "Restart"
+// and "Next" (back to the level menu after the last level).
 #include "gameplay/GameManager22.h"
 
 #include <utility>
 
+#include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
+#include "gameplay/MissionClock.h"
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
@@ -21,9 +23,12 @@ constexpr const char* kStartMarkerTag = "StartingPoint";
 
 Ref<GameManager22> GameManager22::Inst;
 
+GameManager22::GameManager22() : LevelOutcome(*this, {"GameManager22", "Win", "Failed"}) {}
+
 void GameManager22::awake() {
   engine().time().setTimeScale(1.f);
   if (!Inst) Inst = this;
+  serve();
   if (Env) Env->setActive(true);
   // The menu's choice survives scene loads in a static; one from an older
   // menu (or a "Next" past the end) is brought back inside the level list,
@@ -51,6 +56,14 @@ void GameManager22::start() {
     }
     truck->setActive(true);
   }
+  // The clock counts the played level's own limit, and waits while the
+  // instructions are read.
+  clock_ = object().scene()->findComponent<MissionClock>();
+  if (clock_) {
+    Object* level = Levelno >= 0 ? Levels[Levelno].get() : nullptr;
+    auto* limit = level ? level->getComponent<LevelTimeLimit>() : nullptr;
+    clock_->begin(limit ? limit->seconds : clock_->secondsLeft, InstructionPanal);
+  }
   if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
   auto& ads = engine().ads();
   for (AdPosition p : {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft,
@@ -62,6 +75,8 @@ void GameManager22::start() {
 void GameManager22::update() {
   if (MyText) MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
 }
+
+float GameManager22::secondsLeft() const { return clock_ ? clock_->secondsLeft : -1.f; }
 
 void GameManager22::GamePlayFunc(std::string btn) {
   using Handler = void (GameManager22::*)();
@@ -83,10 +98,12 @@ void GameManager22::restart() { engine().loadScene(engine().activeSceneName()); 
 
 // After the last level there is no next one to play: back to the menu.
 void GameManager22::next() {
-  if (MenuManager::LevelSelectionNo + 1 >= static_cast<int>(Levels.size())) {
+  const GameMode& truck = GameModes::get(GameModes::Truck);
+  const int following = MenuManager::LevelSelectionNo + 1;
+  if (!truck.startsDirectly(following) || following >= static_cast<int>(Levels.size())) {
     engine().log("GameManager22: no level after " + std::to_string(MenuManager::LevelSelectionNo) +
                  ", back to the level menu");
-    engine().loadScene(kMenuScene);
+    engine().loadScene(truck.levelSelectionScene);
     return;
   }
   ++MenuManager::LevelSelectionNo;
@@ -111,27 +128,18 @@ void GameManager22::skip() {
   if (InstructionPanal) InstructionPanal->setActive(false);
 }
 
-void GameManager22::Win() {
-  if (outcome_ != Outcome::None) {
-    engine().log("GameManager22: Win ignored, the mission has already failed");
-    return;
-  }
-  outcome_ = Outcome::Won;
+void GameManager22::onComplete() {
   engine().system<AudioSystem>().setPaused(true);
+  const GameMode& truck = GameModes::get(GameModes::Truck);
   auto& store = engine().settings();
-  if (store.getInt(ProgressStore::kLevelsUnlocked, 0) == MenuManager::LevelSelectionNo)
-    store.setInt(ProgressStore::kLevelsUnlocked, store.getInt(ProgressStore::kLevelsUnlocked, 0) + 1);
+  if (truck.unlocks(MenuManager::LevelSelectionNo, store.getInt(truck.unlockKey, 0)))
+    store.setInt(truck.unlockKey, store.getInt(truck.unlockKey, 0) + 1);
   if (Win_Panel) Win_Panel->setActive(true);
   if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
   engine().log("Win");
 }
 
-void GameManager22::Failed() {
-  if (outcome_ != Outcome::None) {
-    engine().log(std::string("GameManager22: Failed ignored, the mission is already ") + (won() ? "won" : "failed"));
-    return;
-  }
-  outcome_ = Outcome::Failed;
+void GameManager22::onFail() {
   engine().system<AudioSystem>().setPaused(true);
   if (Failed_Panel) Failed_Panel->setActive(true);
   if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);

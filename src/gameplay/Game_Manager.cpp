@@ -8,10 +8,12 @@
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
@@ -31,8 +33,8 @@ void Game_Manager::start() {
   if (!_Instance) _Instance = this;
   auto& store = engine().settings();
   Vehicle_Number = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), Vehicle.size());
-  Level_Number = nearestValidIndex(engine(), ProgressStore::kLevelIndex3, store.getInt(ProgressStore::kLevelIndex3, 0),
-                                   std::min(Levels.size(), Starting_point.size()));
+  const std::string_view levelKey = GameModes::get(GameModes::Mode3).levelKey;
+  Level_Number = nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), std::min(Levels.size(), Starting_point.size()));
   if (Gameplay_leveltext) Gameplay_leveltext->setText(std::to_string(Level_Number + 1));
   for (auto& level : Levels)
     if (level) level->setActive(false);
@@ -77,6 +79,22 @@ void Game_Manager::applyLook() {
 
 VehicleController* Game_Manager::truckController() const {
   return Truck_g ? Truck_g->getComponent<VehicleController>() : nullptr;
+}
+
+void Game_Manager::showLives(int32_t lives) {
+  if (CarLife_text) CarLife_text->setText(std::to_string(lives));
+}
+
+void Game_Manager::silenceEngine() {
+  if (auto* truck = truckController()) truck->setMaxEngineVolume(0.f);
+}
+
+void Game_Manager::stopAtFinish() {
+  silenceEngine();
+  if (driveCamera) driveCamera->setActive(false);
+  if (Vehicle_Number >= 0 && Vehicle_Number < static_cast<int>(Vehicle.size()) && Vehicle[Vehicle_Number])
+    if (Object* view = Vehicle[Vehicle_Number]->child(0)) view->setActive(true);
+  if (auto* body = Truck_g ? Truck_g->getComponent<Rigidbody>() : nullptr) body->setKinematic(true);
 }
 
 void Game_Manager::startGame() { startRoutine(StartGameEngine()); }

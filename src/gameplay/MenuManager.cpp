@@ -3,12 +3,13 @@
 #include "gameplay/MenuManager.h"
 
 #include "platform/Engine.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
 
 Ref<MenuManager> MenuManager::insta;
-int MenuManager::LevelSelectionNo = 0;
+int& MenuManager::LevelSelectionNo = GameModes::get(GameModes::Truck).chosenLevel;
 
 void MenuManager::awake() {
   if (!insta) insta = this;

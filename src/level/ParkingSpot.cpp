@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/LevelOutcome.h"
 #include "level/ContactTag.h"
 #include "platform/physics/Collider.h"
 
@@ -58,7 +59,7 @@ void ParkingSpot::onTriggerStay(Collider& other) {
   FillImg->setFillAmount(d * 0.05f * 4.f);
   if (d <= MinDist && !Comp) {
     Comp = true;
-    mode_.reportComplete();
+    if (LevelOutcome* outcome = LevelOutcome::of(object())) outcome->complete();
   }
 }
 

@@ -2,8 +2,8 @@
 // Completes the level the first physics step the player's car, lined up with
 // the bay within 5 degrees, is within the completion distance of its centre.
 // One implementation for both game modes: ParkingSpotTrigger (mode 1) and
-// parkingspot2 (mode 2) differ only in their field names and in the manager
-// they report the completion to.
+// parkingspot2 (mode 2) differ only in their field names; both report the
+// completion to the level outcome of their scene.
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -12,7 +12,7 @@
 
 namespace bl {
 
-// Per-mode data of a parking spot: the scene field names and the report.
+// Per-mode data of a parking spot: the scene field names.
 struct ParkingSpotMode {
   const char* minDist;
   const char* fillImg;
@@ -20,7 +20,6 @@ struct ParkingSpotMode {
   const char* comp;
   const char* turnAroundText;
   const char* fillparent;
-  void (*reportComplete)();  // the mode's level play manager, through its instance
 };
 
 class ParkingSpot : public Behaviour {

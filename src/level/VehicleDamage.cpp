@@ -3,6 +3,7 @@
 // level one second after its hit.
 #include "level/VehicleDamage.h"
 
+#include "gameplay/LevelOutcome.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Image.h"
 
@@ -30,6 +31,11 @@ void VehicleDamage::onCollisionEnter(const Collision& collision) {
   startRoutine(Caution());
 }
 
+void VehicleDamage::restoreHealth() {
+  PlayerHealth = kFullHealth;
+  showHealth();
+}
+
 void VehicleDamage::showHealth() {
   if (auto* bar = HealthImg ? HealthImg->getComponent<Image>() : nullptr) bar->setFillAmount(PlayerHealth * 0.01f);
 }
@@ -43,7 +49,8 @@ Routine VehicleDamage::Caution() {
   // Read again: other hits may have landed during the wait.
   if (PlayerHealth < kSmokeBelow) SmokeFire[0]->setActive(true);
   if (PlayerHealth < kFireBelow) SmokeFire[1]->setActive(true);
-  if (PlayerHealth <= 0.f) mode_.reportFailed();
+  if (PlayerHealth <= 0.f)
+    if (LevelOutcome* outcome = LevelOutcome::of(object())) outcome->fail();
 }
 
 }  // namespace bl

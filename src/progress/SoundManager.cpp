@@ -44,13 +44,14 @@ void SoundManager::PlayBtnClick(AudioClip* clip) {
   ClickSource->playOneShot(clip);
 }
 
-void SoundManager::playMenuMusic(Engine& engine) {
-  if (SoundManager* m = current(engine)) m->PlayBG(m->MMSound, kMusicVolume);
+void SoundManager::playBackground(Engine& engine, AudioClip* SoundManager::*clip) {
+  if (SoundManager* m = current(engine)) m->PlayBG(m->*clip, kMusicVolume);
 }
 
-void SoundManager::playGameplayMusic(Engine& engine) {
-  if (SoundManager* m = current(engine)) m->PlayBG(m->GPSound, kMusicVolume);
-}
+void SoundManager::playMenuMusic(Engine& engine) { playBackground(engine, &SoundManager::MMSound); }
+void SoundManager::playGameplayMusic(Engine& engine) { playBackground(engine, &SoundManager::GPSound); }
+void SoundManager::playCompleteJingle(Engine& engine) { playBackground(engine, &SoundManager::LevelComplete); }
+void SoundManager::playFailJingle(Engine& engine) { playBackground(engine, &SoundManager::LevelFail); }
 
 void SoundManager::playClick(Engine& engine) {
   if (SoundManager* m = current(engine)) m->PlayBtnClick(m->BtnClick);

@@ -301,8 +301,8 @@ TEST_F(GameplayContent, EveryTruckYardStartsOnItsMarkerAndDelivers) {
     ASSERT_NE(goal, nullptr);
     place(truck, goal->position() + Vec3(0.f, 0.3f, 0.f), goal->rotation());
     frames(120);
-    EXPECT_TRUE(gm.won());
-    EXPECT_FALSE(gm.lost());
+    EXPECT_TRUE(gm.completed());
+    EXPECT_FALSE(gm.failed());
   }
 }
 

@@ -34,7 +34,7 @@ const Mode kMode1{"GamePlay",
                   "LevelSelection",
                   &LevelSelection::Currentlevel,
                   [] { GameManager::Instance->OnLevelComplete(); },
-                  [] { HitCaution::kMode.reportFailed(); },
+                  [] { GameManager::Instance->fail(); },
                   [] { GameManager::Instance->revive(); },
                   [](const char* b) { GameManager::Instance->OnButtonClick(b); }};
 const Mode kMode2{"GamePlay2",
@@ -44,7 +44,7 @@ const Mode kMode2{"GamePlay2",
                   "LevelSelection2",
                   &levelSelection2::Currentlevel2,
                   [] { GameManger2::Instance2->OnLevelComplete2(); },
-                  [] { hitcausoin2::kMode.reportFailed(); },
+                  [] { GameManger2::Instance2->fail(); },
                   [] { GameManger2::Instance2->revive2(); },
                   [](const char* b) { GameManger2::Instance2->OnButtonClick2(b); }};
 
