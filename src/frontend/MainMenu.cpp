@@ -3,24 +3,16 @@
 // game ends; link buttons open configured web addresses only.
 #include "frontend/MainMenu.h"
 
-#include <string_view>
-
 #include "frontend/MenuCommon.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
 #include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
 
 namespace bl {
 
 Ref<MainMenu> MainMenu::instance;
-
-namespace {
-struct ButtonRow {
-  std::string_view name;
-  void (MainMenu::*handler)();
-};
-}  // namespace
 
 void MainMenu::awake() {
   if (!instance) instance = Ref<MainMenu>(this);
@@ -37,18 +29,13 @@ void MainMenu::start() {
 }
 
 void MainMenu::OnButtonClick(std::string BtnType) {
-  static constexpr ButtonRow kRows[] = {
+  static constexpr ButtonRow<MainMenu> kRows[] = {
       {"Play", &MainMenu::Play},         {"SoundOn", &MainMenu::SoundOn},   {"SoundOff", &MainMenu::SoundOff},
       {"Quit", &MainMenu::Quit},         {"YesQuit", &MainMenu::YesQuit},   {"DontQuit", &MainMenu::DontQuit},
       {"RateUs", &MainMenu::RateUs},     {"MoreApps", &MainMenu::MoreApps}, {"Policy", &MainMenu::Policy},
       {"NoAds", &MainMenu::NoAds},
   };
-  for (const ButtonRow& row : kRows) {
-    if (row.name == BtnType) {
-      (this->*row.handler)();
-      break;
-    }
-  }
+  dispatchButton(*this, kRows, BtnType);
   SoundManager::playClick(engine());
 }
 

@@ -7,6 +7,7 @@
 
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
+#include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/GameModes.h"
@@ -60,19 +61,13 @@ void GP_Manager::Paused() {
 }
 
 void GP_Manager::GP_Buttons_Fun(std::string BTN) {
-  using Handler = void (GP_Manager::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<GP_Manager> kButtons[] = {
       {"Home", &GP_Manager::home},
       {"Restart", &GP_Manager::restart},
       {"Resume", &GP_Manager::resume},
       {"Next", &GP_Manager::next},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (BTN == name) {
-      (this->*handler)();
-      return;
-    }
-  }
+  dispatchButton(*this, kButtons, BTN);
 }
 
 void GP_Manager::home() { engine().loadScene(kHomeBuildIndex); }

@@ -3,7 +3,6 @@
 // and "Next" (back to the level menu after the last level).
 #include "gameplay/GameManager22.h"
 
-#include <utility>
 
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
@@ -11,6 +10,7 @@
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
 #include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
@@ -79,17 +79,11 @@ void GameManager22::update() {
 float GameManager22::secondsLeft() const { return clock_ ? clock_->secondsLeft : -1.f; }
 
 void GameManager22::GamePlayFunc(std::string btn) {
-  using Handler = void (GameManager22::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<GameManager22> kButtons[] = {
       {"Menu", &GameManager22::menu},   {"Restart", &GameManager22::restart}, {"Next", &GameManager22::next},
       {"Pause", &GameManager22::pause}, {"Resume", &GameManager22::resume},   {"Skip", &GameManager22::skip},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (btn == name) {
-      (this->*handler)();
-      return;
-    }
-  }
+  dispatchButton(*this, kButtons, btn);
 }
 
 void GameManager22::menu() { engine().loadScene(kMenuBuildIndex); }

@@ -12,6 +12,7 @@
 #include "gameplay/Timer.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
@@ -176,18 +177,12 @@ void LevelPlayManager::startAds(const char* index) {
 }
 
 void LevelPlayManager::buttonClick(const std::string& type) {
-  using Handler = void (LevelPlayManager::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<LevelPlayManager> kButtons[] = {
       {"OkObj", &LevelPlayManager::okObj},       {"Pause", &LevelPlayManager::pause},
       {"Restart", &LevelPlayManager::restart},   {"Resume", &LevelPlayManager::resume},
       {"MainMenu", &LevelPlayManager::mainMenu}, {"Next", &LevelPlayManager::next},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (type == name) {
-      (this->*handler)();
-      break;
-    }
-  }
+  dispatchButton(*this, kButtons, type);
   SoundManager::playClick(engine());
 }
 
