@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/FrameStep.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
@@ -104,7 +105,8 @@ int runDesktop(const bl::CommandLine& cli) {
   desktop.screenshotPath = cli.screenshot;
   desktop.contentDir = app.contentDir();
   desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
-  int status = bl::host::runDesktop(app.engine(), desktop);
+  bl::FrameStep step(app.engine());
+  int status = bl::host::runDesktop(app.engine(), desktop, step.forHost());
   app.shutdown();
   return status;
 }

@@ -27,6 +27,7 @@ void HostFixture::SetUp() {
 
 void HostFixture::TearDown() {
   loop.reset();
+  step.reset();
   engine.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
@@ -36,7 +37,8 @@ void HostFixture::load(std::function<void(Scene&)> build) {
   scenes.add("Test", std::move(build));
   std::string error;
   ASSERT_TRUE(engine->loadSceneNow("Test", &error)) << error;
-  loop = std::make_unique<host::DesktopLoop>(*engine, options);
+  step = std::make_unique<FrameStep>(*engine);
+  loop = std::make_unique<host::DesktopLoop>(*engine, options, step->forHost());
   if (!loop->open(error)) {
     loop.reset();
     GTEST_SKIP() << "no display: neither an X server nor SDL's offscreen (EGL) driver works here: " << error;

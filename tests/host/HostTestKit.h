@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStep.h"
 #include "host/DesktopLoop.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -45,6 +46,7 @@ class HostFixture : public ::testing::Test {
   HouseAds ads;
   CodeSceneSource scenes;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<FrameStep> step;
   std::unique_ptr<host::DesktopLoop> loop;
   host::DesktopOptions options;
 };

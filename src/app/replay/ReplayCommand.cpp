@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/FrameStep.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/replay/FrameStats.h"
@@ -240,7 +241,8 @@ int ReplayCommand::record(const CommandLine& cli) const {
   int status = 0;
 #ifdef BAYLINE_HAS_DESKTOP
   if (window) {
-    status = host::runDesktop(app.engine(), desktopOptions(cli, app));
+    FrameStep step(app.engine());
+    status = host::runDesktop(app.engine(), desktopOptions(cli, app), step.forHost());
     app.shutdown();
   }
 #endif
@@ -265,7 +267,8 @@ int ReplayCommand::replay(const CommandLine& cli) const {
     if (window) {
       host::DesktopOptions desktop = desktopOptions(cli, app);
       desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
-      if (int status = host::runDesktop(app.engine(), desktop); status != 0) return status;
+      FrameStep step(app.engine());
+      if (int status = host::runDesktop(app.engine(), desktop, step.forHost()); status != 0) return status;
       player.finish();
     }
 #endif
@@ -288,7 +291,8 @@ int ReplayCommand::runBenchmark(const CommandLine& cli) const {
       host::DesktopOptions desktop = desktopOptions(cli, app);
       desktop.vsync = false;  // as fast as the machine draws
       desktop.fpsCap = 0;
-      host::DesktopLoop loop(engine, desktop);
+      FrameStep step(engine);
+      host::DesktopLoop loop(engine, desktop, step.forHost());
       std::string error;
       if (!loop.open(error)) {
         std::cerr << "--benchmark: " << error << '\n';
