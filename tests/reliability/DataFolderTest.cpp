@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
 namespace bl::reliability {
 namespace {

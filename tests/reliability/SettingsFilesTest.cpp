@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 #include "app/GameApp.h"
 #include "platform/Engine.h"
 

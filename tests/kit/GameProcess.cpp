@@ -1,4 +1,4 @@
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
 #include <fcntl.h>
 #include <grp.h>
