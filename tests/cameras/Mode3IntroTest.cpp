@@ -5,7 +5,7 @@
 
 #include "cameras/CameraAnimationController.h"
 #include "gameplay/Game_Manager.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 

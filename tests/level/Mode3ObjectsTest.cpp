@@ -8,7 +8,7 @@
 #include "gameplay/Game_Manager.h"
 #include "level/Coins_Checkpoints_Controller.h"
 #include "level/Manage_CarSpeed.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "level/Truck_collision.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"

@@ -11,7 +11,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
 #include "level/ParkingSpotTrigger.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "level/parkingspot2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

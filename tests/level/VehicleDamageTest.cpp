@@ -7,7 +7,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
 #include "level/HitCaution.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "level/hitcausoin2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
