@@ -13,7 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
-#include "app/Launch.h"
+#include "app/StartUp.h"
 #include "app/bot/Autoplay.h"
 #include "app/replay/ReplayCommand.h"
 #include "content/ContentChecker.h"
@@ -33,11 +33,11 @@ int checkContent(const bl::CommandLine& cli) {
 
 int runHeadless(const bl::CommandLine& cli) {
   std::ifstream file;
-  if (int status = bl::Launch::openScript(cli, file); status >= 0) return status;
-  bl::GameApp::Options options = bl::Launch::appOptions(cli);
+  if (int status = bl::StartUp::openScript(cli, file); status >= 0) return status;
+  bl::GameApp::Options options = bl::StartUp::appOptions(cli);
   options.logEcho = true;  // stdout carries only the script's answers
   bl::GameApp app(options);
-  if (int status = bl::Launch::start(app, cli.scene, "--scene"); status >= 0) return status;
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);
   if (cli.script.empty()) return runner.run(cli.frames);
   return runner.runScript(cli.script == "-" ? std::cin : file, std::cout);
@@ -52,10 +52,10 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
       std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
       return bl::CommandLine::kUsageError;
     }
-  bl::GameApp::Options options = bl::Launch::appOptions(cli);
+  bl::GameApp::Options options = bl::StartUp::appOptions(cli);
   options.logEcho = false;  // stdout carries the report; the log file has the rest
   bl::GameApp app(options);
-  if (int status = bl::Launch::start(app, cli.scene, "--scene"); status >= 0) return status;
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);
   bl::Autoplay autoplay(runner);
   return autoplay.run(modes, std::cout);
@@ -63,9 +63,9 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
 
 #ifdef BAYLINE_HAS_DESKTOP
 int runDesktop(const bl::CommandLine& cli) {
-  bl::GameApp app(bl::Launch::appOptions(cli));
-  if (int status = bl::Launch::start(app, cli.scene, "--scene"); status >= 0) return status;
-  int status = bl::Launch::runWindow(app, bl::Launch::desktopOptions(cli, app));
+  bl::GameApp app(bl::StartUp::appOptions(cli));
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
+  int status = bl::StartUp::runWindow(app, bl::StartUp::desktopOptions(cli, app));
   app.shutdown();
   return status;
 }

@@ -67,7 +67,7 @@ void LevelSelectionScreen::startNextLevel() {
     engine().log(std::to_string(temp));
     temp = next;
     SelectLevel(temp);
-    if (LoadingBg) LoadingBg->setActive(true);
+    LoadingBg->setActive(true);
     engine().loadScene(game.gameplayScene);
   }
   store.write(game.nextKey, 0);
@@ -91,7 +91,7 @@ void LevelSelectionScreen::UpdatGui() {
 
 void LevelSelectionScreen::SelectLevel(int LevelIndex) {
   mode_.game->choose(engine().settings(), LevelIndex);
-  if (ControlsMenu) ControlsMenu->setActive(true);
+  ControlsMenu->setActive(true);
   SoundManager::playClick(engine());
 }
 
@@ -124,7 +124,7 @@ void LevelSelectionScreen::Links(std::string btn) {
 void LevelSelectionScreen::BackToMainOriginal() { engine().loadScene("MainMenu"); }
 
 void LevelSelectionScreen::BackTolevelsOriginal() {
-  if (ControlsMenu) ControlsMenu->setActive(false);
+  ControlsMenu->setActive(false);
 }
 
 }  // namespace bl

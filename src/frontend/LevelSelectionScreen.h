@@ -79,10 +79,10 @@ void LevelSelectionScreen::describe(ClassBuilder<C>& c, const LevelSelectionMode
   using Objects = std::vector<Ref<Object>>;
   c.field(mode.levelBtns, static_cast<Objects C::*>(&Self::LevelBtns));
   c.field(mode.controlBtns, static_cast<Objects C::*>(&Self::ControlBtns));
-  c.field(mode.loadingBg, static_cast<Ref<Object> C::*>(&Self::LoadingBg));
-  c.field(mode.controlsMenu, static_cast<Ref<Object> C::*>(&Self::ControlsMenu));
-  c.field(mode.levelRing, static_cast<Ref<Object> C::*>(&Self::LevelRing));
-  c.field(mode.controlRing, static_cast<Ref<Object> C::*>(&Self::ControlRing));
+  c.field(mode.loadingBg, static_cast<Ref<Object> C::*>(&Self::LoadingBg)).required();
+  c.field(mode.controlsMenu, static_cast<Ref<Object> C::*>(&Self::ControlsMenu)).required();
+  c.field(mode.levelRing, static_cast<Ref<Object> C::*>(&Self::LevelRing)).required();
+  c.field(mode.controlRing, static_cast<Ref<Object> C::*>(&Self::ControlRing)).required();
   c.field(mode.temp, static_cast<int C::*>(&Self::temp));
   c.op("UpdatGui", &Self::UpdatGui);
   c.op(mode.selectLevelOp, &Self::SelectLevel);

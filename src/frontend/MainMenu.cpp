@@ -40,7 +40,7 @@ void MainMenu::OnButtonClick(std::string BtnType) {
 }
 
 void MainMenu::Quit() {
-  if (QuitDialogue) QuitDialogue->setActive(true);
+  QuitDialogue->setActive(true);
   engine().ads().hideBanner(AdPosition::BottomLeft);
   engine().ads().showInterstitial();
 }
@@ -70,7 +70,7 @@ void MainMenu::YesQuit() {
 }
 
 void MainMenu::DontQuit() {
-  if (QuitDialogue) QuitDialogue->setActive(false);
+  QuitDialogue->setActive(false);
 }
 
 void MainMenu::RateUs() { engine().system().openLink("RateUs"); }
@@ -83,15 +83,15 @@ void MainMenu::NoAds() {
 }
 
 void MainMenu::showSoundButtons(bool soundOn) {
-  if (SoundOnBtn) SoundOnBtn->setActive(!soundOn);
-  if (SoundOffBtn) SoundOffBtn->setActive(soundOn);
+  SoundOnBtn->setActive(!soundOn);
+  SoundOffBtn->setActive(soundOn);
 }
 
 BL_REGISTER_CLASS(MainMenu, [](auto& c) {
   c.field("LoadingImg", &MainMenu::LoadingImg);
-  c.field("SoundOnBtn", &MainMenu::SoundOnBtn);
-  c.field("SoundOffBtn", &MainMenu::SoundOffBtn);
-  c.field("QuitDialogue", &MainMenu::QuitDialogue);
+  c.field("SoundOnBtn", &MainMenu::SoundOnBtn).required();
+  c.field("SoundOffBtn", &MainMenu::SoundOffBtn).required();
+  c.field("QuitDialogue", &MainMenu::QuitDialogue).required();
   c.op("OnButtonClick", &MainMenu::OnButtonClick);
   c.op("Quit", &MainMenu::Quit);
   c.op("Stunt", &MainMenu::Stunt);

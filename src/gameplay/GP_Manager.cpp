@@ -36,7 +36,7 @@ void GP_Manager::start() {
 void GP_Manager::onComplete() {
   const GameMode& game = mode3();
   const int32_t reward = levelno_gp >= 0 ? Total_Points[levelno_gp] : 0;
-  if (points_text) points_text->setText(std::to_string(reward));
+  points_text->setText(std::to_string(reward));
   auto& store = engine().settings();
   // Added in wrap-around arithmetic, like the coin holder does.
   store.setInt(game.coinsKey, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(game.coinsKey, 0)) +
@@ -48,15 +48,15 @@ void GP_Manager::onComplete() {
 
 Routine GP_Manager::complete_panel_delay() {
   co_await WaitSeconds{kCompletePanelSeconds};
-  if (Complete_Panel) Complete_Panel->setActive(true);
+  Complete_Panel->setActive(true);
 }
 
 void GP_Manager::onFail() {
-  if (Failed_Panel) Failed_Panel->setActive(true);
+  Failed_Panel->setActive(true);
 }
 
 void GP_Manager::Paused() {
-  if (Pause_Panel) Pause_Panel->setActive(true);
+  Pause_Panel->setActive(true);
   engine().time().setTimeScale(0.f);
 }
 
@@ -76,7 +76,7 @@ void GP_Manager::restart() { engine().loadScene(mode3().gameplayScene); }
 
 void GP_Manager::resume() {
   engine().time().setTimeScale(1.f);
-  if (Pause_Panel) Pause_Panel->setActive(false);
+  Pause_Panel->setActive(false);
 }
 
 // The load takes effect after this frame, so the request is stored before
@@ -105,12 +105,12 @@ void GP_Manager::Gear_Change(std::string d) {
 }
 
 BL_REGISTER_CLASS(GP_Manager, [](auto& c) {
-  c.field("Complete_Panel", &GP_Manager::Complete_Panel);
-  c.field("Failed_Panel", &GP_Manager::Failed_Panel);
-  c.field("Pause_Panel", &GP_Manager::Pause_Panel);
+  c.field("Complete_Panel", &GP_Manager::Complete_Panel).required();
+  c.field("Failed_Panel", &GP_Manager::Failed_Panel).required();
+  c.field("Pause_Panel", &GP_Manager::Pause_Panel).required();
   c.field("levelno_gp", &GP_Manager::levelno_gp);
   c.field("Total_Points", &GP_Manager::Total_Points);
-  c.field("points_text", &GP_Manager::points_text);
+  c.field("points_text", &GP_Manager::points_text).required();
   c.field("Total_Points_text", &GP_Manager::Total_Points_text);
   c.op("Complete", &GP_Manager::Complete);
   c.op("Faild", &GP_Manager::Faild);

@@ -29,7 +29,7 @@ void GameManager22::awake() {
   engine().time().setTimeScale(1.f);
   if (!Inst) Inst = this;
   serve();
-  if (Env) Env->setActive(true);
+  Env->setActive(true);
   // The menu's choice survives scene loads in a static; one from an older
   // menu (or a "Next" past the end) is brought back inside the level list,
   // so "Next" and the win count go on from the level actually played.
@@ -64,7 +64,7 @@ void GameManager22::start() {
     auto* limit = level ? level->getComponent<LevelTimeLimit>() : nullptr;
     clock_->begin(limit ? limit->seconds : clock_->secondsLeft, InstructionPanal);
   }
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  TimeCounrterdisable->setActive(true);
   auto& ads = engine().ads();
   for (AdPosition p : {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft,
                        AdPosition::TopRight})
@@ -73,7 +73,7 @@ void GameManager22::start() {
 }
 
 void GameManager22::update() {
-  if (MyText) MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
+  MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
 }
 
 float GameManager22::secondsLeft() const { return clock_ ? clock_->secondsLeft : -1.f; }
@@ -105,21 +105,21 @@ void GameManager22::next() {
 }
 
 void GameManager22::pause() {
-  if (PausePanal) PausePanal->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  PausePanal->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().time().setTimeScale(kPauseTimeScale);
 }
 
 void GameManager22::resume() {
-  if (PausePanal) PausePanal->setActive(false);
+  PausePanal->setActive(false);
   engine().time().setTimeScale(1.f);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  TimeCounrterdisable->setActive(true);
   engine().ads().hideBanner(AdPosition::Top);
   engine().ads().showBanner(AdPosition::Top);
 }
 
 void GameManager22::skip() {
-  if (InstructionPanal) InstructionPanal->setActive(false);
+  InstructionPanal->setActive(false);
 }
 
 void GameManager22::onComplete() {
@@ -128,27 +128,27 @@ void GameManager22::onComplete() {
   auto& store = engine().settings();
   if (truck.unlocks(MenuManager::LevelSelectionNo, store.getInt(truck.unlockKey, 0)))
     store.setInt(truck.unlockKey, store.getInt(truck.unlockKey, 0) + 1);
-  if (Win_Panel) Win_Panel->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  Win_Panel->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().log("Win");
 }
 
 void GameManager22::onFail() {
   engine().system<AudioSystem>().setPaused(true);
-  if (Failed_Panel) Failed_Panel->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  Failed_Panel->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().log("Failed");
 }
 
 void GameManager22::HornSound() {
-  if (horn) horn->play();
+  horn->play();
 }
 
 void GameManager22::offbutton() { startRoutine(butonoffdelay()); }
 
 Routine GameManager22::butonoffdelay() {
   co_await WaitSeconds{kButtonOffSeconds};
-  if (EngineStartButtonOFF) EngineStartButtonOFF->setActive(false);
+  EngineStartButtonOFF->setActive(false);
 }
 
 BL_REGISTER_CLASS(GameManager22, [](auto& c) {
@@ -156,21 +156,21 @@ BL_REGISTER_CLASS(GameManager22, [](auto& c) {
   c.field("Trucks", &GameManager22::Trucks);
   c.field("Truck1aroows", &GameManager22::Truck1aroows);
   c.field("Truck2Aroows", &GameManager22::Truck2Aroows);
-  c.field("Env", &GameManager22::Env);
-  c.field("Win_Panel", &GameManager22::Win_Panel);
-  c.field("Failed_Panel", &GameManager22::Failed_Panel);
-  c.field("PausePanal", &GameManager22::PausePanal);
-  c.field("InstructionPanal", &GameManager22::InstructionPanal);
-  c.field("EngineStartButtonOFF", &GameManager22::EngineStartButtonOFF);
+  c.field("Env", &GameManager22::Env).required();
+  c.field("Win_Panel", &GameManager22::Win_Panel).required();
+  c.field("Failed_Panel", &GameManager22::Failed_Panel).required();
+  c.field("PausePanal", &GameManager22::PausePanal).required();
+  c.field("InstructionPanal", &GameManager22::InstructionPanal).required();
+  c.field("EngineStartButtonOFF", &GameManager22::EngineStartButtonOFF).required();
   c.field("driveButtons", &GameManager22::driveButtons);
   c.field("PlayerStartingPoint", &GameManager22::PlayerStartingPoint);
   c.field("Levelno", &GameManager22::Levelno);
   c.field("Truckno", &GameManager22::Truckno);
-  c.field("MyText", &GameManager22::MyText);
+  c.field("MyText", &GameManager22::MyText).required();
   c.field("score", &GameManager22::score);
   c.field("StartText", &GameManager22::StartText);
-  c.field("TimeCounrterdisable", &GameManager22::TimeCounrterdisable);
-  c.field("horn", &GameManager22::horn);
+  c.field("TimeCounrterdisable", &GameManager22::TimeCounrterdisable).required();
+  c.field("horn", &GameManager22::horn).required();
   c.op("GamePlayFunc", &GameManager22::GamePlayFunc);
   c.op("Win", &GameManager22::Win);
   c.op("Failed", &GameManager22::Failed);

@@ -78,11 +78,9 @@ void LevelPlayManager::setLevel() {
 
 void LevelPlayManager::ShowObj() {
   engine().time().setTimeScale(0.f);
-  if (ObjectiveBg) ObjectiveBg->setActive(true);
-  if (ObjText) {
-    ObjText->setText("");
-    ObjText->setText(ObjStr.empty() ? std::string() : ObjStr.front());
-  }
+  ObjectiveBg->setActive(true);
+  ObjText->setText("");
+  ObjText->setText(ObjStr.empty() ? std::string() : ObjStr.front());
 }
 
 int LevelPlayManager::idleGroupFor(int level) {
@@ -138,12 +136,12 @@ void LevelPlayManager::onComplete() {
   // The unlock and the coins are the player's progress: keep them even if
   // the game is closed on the completion panel.
   store.flush();
-  if (CoinsText) CoinsText->setText(std::to_string(reward));
+  CoinsText->setText(std::to_string(reward));
   SoundManager::playCompleteJingle(engine());
 }
 
 void LevelPlayManager::onFail() {
-  if (AdPanelText) AdPanelText->setText("Level Failed");
+  AdPanelText->setText("Level Failed");
   startAds("FailAds");
   setCarSoundsActive(false);
   SoundManager::playFailJingle(engine());
@@ -162,7 +160,7 @@ Routine LevelPlayManager::AdsCor(std::string index) {
   else
     co_return;
   co_await WaitRealSeconds{0.0001f};
-  if (panel) panel->setActive(true);
+  panel->setActive(true);
   auto& ads = engine().ads();
   ads.hideAllBanners();
   ads.showBanner(AdPosition::TopLeft);
@@ -188,7 +186,7 @@ void LevelPlayManager::buttonClick(const std::string& type) {
 
 void LevelPlayManager::okObj() {
   engine().time().setTimeScale(1.f);
-  if (ObjectiveBg) ObjectiveBg->setActive(false);
+  ObjectiveBg->setActive(false);
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
 }
@@ -201,12 +199,12 @@ void LevelPlayManager::pause() {
     return;
   }
   engine().system<AudioSystem>().setPaused(true);
-  if (AdPanelText) AdPanelText->setText("Level Paused");
+  AdPanelText->setText("Level Paused");
   startAds("PauseAds");
 }
 
 void LevelPlayManager::restart() {
-  if (LoadingBg) LoadingBg->setActive(true);
+  LoadingBg->setActive(true);
   engine().loadSceneAsync(mode_.game->gameplayScene);
 }
 
@@ -216,7 +214,7 @@ void LevelPlayManager::resume() {
   // A pause routine still on its way would bring the panel back and slow
   // the game down again after this resume.
   if (pauseAds_) stopRoutine(std::exchange(pauseAds_, 0));
-  if (LevelPausedBg) LevelPausedBg->setActive(false);
+  LevelPausedBg->setActive(false);
   startAds("GamplayAds");
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
@@ -237,7 +235,7 @@ void LevelPlayManager::reviveCar() {
   if (auto* health = PlayerCar ? PlayerCar->getComponent<CarHealth>() : nullptr) health->restoreHealth();
   // Back in play means the failure panel goes, the car is heard again, the
   // gameplay music returns and a countdown that ran out gets time back.
-  if (LevelFailedBg) LevelFailedBg->setActive(false);
+  LevelFailedBg->setActive(false);
   setCarSoundsActive(true);
   SoundManager::playGameplayMusic(engine());
   if (timer_ && timer_->TimeOver) timer_->giveTime(ReviveSeconds);

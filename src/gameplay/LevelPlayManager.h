@@ -124,20 +124,20 @@ template <class C>
 void LevelPlayManager::describe(ClassBuilder<C>& c, const LevelPlayMode& mode) {
   using M = LevelPlayManager;
   auto n = [&](const char* base) { return std::string(base) + mode.suffix; };
-  c.field(n("ObjectiveBg"), static_cast<Ref<Object> C::*>(&M::ObjectiveBg));
-  c.field(n("LevelCompletedBg"), static_cast<Ref<Object> C::*>(&M::LevelCompletedBg));
-  c.field(n("LevelFailedBg"), static_cast<Ref<Object> C::*>(&M::LevelFailedBg));
-  c.field(n("LevelPausedBg"), static_cast<Ref<Object> C::*>(&M::LevelPausedBg));
-  c.field(n("LoadingBg"), static_cast<Ref<Object> C::*>(&M::LoadingBg));
+  c.field(n("ObjectiveBg"), static_cast<Ref<Object> C::*>(&M::ObjectiveBg)).required();
+  c.field(n("LevelCompletedBg"), static_cast<Ref<Object> C::*>(&M::LevelCompletedBg)).required();
+  c.field(n("LevelFailedBg"), static_cast<Ref<Object> C::*>(&M::LevelFailedBg)).required();
+  c.field(n("LevelPausedBg"), static_cast<Ref<Object> C::*>(&M::LevelPausedBg)).required();
+  c.field(n("LoadingBg"), static_cast<Ref<Object> C::*>(&M::LoadingBg)).required();
   c.field(n("PlayerCar"), static_cast<Ref<Object> C::*>(&M::PlayerCar));
   c.field(n("AllCars"), static_cast<std::vector<Ref<Object>> C::*>(&M::AllCars));
   c.field(n("IdleCarGroup"), static_cast<std::vector<Ref<Object>> C::*>(&M::IdleCarGroup));
   c.field(n("PlayerPos"), static_cast<Ref<Object> C::*>(&M::PlayerPos));
   c.field(n("Levels"), static_cast<std::vector<Ref<Object>> C::*>(&M::Levels));
   c.field(n("ObjStr"), static_cast<std::vector<std::string> C::*>(&M::ObjStr));
-  c.field(n("ObjText"), static_cast<Ref<Text> C::*>(&M::ObjText));
-  c.field(n("CoinsText"), static_cast<Ref<Text> C::*>(&M::CoinsText));
-  c.field(n("AdPanelText"), static_cast<Ref<Text> C::*>(&M::AdPanelText));
+  c.field(n("ObjText"), static_cast<Ref<Text> C::*>(&M::ObjText)).required();
+  c.field(n("CoinsText"), static_cast<Ref<Text> C::*>(&M::CoinsText)).required();
+  c.field(n("AdPanelText"), static_cast<Ref<Text> C::*>(&M::AdPanelText)).required();
   c.field("driveCamera", static_cast<Ref<Object> C::*>(&M::driveCamera));
   c.field(n("ReviveSeconds"), static_cast<float C::*>(&M::ReviveSeconds));
   c.op("ShowObj", &M::ShowObj);

@@ -30,7 +30,7 @@ void MissionClock::update() {
 
 BL_REGISTER_CLASS(MissionClock, [](auto& c) {
   c.field("secondsLeft", &MissionClock::secondsLeft);
-  c.field("label", &MissionClock::label);
+  c.field("label", &MissionClock::label).required();
 });
 
 }  // namespace bl

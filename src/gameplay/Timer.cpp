@@ -61,7 +61,7 @@ std::string Timer::format(float secondsLeft) {
 
 BL_REGISTER_CLASS(Timer, [](auto& c) {
   c.field("totalTimeSec", &Timer::totalTimeSec);
-  c.field("TimeText", &Timer::TimeText);
+  c.field("TimeText", &Timer::TimeText).required();
   c.field("TimeOver", &Timer::TimeOver);
 });
 

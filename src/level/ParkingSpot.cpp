@@ -23,12 +23,6 @@ float ParkingSpot::angleBetween(const Vec3& from, const Vec3& to) {
   return static_cast<float>(std::acos(static_cast<double>(c))) * 57.29578f;
 }
 
-std::string ParkingSpot::validate() const {
-  if (!FillImg) return std::string(mode_.fillImg) + " is not set";
-  if (!TurnAroundText) return std::string(mode_.turnAroundText) + " is not set";
-  return {};
-}
-
 void ParkingSpot::start() {
   FillImg->setFillAmount(1.f);
   Fillparent = Ref<Object>(FillImg->object().parent());

@@ -45,8 +45,6 @@ class ParkingSpot : public Behaviour {
   // zero-length direction counts as aligned (0).
   static float angleBetween(const Vec3& from, const Vec3& to);
 
-  // Refuses a bay without its indicator or its prompt.
-  std::string validate() const override;
   void start() override;
   void onTriggerEnter(Collider& other) override;
   void onTriggerStay(Collider& other) override;
@@ -68,10 +66,10 @@ class ParkingSpot : public Behaviour {
 template <class C>
 void ParkingSpot::describe(ClassBuilder<C>& c, const ParkingSpotMode& mode) {
   c.field(mode.minDist, static_cast<float C::*>(&ParkingSpot::MinDist));
-  c.field(mode.fillImg, static_cast<Ref<Image> C::*>(&ParkingSpot::FillImg));
+  c.field(mode.fillImg, static_cast<Ref<Image> C::*>(&ParkingSpot::FillImg)).required();
   c.field(mode.isTriggered, static_cast<bool C::*>(&ParkingSpot::isTriggered));
   c.field(mode.comp, static_cast<bool C::*>(&ParkingSpot::Comp));
-  c.field(mode.turnAroundText, static_cast<Ref<Object> C::*>(&ParkingSpot::TurnAroundText));
+  c.field(mode.turnAroundText, static_cast<Ref<Object> C::*>(&ParkingSpot::TurnAroundText)).required();
   c.field(mode.fillparent, static_cast<Ref<Object> C::*>(&ParkingSpot::Fillparent));
 }
 

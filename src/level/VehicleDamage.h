@@ -63,8 +63,8 @@ class VehicleDamage : public Behaviour, public CarHealth {
 
 template <class C>
 void VehicleDamage::describe(ClassBuilder<C>& c, const VehicleDamageMode& mode) {
-  c.field(mode.cautionImg, static_cast<Ref<Object> C::*>(&VehicleDamage::CautionImg));
-  c.field(mode.healthImg, static_cast<Ref<Object> C::*>(&VehicleDamage::HealthImg));
+  c.field(mode.cautionImg, static_cast<Ref<Object> C::*>(&VehicleDamage::CautionImg)).required();
+  c.field(mode.healthImg, static_cast<Ref<Object> C::*>(&VehicleDamage::HealthImg)).required();
   c.field(mode.playerHealth, static_cast<float C::*>(&VehicleDamage::PlayerHealth));
   c.field(mode.dmgRate, static_cast<float C::*>(&VehicleDamage::DmgRate));
   c.field(mode.smokeFire, static_cast<std::vector<Ref<Object>> C::*>(&VehicleDamage::SmokeFire));

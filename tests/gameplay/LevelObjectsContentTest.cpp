@@ -243,7 +243,9 @@ TEST_F(LevelObjectsContent, ChainLinksShowOneAfterAnother) {
       place(*gm.Truck_g, at + Vec3(0.f, 0.3f, 0.f), links[i]->rotation());
       frames(3);
       EXPECT_EQ(course.findChild("Link" + std::to_string(i)), nullptr) << "a passed hoop goes";
-      if (i + 1 < links.size()) EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      if (i + 1 < links.size()) {
+        EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      }
     }
   }
 }

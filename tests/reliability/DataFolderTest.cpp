@@ -14,7 +14,7 @@
 
 #include "kit/GameProcess.h"
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 const std::string kStored = "{\n  \"TotalCoins\": 70\n}\n";
@@ -97,4 +97,4 @@ TEST(UnwritableDataFolder, FullDiskKeepsPlayGoingWithOneMessage) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

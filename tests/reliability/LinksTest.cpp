@@ -21,7 +21,7 @@
 #include "host/XdgLinkOpener.h"
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 struct Hostile {
@@ -178,4 +178,4 @@ TEST(Links, DesktopOpenerPassesOnlySafeAddressesAsOneArgument) {
 #endif
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

@@ -27,7 +27,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 long residentKb() {
@@ -115,4 +115,4 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

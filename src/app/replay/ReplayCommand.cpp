@@ -17,7 +17,7 @@
 #include "app/FrameStep.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
-#include "app/Launch.h"
+#include "app/StartUp.h"
 #include "app/replay/FrameStats.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
@@ -111,12 +111,12 @@ int withReplay(const CommandLine& cli, const std::string& path, const char* opti
     return 1;
   }
   ScratchFolder scratch;
-  GameApp::Options options = Launch::appOptions(cli);
+  GameApp::Options options = StartUp::appOptions(cli);
   options.dataDir = scratch.path();
-  const bool window = Launch::windowed(cli);
+  const bool window = StartUp::windowed(cli);
   GameApp app(options);
   ReplayPlayer::prepare(app.engine(), replay);
-  if (int status = Launch::start(app, replay.scene, option); status >= 0) return status;
+  if (int status = StartUp::start(app, replay.scene, option); status >= 0) return status;
   HeadlessRunner runner(app, cli.fps);
   ReplayPlayer player(runner, replay);
   return play(app, player, replay, window);
@@ -181,20 +181,20 @@ int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder
 
 int ReplayCommand::record(const CommandLine& cli) const {
   std::ifstream file;
-  if (int status = Launch::openScript(cli, file); status >= 0) return status;
-  GameApp::Options options = Launch::appOptions(cli);
-  const bool window = Launch::windowed(cli);
+  if (int status = StartUp::openScript(cli, file); status >= 0) return status;
+  GameApp::Options options = StartUp::appOptions(cli);
+  const bool window = StartUp::windowed(cli);
   options.logEcho = !window;
   GameApp app(options);
   const uint32_t seed = cli.seedGiven ? cli.seed : std::random_device{}();
   std::srand(seed);
   ReplayRecorder recorder(app.engine(), seed);
-  if (int status = Launch::start(app, cli.scene, "--scene"); status >= 0) return status;
+  if (int status = StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   recorder.setStartScene(app.engine().activeSceneName());
   int status = 0;
 #ifdef BAYLINE_HAS_DESKTOP
   if (window) {
-    status = Launch::runWindow(app, Launch::desktopOptions(cli, app));
+    status = StartUp::runWindow(app, StartUp::desktopOptions(cli, app));
     app.shutdown();
   }
 #endif
@@ -217,9 +217,9 @@ int ReplayCommand::replay(const CommandLine& cli) const {
   return withReplay(cli, replayPath, "--replay", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
 #ifdef BAYLINE_HAS_DESKTOP
     if (window) {
-      host::DesktopOptions desktop = Launch::desktopOptions(cli, app);
+      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
       desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
-      if (int status = Launch::runWindow(app, desktop); status != 0) return status;
+      if (int status = StartUp::runWindow(app, desktop); status != 0) return status;
       player.finish();
     }
 #endif
@@ -239,7 +239,7 @@ int ReplayCommand::runBenchmark(const CommandLine& cli) const {
     };
 #ifdef BAYLINE_HAS_DESKTOP
     if (window) {
-      host::DesktopOptions desktop = Launch::desktopOptions(cli, app);
+      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
       desktop.vsync = false;  // as fast as the machine draws
       desktop.fpsCap = 0;
       FrameStep step(engine);

@@ -1,5 +1,5 @@
 // The start every front end of the game binary shares.
-#include "app/Launch.h"
+#include "app/StartUp.h"
 
 #include <algorithm>
 #include <iostream>
@@ -9,14 +9,14 @@
 
 namespace bl {
 
-GameApp::Options Launch::appOptions(const CommandLine& cli) {
+GameApp::Options StartUp::appOptions(const CommandLine& cli) {
   GameApp::Options options;
   options.dataDir = cli.dataDir;
   options.contentDir = cli.contentDir;
   return options;
 }
 
-int Launch::openScript(const CommandLine& cli, std::ifstream& file) {
+int StartUp::openScript(const CommandLine& cli, std::ifstream& file) {
   if (cli.script.empty() || cli.script == "-") return -1;
   file.open(cli.script);
   if (file) return -1;
@@ -24,7 +24,7 @@ int Launch::openScript(const CommandLine& cli, std::ifstream& file) {
   return CommandLine::kUsageError;
 }
 
-int Launch::start(GameApp& app, const std::string& scene, const char* option) {
+int StartUp::start(GameApp& app, const std::string& scene, const char* option) {
   if (!scene.empty() && !app.loader().contains(scene)) {
     std::cerr << option << ": no scene file content/scenes/" << scene << ".json\n";
     return CommandLine::kUsageError;
@@ -37,7 +37,7 @@ int Launch::start(GameApp& app, const std::string& scene, const char* option) {
   return -1;
 }
 
-bool Launch::windowed(const CommandLine& cli) {
+bool StartUp::windowed(const CommandLine& cli) {
 #ifdef BAYLINE_HAS_DESKTOP
   return !cli.headless && host::displayAvailable();
 #else
@@ -47,7 +47,7 @@ bool Launch::windowed(const CommandLine& cli) {
 }
 
 #ifdef BAYLINE_HAS_DESKTOP
-host::DesktopOptions Launch::desktopOptions(const CommandLine& cli, const GameApp& app) {
+host::DesktopOptions StartUp::desktopOptions(const CommandLine& cli, const GameApp& app) {
   host::DesktopOptions desktop;
   desktop.width = cli.windowWidth;
   desktop.height = cli.windowHeight;
@@ -59,7 +59,7 @@ host::DesktopOptions Launch::desktopOptions(const CommandLine& cli, const GameAp
   return desktop;
 }
 
-int Launch::runWindow(GameApp& app, const host::DesktopOptions& options) {
+int StartUp::runWindow(GameApp& app, const host::DesktopOptions& options) {
   FrameStep step(app.engine());
   return host::runDesktop(app.engine(), options, step.forHost());
 }

@@ -14,7 +14,7 @@
 
 namespace bl {
 
-struct Launch {
+struct StartUp {
   // The game's folders as --data-dir and --content-dir give them.
   static GameApp::Options appOptions(const CommandLine& cli);
   // Opens --script into `file` unless it is empty or "-" (standard input):
