@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "kit/TempFolder.h"
 #include "ParkingSceneFixture.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/levelSelection2.h"
@@ -175,9 +176,8 @@ TEST_P(LevelPlay, CompletionPaysShowsThePanelAndCrawls) {
 }
 
 TEST(LevelPlayStore, CompletionIsOnDiskBeforeTheNextFrame) {
-  auto dir = std::filesystem::temp_directory_path() / ("bayline_gameplay_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::string path = (dir / "settings.json").string();
+  TempFolder dir("gameplay-store");
+  std::string path = dir / "settings.json";
   {
     SettingsStore store(path);
     ParkingWorld world(&store);
@@ -194,7 +194,6 @@ TEST(LevelPlayStore, CompletionIsOnDiskBeforeTheNextFrame) {
     EXPECT_EQ(reread.getInt("MaxPlayed", 0), 1);
     EXPECT_EQ(reread.getInt("TotalCoins", 0), 26);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_P(LevelPlay, DamageFailureShowsTheFailurePanel) {

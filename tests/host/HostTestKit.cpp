@@ -1,19 +1,14 @@
 #include "HostTestKit.h"
 
 #include <SDL.h>
-#include <stdlib.h>
 
-#include <filesystem>
 
 #include "platform/render/Material.h"
 
 namespace bl::test {
 
 void HostFixture::SetUp() {
-  char pattern[] = "/tmp/bayline-host-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dataDir = pattern;
-  settings = std::make_unique<SettingsStore>(dataDir + "/settings.json");
+  settings = std::make_unique<SettingsStore>(dataDir / "settings.json");
   Engine::Services services;
   services.settings = settings.get();
   services.ads = &ads;
@@ -29,8 +24,6 @@ void HostFixture::TearDown() {
   loop.reset();
   step.reset();
   engine.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 
 void HostFixture::load(std::function<void(Scene&)> build) {

@@ -10,6 +10,7 @@
 
 #include "app/FrameStep.h"
 #include "host/DesktopLoop.h"
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -41,7 +42,7 @@ class HostFixture : public ::testing::Test {
   void key(int scancode);
   void windowEvent(int event);
 
-  std::string dataDir;
+  TempFolder dataDir{"host"};
   std::unique_ptr<SettingsStore> settings;
   HouseAds ads;
   CodeSceneSource scenes;

@@ -106,7 +106,7 @@ TEST_F(HostFixture, ClosingTheWindowQuitsAndWritesTheSettingsFile) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(frames(1));
   loop->close();
-  std::ifstream in(dataDir + "/settings.json");
+  std::ifstream in(dataDir / "settings.json");
   ASSERT_TRUE(in.good()) << "no settings file after closing";
   std::stringstream text;
   text << in.rdbuf();
