@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 #include "platform/render/Material.h"
 
 namespace bl::test {
