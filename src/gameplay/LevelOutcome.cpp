@@ -22,9 +22,7 @@ std::vector<LevelOutcome*>& managers() {
 }
 }  // namespace
 
-LevelOutcome::LevelOutcome(Component& owner, Names names) : owner_(owner), names_(names) {
-  managers().push_back(this);
-}
+LevelOutcome::LevelOutcome(Component& owner, Names names) : owner_(owner), names_(names) { managers().push_back(this); }
 
 LevelOutcome::~LevelOutcome() { std::erase(managers(), this); }
 

@@ -10,22 +10,66 @@
 namespace bl {
 
 GameMode GameModes::table[kCount] = {
-    {"1", "LevelSelection", "VehicleSelection", "GamePlay",
-     ProgressStore::kLevelIndex, ProgressStore::kMaxPlayed, ProgressStore::kIsNext, ProgressStore::kFirstVisit,
-     ProgressStore::kTotalCoins, 20, 18, 18},
-    {"2", "LevelSelection2", "VechicalSelectoin2", "GamePlay2",
-     ProgressStore::kLevelIndex2, ProgressStore::kMaxPlayed2, ProgressStore::kIsNext2, ProgressStore::kFirstVisit2,
-     ProgressStore::kTotalCoins, 20, 18, 18},
-    {"3", "LevelSelection3", "VechicalSelectoin_new", "GamePlay_Torvane",
-     ProgressStore::kLevelIndex3, ProgressStore::kMaxPlayed3, ProgressStore::kNextLevel, ProgressStore::kFirstVisit3,
-     ProgressStore::kTotalCoins, 20, 13, 18},
+    {
+        .name = "1",
+        .levelSelectionScene = "LevelSelection",
+        .vehicleScene = "VehicleSelection",
+        .gameplayScene = "GamePlay",
+        .levelKey = ProgressStore::kLevelIndex,
+        .unlockKey = ProgressStore::kMaxPlayed,
+        .nextKey = ProgressStore::kIsNext,
+        .firstVisitKey = ProgressStore::kFirstVisit,
+        .coinsKey = ProgressStore::kTotalCoins,
+        .levelCount = 20,
+        .lastDirectLevel = 18,
+        .lastUnlockingLevel = 18,
+    },
+    {
+        .name = "2",
+        .levelSelectionScene = "LevelSelection2",
+        .vehicleScene = "VechicalSelectoin2",
+        .gameplayScene = "GamePlay2",
+        .levelKey = ProgressStore::kLevelIndex2,
+        .unlockKey = ProgressStore::kMaxPlayed2,
+        .nextKey = ProgressStore::kIsNext2,
+        .firstVisitKey = ProgressStore::kFirstVisit2,
+        .coinsKey = ProgressStore::kTotalCoins,
+        .levelCount = 20,
+        .lastDirectLevel = 18,
+        .lastUnlockingLevel = 18,
+    },
+    {
+        .name = "3",
+        .levelSelectionScene = "LevelSelection3",
+        .vehicleScene = "VechicalSelectoin_new",
+        .gameplayScene = "GamePlay_Torvane",
+        .levelKey = ProgressStore::kLevelIndex3,
+        .unlockKey = ProgressStore::kMaxPlayed3,
+        .nextKey = ProgressStore::kNextLevel,
+        .firstVisitKey = ProgressStore::kFirstVisit3,
+        .coinsKey = ProgressStore::kTotalCoins,
+        .levelCount = 20,
+        .lastDirectLevel = 13,
+        .lastUnlockingLevel = 18,
+    },
     // The truck mission keeps its level in the menu's static only, "Next"
     // goes on to every level the mission has, and a win on the highest
     // unlocked level always counts; its score label shows a key nothing
     // pays into.
-    {"truck", "TruckMenu", "", "TruckMission",
-     "", ProgressStore::kLevelsUnlocked, "", "",
-     ProgressStore::kScore, 5, 4, INT_MAX},
+    {
+        .name = "truck",
+        .levelSelectionScene = "TruckMenu",
+        .vehicleScene = "",
+        .gameplayScene = "TruckMission",
+        .levelKey = "",
+        .unlockKey = ProgressStore::kLevelsUnlocked,
+        .nextKey = "",
+        .firstVisitKey = "",
+        .coinsKey = ProgressStore::kScore,
+        .levelCount = 5,
+        .lastDirectLevel = 4,
+        .lastUnlockingLevel = INT_MAX,
+    },
 };
 
 GameMode* GameModes::named(std::string_view name) {

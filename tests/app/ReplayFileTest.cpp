@@ -8,8 +8,8 @@
 #include <fstream>
 #include <limits>
 
-#include "kit/TempFolder.h"
 #include "app/replay/ReplayFile.h"
+#include "kit/TempFolder.h"
 
 namespace bl {
 namespace {

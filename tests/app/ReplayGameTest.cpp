@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "kit/TempFolder.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -15,6 +14,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/vehicle/VehicleController.h"

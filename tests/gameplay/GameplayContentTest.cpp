@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "kit/TempFolder.h"
 #include "app/GameApp.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/levelSelection2.h"
 #include "gameplay/GP_Manager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManager22.h"
@@ -20,6 +21,7 @@
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/Timer.h"
+#include "kit/TempFolder.h"
 #include "level/CheckpointController.h"
 #include "level/Truck_collision.h"
 #include "level/VehicleDamage.h"
@@ -27,8 +29,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/levelSelection2.h"
 
 namespace bl::test {
 namespace {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "kit/TempFolder.h"
 #include "app/GameApp.h"
 #include "cameras/playercamerascrips.h"
 #include "frontend/LevelSelection.h"
@@ -19,6 +18,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
 #include "gameplay/Game_Manager.h"
+#include "kit/TempFolder.h"
 #include "level/AIPatrol.h"
 #include "level/BarrierTrigger.h"
 #include "level/CheckpointController.h"

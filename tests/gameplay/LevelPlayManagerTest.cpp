@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "kit/TempFolder.h"
 #include "ParkingSceneFixture.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/levelSelection2.h"
+#include "kit/TempFolder.h"
 
 namespace bl::test {
 namespace {

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "kit/TempFolder.h"
 #include "host/MixerAudioOutput.h"
 #include "host/XdgLinkOpener.h"
+#include "kit/TempFolder.h"
 #include "platform/audio/AudioSource.h"
 
 namespace bl::host {

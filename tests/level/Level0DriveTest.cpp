@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "kit/TempFolder.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "gameplay/LevelPlayManager.h"
 #include "gameplay/Timer.h"
+#include "kit/TempFolder.h"
 #include "level/ParkingSpot.h"
 #include "platform/Scene.h"
 

@@ -6,10 +6,10 @@
 
 #include "gameplay/GP_Manager.h"
 #include "gameplay/Game_Manager.h"
-#include "level/Coins_Checkpoints_Controller.h"
-#include "level/Manage_CarSpeed.h"
 #include "kit/SceneFixture.h"
 #include "kit/TorvaneLook.h"
+#include "level/Coins_Checkpoints_Controller.h"
+#include "level/Manage_CarSpeed.h"
 #include "level/Truck_collision.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"

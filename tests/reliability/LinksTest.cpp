@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/GameProcess.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "kit/GameProcess.h"
 #include "platform/Engine.h"
 #include "platform/System.h"
 #ifdef BAYLINE_HAS_DESKTOP

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "kit/GameProcess.h"
 #include "app/GameApp.h"
+#include "kit/GameProcess.h"
 #include "platform/Engine.h"
 
 namespace bl::test {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/GameProcess.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
+#include "kit/GameProcess.h"
 #include "platform/Engine.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/TempFolder.h"
 #include "host/web/SoundFile.h"
+#include "kit/TempFolder.h"
 
 namespace fs = std::filesystem;
 using bl::host::web::SoundFile;
