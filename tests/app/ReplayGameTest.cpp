@@ -14,7 +14,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
-#include "kit/TempFolder.h"
+#include "kit/ShippedGame.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/vehicle/VehicleController.h"
@@ -48,25 +48,16 @@ Pose poseOf(Engine& engine) {
   return p;
 }
 
-// A game over the shipped content with a data folder of its own.
+// The shipped game and its headless runner.
 class Game {
  public:
-  Game() : app_(options(dir_.path())), runner_(app_, 60) {}
-  GameApp& app() { return app_; }
+  GameApp& app() { return shipped_.app(); }
   HeadlessRunner& runner() { return runner_; }
-  Engine& engine() { return app_.engine(); }
+  Engine& engine() { return shipped_.engine(); }
 
  private:
-  static GameApp::Options options(const std::string& dir) {
-    GameApp::Options o;
-    o.dataDir = dir;
-    o.contentDir = std::string(BAYLINE_SOURCE_DIR) + "/content";
-    o.recordingAds = true;
-    return o;
-  }
-  test::TempFolder dir_{"replay-game"};
-  GameApp app_;
-  HeadlessRunner runner_;
+  test::ShippedGame shipped_{"replay-game"};
+  HeadlessRunner runner_{shipped_.app(), 60};
 };
 
 // Pedals and steering that change every few frames, after the start panel;

@@ -21,7 +21,7 @@
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/Timer.h"
-#include "kit/TempFolder.h"
+#include "kit/ShippedGame.h"
 #include "level/CheckpointController.h"
 #include "level/Truck_collision.h"
 #include "level/VehicleDamage.h"
@@ -44,38 +44,20 @@ struct ParkingMode {
 
 class GameplayContent : public ::testing::Test {
  protected:
-  GameplayContent() {
-    GameApp::Options options;
-    options.dataDir = dir_.path();
-    options.recordingAds = true;
-    app_ = std::make_unique<GameApp>(options);
-  }
-  ~GameplayContent() override { app_.reset(); }
-  Engine& engine() { return app_->engine(); }
+  Engine& engine() { return game_.engine(); }
   void start(const std::string& scene) {
     std::string error;
-    ASSERT_TRUE(app_->start(scene, error)) << error;
+    ASSERT_TRUE(game_.app().start(scene, error)) << error;
     frames(1);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine().runFrame(kStep);
-  }
-  Object* find(const std::string& path) { return engine().activeScene()->find(path); }
-  // Puts a car at a pose, at rest, as a teleport the physics takes over.
-  void place(Object& car, const Vec3& position, const Quat& rotation) {
-    car.setPosition(position);
-    car.setRotation(rotation);
-    if (auto* body = car.getComponent<Rigidbody>()) {
-      body->setVelocity(Vec3(0.f));
-      body->setAngularVelocity(Vec3(0.f));
-    }
-  }
+  void frames(int n) { game_.frames(n, kStep); }
+  Object* find(const std::string& path) { return game_.find(path); }
+  void place(Object& car, const Vec3& position, const Quat& rotation) { ShippedGame::place(car, position, rotation); }
 
   // Every level of a parking mode: set-up, a clear start, and the bay.
   void checkParkingLevels(const ParkingMode& mode);
 
-  TempFolder dir_{"gameplay-content"};
-  std::unique_ptr<GameApp> app_;
+  ShippedGame game_{"gameplay-content"};
 };
 
 TEST_F(GameplayContent, EveryGameplaySceneLoads) {
