@@ -7,11 +7,6 @@
 
 namespace bl {
 
-std::string camerarool::validate() const {
-  if (!startMarker || !endMarker) return "startMarker and endMarker must be set";
-  return {};
-}
-
 void camerarool::start() {
   startTime = static_cast<float>(engine().time().time());
   journeyLength = glm::distance(startMarker->position(), endMarker->position());

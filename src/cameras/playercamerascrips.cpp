@@ -34,13 +34,13 @@ Routine playercamerascrips::cameradelay() {
   setIntroCameras(true);
   co_await WaitSeconds{kIntroSeconds};
   if (driveCanvas) driveCanvas->setActive(true);
-  if (SkipButton) SkipButton->setActive(false);
+  SkipButton->setActive(false);
   setIntroCameras(false);
 }
 
 Routine playercamerascrips::skipdelay() {
   co_await WaitSeconds{kSkipAfter};
-  if (SkipButton) SkipButton->setActive(true);
+  SkipButton->setActive(true);
 }
 
 void playercamerascrips::skip() {
@@ -49,7 +49,7 @@ void playercamerascrips::skip() {
   stopAllRoutines();
   if (driveCamera) driveCamera->setActive(true);
   if (driveCanvas) driveCanvas->setActive(true);
-  if (SkipButton) SkipButton->setActive(false);
+  SkipButton->setActive(false);
   setIntroCameras(false);
 }
 

@@ -20,10 +20,9 @@ void setHeld(Object& car, bool held) {
 std::string BarrierTrigger::validate() const {
   // Controls are the level's driving controls, filled in where the gate is
   // placed; the rest belongs to the gate.
-  if (!FadeImg) return "FadeImg must be set";
-  if (!ParkingMan || !ParkingMan->getComponent<bl::NavAgent>() || !ParkingMan->getComponent<Animator>())
+  if (!ParkingMan->getComponent<bl::NavAgent>() || !ParkingMan->getComponent<Animator>())
     return "ParkingMan must carry a NavAgent and an Animator";
-  if (!barrier || !barrier->getComponent<Animator>()) return "barrier must carry an Animator";
+  if (!barrier->getComponent<Animator>()) return "barrier must carry an Animator";
   return {};
 }
 

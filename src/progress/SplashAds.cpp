@@ -13,8 +13,8 @@ void SplashAds::start() {
 
 Routine SplashAds::Loading() {
   co_await WaitSeconds{kPanelSeconds};
-  if (splash) splash->setActive(true);
-  if (panel) panel->setActive(false);
+  splash->setActive(true);
+  panel->setActive(false);
   co_await WaitSeconds{kSplashSeconds};
   engine().loadScene("MainMenu");
 }
