@@ -7,6 +7,7 @@
 // One implementation for the three modes: LevelSelection (mode 1),
 // levelSelection2 and levelSelection3 differ only in their field and
 // operation names and in their game mode.
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ class LevelSelectionScreen : public Behaviour {
   static void describe(ClassBuilder<C>& c, const LevelSelectionMode& mode);
 
  protected:
-  explicit LevelSelectionScreen(const LevelSelectionMode& mode) : mode_(mode) {}
+  explicit LevelSelectionScreen(const LevelSelectionMode& mode) : mode_(mode) { assert(mode.game); }
 
  private:
   void startNextLevel();

@@ -6,6 +6,7 @@
 // through LevelOutcome, which keeps the first outcome of a play. GameManager
 // (mode 1) and GameManger2 (mode 2) are this one class with their mode's
 // names and game mode.
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +92,9 @@ class LevelPlayManager : public Behaviour, public LevelOutcome {
   static void describe(ClassBuilder<C>& c, const LevelPlayMode& mode);
 
  protected:
-  explicit LevelPlayManager(const LevelPlayMode& mode) : LevelOutcome(*this, mode.names), mode_(mode) {}
+  explicit LevelPlayManager(const LevelPlayMode& mode) : LevelOutcome(*this, mode.names), mode_(mode) {
+    assert(mode.game);
+  }
   // Stores this manager in its class-level instance unless a live one is held.
   virtual void claimInstance() = 0;
 

@@ -3,6 +3,8 @@
 // level one second after its hit.
 #include "level/VehicleDamage.h"
 
+#include <cassert>
+
 #include "gameplay/LevelOutcome.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Image.h"
@@ -47,6 +49,7 @@ Routine VehicleDamage::Caution() {
   co_await WaitSeconds{kCautionSeconds};
   CautionImg->setActive(false);
   // Read again: other hits may have landed during the wait.
+  assert(SmokeFire.size() >= 2 && "validate() refuses a car without both effects");
   if (PlayerHealth < kSmokeBelow) SmokeFire[0]->setActive(true);
   if (PlayerHealth < kFireBelow) SmokeFire[1]->setActive(true);
   if (PlayerHealth <= 0.f)

@@ -11,6 +11,7 @@
 //
 // Operations: c.op("OnButtonClick", &GameManager::OnButtonClick) for member
 // functions taking nothing, an int, a float or a std::string.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,7 @@ class ClassBuilder {
   }
   // Marks the field added last as required (FieldInfo::required).
   ClassBuilder& required() {
+    assert(!info_.fields.empty() && "required() follows the field it marks");
     info_.fields.back().required = true;
     return *this;
   }

@@ -6,6 +6,7 @@
 // gameplay managers, the truck menu and the autopilots all read it; the
 // per-mode class statics the scenes know (LevelSelection::Currentlevel,
 // MenuManager::LevelSelectionNo, ...) are views of its chosen levels.
+#include <cassert>
 #include <string_view>
 
 namespace bl {
@@ -59,7 +60,10 @@ class GameModes {
   // The table, in the autopilot's play order.
   static GameMode table[kCount];
 
-  static constexpr GameMode& get(Id id) { return table[id]; }
+  static constexpr GameMode& get(Id id) {
+    assert(id >= 0 && id < kCount);
+    return table[id];
+  }
   // The mode of that name, or null.
   static GameMode* named(std::string_view name);
 };
