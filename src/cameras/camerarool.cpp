@@ -7,11 +7,6 @@
 
 namespace bl {
 
-std::string camerarool::validate() const {
-  if (!startMarker || !endMarker) return "startMarker and endMarker must be set";
-  return {};
-}
-
 void camerarool::start() {
   startTime = static_cast<float>(engine().time().time());
   journeyLength = glm::distance(startMarker->position(), endMarker->position());
@@ -33,8 +28,8 @@ void camerarool::update() {
 }
 
 BL_REGISTER_CLASS(camerarool, [](auto& c) {
-  c.field("startMarker", &camerarool::startMarker);
-  c.field("endMarker", &camerarool::endMarker);
+  c.field("startMarker", &camerarool::startMarker).required();
+  c.field("endMarker", &camerarool::endMarker).required();
   c.field("speed", &camerarool::speed);
   c.field("startTime", &camerarool::startTime);
   c.field("journeyLength", &camerarool::journeyLength);

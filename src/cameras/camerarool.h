@@ -13,7 +13,6 @@ class camerarool : public Behaviour {
   float startTime = 0.f;      // game time at scene start, seconds
   float journeyLength = 0.f;  // marker distance at scene start, world units
 
-  std::string validate() const override;
   void start() override;
   void update() override;
 

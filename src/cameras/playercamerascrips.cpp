@@ -34,13 +34,13 @@ Routine playercamerascrips::cameradelay() {
   setIntroCameras(true);
   co_await WaitSeconds{kIntroSeconds};
   if (driveCanvas) driveCanvas->setActive(true);
-  if (SkipButton) SkipButton->setActive(false);
+  SkipButton->setActive(false);
   setIntroCameras(false);
 }
 
 Routine playercamerascrips::skipdelay() {
   co_await WaitSeconds{kSkipAfter};
-  if (SkipButton) SkipButton->setActive(true);
+  SkipButton->setActive(true);
 }
 
 void playercamerascrips::skip() {
@@ -49,7 +49,7 @@ void playercamerascrips::skip() {
   stopAllRoutines();
   if (driveCamera) driveCamera->setActive(true);
   if (driveCanvas) driveCanvas->setActive(true);
-  if (SkipButton) SkipButton->setActive(false);
+  SkipButton->setActive(false);
   setIntroCameras(false);
 }
 
@@ -62,7 +62,7 @@ BL_REGISTER_CLASS(playercamerascrips, [](auto& c) {
   for (int i = 0; i < playercamerascrips::kCameraCount; ++i)
     c.field("cameras" + std::to_string(i + 1), playercamerascrips::kCameras[i]);
   c.field("driveCanvas", &playercamerascrips::driveCanvas);
-  c.field("SkipButton", &playercamerascrips::SkipButton);
+  c.field("SkipButton", &playercamerascrips::SkipButton).required();
   c.field("driveCamera", &playercamerascrips::driveCamera);
   c.op("skip", &playercamerascrips::skip);
 });

@@ -3,6 +3,7 @@
 // game time while its object is shown (the mission hides it on pause, win
 // and failure) and the instructions are not, and fails the mission when it
 // runs out.
+#include "gameplay/Timer.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
@@ -17,8 +18,14 @@ class MissionClock : public Behaviour {
   void start() override;
   void update() override;
 
+  // The mission hands over the played level's limit and its instruction
+  // panel, during which the clock waits.
+  void begin(float limitSeconds, Ref<Object> instructions);
+
  private:
-  bool reported_ = false;
+  Ref<Object> instructions_;
+  bool over_ = false;
+  Timer::SecondsLabel shown_;
 };
 
 }  // namespace bl

@@ -1,7 +1,7 @@
 #pragma once
 // The level's countdown in game time: shows minutes and seconds left and,
 // once they run out, "Time Over", and fails the level through the level
-// play manager of its own scene, once.
+// outcome of its own scene, once.
 #include <cstdint>
 #include <string>
 
@@ -27,21 +27,34 @@ class Timer : public Behaviour {
   // counting and reporting start again.
   void giveTime(float seconds);
 
+  // A countdown's label: formatted and written only when the whole seconds
+  // it shows change, though it is asked every frame.
+  class SecondsLabel {
+   public:
+    void show(Text* label, float secondsLeft);
+    void forget() { on_.reset(); }
+
+   private:
+    float seconds_ = 0.f;
+    Ref<Text> on_;  // the label showing them
+  };
+
+  // One frame of a countdown shown on `label`: takes `dt` game seconds off
+  // `secondsLeft` while time is left, and in the frame it runs out (once:
+  // `over` latches) shows "Time Over" and returns true. The truck mission's
+  // clock counts the same way.
+  static bool countDown(float& secondsLeft, bool& over, float dt, Text* label, SecondsLabel& shown);
+
   // "MM:SS": whole minutes (at least two digits, more for 100 minutes and
   // up), then whole seconds within the minute.
   static std::string format(float secondsLeft);
 
  private:
-  void reportTimeOver();
-  void showTime();
-
   // The frame this timer started in: its duration was measured before the
   // level existed (under the previous scene's time scale), so it is not
   // taken off the level's time.
   uint64_t startFrame_ = 0;
-  // The whole seconds the label shows, and the label showing them.
-  float shownSeconds_ = 0.f;
-  Ref<Text> shownOn_;
+  SecondsLabel shown_;
 };
 
 }  // namespace bl

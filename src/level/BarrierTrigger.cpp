@@ -20,10 +20,9 @@ void setHeld(Object& car, bool held) {
 std::string BarrierTrigger::validate() const {
   // Controls are the level's driving controls, filled in where the gate is
   // placed; the rest belongs to the gate.
-  if (!FadeImg) return "FadeImg must be set";
-  if (!ParkingMan || !ParkingMan->getComponent<bl::NavAgent>() || !ParkingMan->getComponent<Animator>())
+  if (!ParkingMan->getComponent<bl::NavAgent>() || !ParkingMan->getComponent<Animator>())
     return "ParkingMan must carry a NavAgent and an Animator";
-  if (!barrier || !barrier->getComponent<Animator>()) return "barrier must carry an Animator";
+  if (!barrier->getComponent<Animator>()) return "barrier must carry an Animator";
   return {};
 }
 
@@ -67,9 +66,9 @@ Routine BarrierTrigger::CutScene(Ref<Object> other) {
 
 BL_REGISTER_CLASS(BarrierTrigger, [](auto& c) {
   c.field("Controls", &BarrierTrigger::Controls);
-  c.field("ParkingMan", &BarrierTrigger::ParkingMan);
-  c.field("FadeImg", &BarrierTrigger::FadeImg);
-  c.field("barrier", &BarrierTrigger::barrier);
+  c.field("ParkingMan", &BarrierTrigger::ParkingMan).required();
+  c.field("FadeImg", &BarrierTrigger::FadeImg).required();
+  c.field("barrier", &BarrierTrigger::barrier).required();
   c.field("CarDoor", &BarrierTrigger::CarDoor);
   c.field("NavAgent", &BarrierTrigger::NavAgent);
   c.field("taketicket", &BarrierTrigger::taketicket);

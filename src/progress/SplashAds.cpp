@@ -13,15 +13,15 @@ void SplashAds::start() {
 
 Routine SplashAds::Loading() {
   co_await WaitSeconds{kPanelSeconds};
-  if (splash) splash->setActive(true);
-  if (panel) panel->setActive(false);
+  splash->setActive(true);
+  panel->setActive(false);
   co_await WaitSeconds{kSplashSeconds};
   engine().loadScene("MainMenu");
 }
 
 BL_REGISTER_CLASS(SplashAds, [](auto& c) {
-  c.field("panel", &SplashAds::panel);
-  c.field("splash", &SplashAds::splash);
+  c.field("panel", &SplashAds::panel).required();
+  c.field("splash", &SplashAds::splash).required();
 });
 
 }  // namespace bl

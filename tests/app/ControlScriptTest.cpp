@@ -160,7 +160,7 @@ TEST_F(ControlScriptTest, AScriptRunsToItsEndAndPersistsTheStore) {
 #ifdef BAYLINE_HAS_DESKTOP
 TEST_F(ControlScriptTest, ScreenshotWritesAPng) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no X server needed
-  std::string path = kit.root + "/shot.png";
+  std::string path = kit.root / "shot.png";
   ASSERT_EQ(script.execute("screenshot " + path), "screenshot " + path);
   std::ifstream png(path, std::ios::binary);
   char signature[8] = {};
@@ -168,7 +168,7 @@ TEST_F(ControlScriptTest, ScreenshotWritesAPng) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   EXPECT_EQ(script.execute("screenshot /nonexistent-folder/x.png").rfind("error: ", 0), 0u);
   // A phone's size, upright.
-  std::string upright = kit.root + "/upright.png";
+  std::string upright = kit.root / "upright.png";
   ASSERT_EQ(script.execute("screenshot " + upright + " 390x844"), "screenshot " + upright);
   std::ifstream tall(upright, std::ios::binary);
   unsigned char header[24] = {};

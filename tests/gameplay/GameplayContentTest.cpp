@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/levelSelection2.h"
 #include "gameplay/GP_Manager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManager22.h"
@@ -19,6 +21,7 @@
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/Timer.h"
+#include "kit/ShippedGame.h"
 #include "level/CheckpointController.h"
 #include "level/Truck_collision.h"
 #include "level/VehicleDamage.h"
@@ -26,8 +29,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/levelSelection2.h"
 
 namespace bl::test {
 namespace {
@@ -43,43 +44,20 @@ struct ParkingMode {
 
 class GameplayContent : public ::testing::Test {
  protected:
-  GameplayContent() {
-    dir_ = std::filesystem::temp_directory_path() / ("bayline_gameplay_content_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    GameApp::Options options;
-    options.dataDir = dir_.string();
-    options.recordingAds = true;
-    app_ = std::make_unique<GameApp>(options);
-  }
-  ~GameplayContent() override {
-    app_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  Engine& engine() { return app_->engine(); }
+  Engine& engine() { return game_.engine(); }
   void start(const std::string& scene) {
     std::string error;
-    ASSERT_TRUE(app_->start(scene, error)) << error;
+    ASSERT_TRUE(game_.app().start(scene, error)) << error;
     frames(1);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine().runFrame(kStep);
-  }
-  Object* find(const std::string& path) { return engine().activeScene()->find(path); }
-  // Puts a car at a pose, at rest, as a teleport the physics takes over.
-  void place(Object& car, const Vec3& position, const Quat& rotation) {
-    car.setPosition(position);
-    car.setRotation(rotation);
-    if (auto* body = car.getComponent<Rigidbody>()) {
-      body->setVelocity(Vec3(0.f));
-      body->setAngularVelocity(Vec3(0.f));
-    }
-  }
+  void frames(int n) { game_.frames(n, kStep); }
+  Object* find(const std::string& path) { return game_.find(path); }
+  void place(Object& car, const Vec3& position, const Quat& rotation) { ShippedGame::place(car, position, rotation); }
 
   // Every level of a parking mode: set-up, a clear start, and the bay.
   void checkParkingLevels(const ParkingMode& mode);
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameApp> app_;
+  ShippedGame game_{"gameplay-content"};
 };
 
 TEST_F(GameplayContent, EveryGameplaySceneLoads) {
@@ -301,8 +279,8 @@ TEST_F(GameplayContent, EveryTruckYardStartsOnItsMarkerAndDelivers) {
     ASSERT_NE(goal, nullptr);
     place(truck, goal->position() + Vec3(0.f, 0.3f, 0.f), goal->rotation());
     frames(120);
-    EXPECT_TRUE(gm.won());
-    EXPECT_FALSE(gm.lost());
+    EXPECT_TRUE(gm.completed());
+    EXPECT_FALSE(gm.failed());
   }
 }
 

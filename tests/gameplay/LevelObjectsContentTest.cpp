@@ -18,6 +18,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
 #include "gameplay/Game_Manager.h"
+#include "kit/ShippedGame.h"
 #include "level/AIPatrol.h"
 #include "level/BarrierTrigger.h"
 #include "level/CheckpointController.h"
@@ -34,32 +35,11 @@ constexpr float kStep = 1.f / 60.f;
 
 class LevelObjectsContent : public ::testing::Test {
  protected:
-  LevelObjectsContent() {
-    dir_ = std::filesystem::temp_directory_path() / ("bayline_level_objects_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    GameApp::Options options;
-    options.dataDir = dir_.string();
-    options.recordingAds = true;
-    app_ = std::make_unique<GameApp>(options);
-  }
-  ~LevelObjectsContent() override {
-    app_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  Engine& engine() { return app_->engine(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine().runFrame(kStep);
-  }
+  Engine& engine() { return game_.engine(); }
+  void frames(int n) { game_.frames(n, kStep); }
   void seconds(float s) { frames(static_cast<int>(s / kStep + 0.5f)); }
-  Object* find(const std::string& path) { return engine().activeScene()->find(path); }
-  void place(Object& car, const Vec3& position, const Quat& rotation) {
-    car.setPosition(position);
-    car.setRotation(rotation);
-    if (auto* body = car.getComponent<Rigidbody>()) {
-      body->setVelocity(Vec3(0.f));
-      body->setAngularVelocity(Vec3(0.f));
-    }
-  }
+  Object* find(const std::string& path) { return game_.find(path); }
+  void place(Object& car, const Vec3& position, const Quat& rotation) { ShippedGame::place(car, position, rotation); }
   void drive(float throttle) { engine().input().setDriving(DrivingInput{throttle, 0.f, 0.f, 0.f}); }
 
   // Starts every level of modes 1 and 2 whose level object `has` the thing
@@ -85,7 +65,7 @@ class LevelObjectsContent : public ::testing::Test {
         engine().settings().setInt("CarIndex", level % 6);
         *mode.currentLevel = level;
         std::string error;
-        EXPECT_TRUE(app_->start(mode.scene, error)) << error;
+        EXPECT_TRUE(game_.app().start(mode.scene, error)) << error;
         frames(1);
         LevelPlayManager* m = mode.manager();
         if (!m || !m->Levels[level] || !has(*m->Levels[level])) continue;
@@ -100,8 +80,7 @@ class LevelObjectsContent : public ::testing::Test {
     return found;
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<GameApp> app_;
+  ShippedGame game_{"level-objects"};
 };
 
 TEST_F(LevelObjectsContent, CheckpointRoutesLeadGateByGateToTheBayWithTheArrow) {
@@ -228,7 +207,7 @@ TEST_F(LevelObjectsContent, ChainLinksShowOneAfterAnother) {
     SCOPED_TRACE("course " + std::to_string(level));
     engine().settings().setInt("LevelIndex3", level);
     std::string error;
-    ASSERT_TRUE(app_->start("GamePlay_Torvane", error)) << error;
+    ASSERT_TRUE(game_.app().start("GamePlay_Torvane", error)) << error;
     frames(1);
     Game_Manager& gm = *Game_Manager::_Instance;
     gm.startGame();
@@ -243,7 +222,9 @@ TEST_F(LevelObjectsContent, ChainLinksShowOneAfterAnother) {
       place(*gm.Truck_g, at + Vec3(0.f, 0.3f, 0.f), links[i]->rotation());
       frames(3);
       EXPECT_EQ(course.findChild("Link" + std::to_string(i)), nullptr) << "a passed hoop goes";
-      if (i + 1 < links.size()) EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      if (i + 1 < links.size()) {
+        EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      }
     }
   }
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "kit/SceneFixture.h"
 #include "level/BarrierTrigger.h"
-#include "level/SceneFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGraph.h"

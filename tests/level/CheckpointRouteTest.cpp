@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "kit/SceneFixture.h"
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/LookAtTargetController.h"
-#include "level/SceneFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"

@@ -3,8 +3,8 @@
 // kinematic floor, and the physics carries the car with it.
 #include <gtest/gtest.h>
 
+#include "kit/SceneFixture.h"
 #include "level/Lift_Controller.h"
-#include "level/SceneFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

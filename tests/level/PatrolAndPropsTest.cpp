@@ -3,9 +3,9 @@
 
 #include <memory>
 
+#include "kit/SceneFixture.h"
 #include "level/AIPatrol.h"
 #include "level/Lift_Controller.h"
-#include "level/SceneFixture.h"
 #include "level/checkpointcollect.h"
 #include "level/finish_cylendeer.h"
 #include "platform/anim/Animator.h"
@@ -26,7 +26,7 @@ class PatrolTest : public test::SceneFixture {
       auto* patrol = walker.addComponent<AIPatrol>();
       patrol->agentSpeed = speed;
       for (size_t i = 0; i < points.size(); ++i) {
-        Object& p = route.addChild("P" + std::to_string(i));
+        Object& p = route.addChild(std::string("P").append(std::to_string(i)));
         p.setLocalPosition(points[i]);
         patrol->Points.push_back(Ref<Object>(&p));
       }

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "kit/GameProcess.h"
 #include "platform/Engine.h"
 #include "platform/System.h"
 #ifdef BAYLINE_HAS_DESKTOP
 #include "host/XdgLinkOpener.h"
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 struct Hostile {
@@ -178,4 +178,4 @@ TEST(Links, DesktopOpenerPassesOnlySafeAddressesAsOneArgument) {
 #endif
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

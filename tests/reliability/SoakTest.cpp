@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
+#include "kit/GameProcess.h"
 #include "platform/Engine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -27,7 +27,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 long residentKb() {
@@ -115,4 +115,4 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

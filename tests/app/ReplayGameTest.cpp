@@ -14,6 +14,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "kit/ShippedGame.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/vehicle/VehicleController.h"
@@ -47,30 +48,16 @@ Pose poseOf(Engine& engine) {
   return p;
 }
 
-// A game over the shipped content with a data folder of its own.
+// The shipped game and its headless runner.
 class Game {
  public:
-  Game() : dir_(fresh()), app_(options(dir_)), runner_(app_, 60) {}
-  ~Game() { fs::remove_all(dir_); }
-  GameApp& app() { return app_; }
+  GameApp& app() { return shipped_.app(); }
   HeadlessRunner& runner() { return runner_; }
-  Engine& engine() { return app_.engine(); }
+  Engine& engine() { return shipped_.engine(); }
 
  private:
-  static std::string fresh() {
-    std::string dir = (fs::temp_directory_path() / "bayline-replay-game-XXXXXX").string();
-    return mkdtemp(dir.data()) ? dir : std::string();
-  }
-  static GameApp::Options options(const std::string& dir) {
-    GameApp::Options o;
-    o.dataDir = dir;
-    o.contentDir = std::string(BAYLINE_SOURCE_DIR) + "/content";
-    o.recordingAds = true;
-    return o;
-  }
-  std::string dir_;
-  GameApp app_;
-  HeadlessRunner runner_;
+  test::ShippedGame shipped_{"replay-game"};
+  HeadlessRunner runner_{shipped_.app(), 60};
 };
 
 // Pedals and steering that change every few frames, after the start panel;

@@ -1,4 +1,4 @@
-#include "host/web/WebGame.h"
+#include "app/web/WebGame.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten/html5.h>
@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "app/ButtonFinder.h"
-#include "host/ButtonShortcuts.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ads/HouseAds.h"
@@ -50,6 +49,7 @@ WebGame::WebGame() {
   options.logEcho = true;  // the browser's console
   options.links = &links_;
   app_ = std::make_unique<GameApp>(options);
+  step_ = std::make_unique<FrameStep>(app_->engine());
   // The log stays in memory and the console: a log file in the data folder
   // would be copied to IndexedDB and grow there visit after visit.
   app_->engine().system().setLogFile("");
@@ -138,12 +138,11 @@ void WebGame::frame(float seconds) {
     seconds = 1.f / 60.f;
     resumed_ = false;
   }
-  seconds = std::clamp(seconds, 0.f, kMaxFrameSeconds);
+  seconds = std::clamp(seconds, 0.f, FrameStep::kMaxFrameSeconds);
   countFrame(seconds);
   resizeCanvas();
   input_->setPixelScale(pixelRatio_);
   Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
-  engine().system<UiSystem>().setWindowSize(screen);
   // The notch, rounded corners and home bar the page measures, and never
   // less than a small margin: buttons keep clear of them.
   float css[4] = {0.f, 0.f, 0.f, 0.f};  // left, top, right, bottom
@@ -153,6 +152,7 @@ void WebGame::frame(float seconds) {
   Input& input = engine().input();
 
   if (autoplay_.active()) {
+    engine().system<UiSystem>().setWindowSize(screen);
     // The player's touches and keys wait while the autopilot drives.
     Input ignored;
     input_->apply(ignored);
@@ -173,10 +173,9 @@ void WebGame::frame(float seconds) {
     }
   } else {
     input_->apply(input);
-    routeToInterstitial(input, screen);
-    touchRouter_.route(engine(), screen);
-    engine().runFrame(seconds);
-    if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None) pressShortcut(request);
+    step_->run(seconds, screen);
+    if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None)
+      step_->pressShortcut(request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm);
   }
   renderer_->draw(engine(), width_, height_);
   storage_->afterFrame();
@@ -186,25 +185,6 @@ void WebGame::frame(float seconds) {
     storage_->afterFrame();
     emscripten_cancel_main_loop();
   }
-}
-
-void WebGame::routeToInterstitial(Input& input, Vec2 screen) {
-  auto* ads = dynamic_cast<HouseAds*>(&engine().ads());
-  if (!ads || !ads->interstitialShowing()) return;
-  // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown())
-    ads->tap(input.pointerPosition(), engine().system<UiSystem>().safeArea(), Canvas().scaleFor(screen));
-  input.beginFrame();
-  input.setPointer(input.pointerPosition(), false);
-  input.setTouches({});
-}
-
-void WebGame::pressShortcut(WebInput::Request request) {
-  // Pressed between frames, the click runs in the next frame's UI update.
-  UiSystem& ui = engine().system<UiSystem>();
-  ui.layout();
-  if (Button* button = findShortcutButton(ui, request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm))
-    ui.press(*button);
 }
 
 bool WebGame::autoplay(const std::string& mode, int level) {
