@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "frontend/Main_Menu.h"
+#include "kit/TempFolder.h"
 #include "platform/System.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
@@ -20,15 +21,13 @@ namespace bl::test {
 namespace {
 
 struct Game {
+  TempFolder data{"frontend-scenes"};
   RecordingLinkOpener links;
   std::unique_ptr<GameApp> app;
 
   explicit Game(const std::string& first = "") {
-    std::string data = testing::TempDir() + "frontend-scenes-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(data);
     GameApp::Options o;
-    o.dataDir = data;
+    o.dataDir = data.path();
     o.recordingAds = true;
     o.links = &links;
     app = std::make_unique<GameApp>(o);

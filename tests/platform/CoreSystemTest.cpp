@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -73,11 +74,10 @@ TEST(SystemTest, LinksAreOpenedByName) {
 }
 
 TEST(SystemTest, LogLinesAreKeptAndAppendedToTheLogFile) {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::path(::testing::TempDir()) / ("bayline-log-" + std::to_string(::getpid()) + ".log");
-  fs::remove(file);
+  test::TempFolder folder("log");
+  const std::string file = folder / "bayline.log";
   System system;
-  system.setLogFile(file.string());
+  system.setLogFile(file);
   system.log("first");
   system.log("second");
   EXPECT_EQ(system.lines(), (std::vector<std::string>{"first", "second"}));
@@ -87,7 +87,6 @@ TEST(SystemTest, LogLinesAreKeptAndAppendedToTheLogFile) {
   std::getline(in, b);
   EXPECT_EQ(a, "first");
   EXPECT_EQ(b, "second");
-  fs::remove(file);
 }
 
 TEST(SystemTest, EngineWithoutAnAdsServiceLogsTheCalls) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/TempFolder.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -39,14 +40,9 @@ void writeFile(const fs::path& p, const std::string& text) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("bayline-settings-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = folder.path();
     path = (dir / "settings.json").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
   SettingsStore open() {
     return SettingsStore(path, [this](const std::string& line) { log.push_back(line); });
   }
@@ -55,6 +51,7 @@ class SettingsTest : public ::testing::Test {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  test::TempFolder folder{"settings"};
   fs::path dir;
   std::string path;
   std::vector<std::string> log;
