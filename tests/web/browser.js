@@ -35,11 +35,12 @@ function readLines(child, ms, what, onLine) {
 class Server {
   static async start(folder, port = 0) {
     const s = new Server();
+    s.folder = folder;
     s.child = spawn("python3", [serveScript, "--log", folder, String(port)], { stdio: ["ignore", "pipe", "inherit"] });
     s.requests = [];
     s.address = await readLines(s.child, 10000, "the page server", (line) => {
       const [method, p, status, bytes, encoding] = line.split(" ");
-      s.requests.push({ method, path: p, status: Number(status), bytes: Number(bytes), encoding });
+      s.requests.push({ method, path: p, status: Number(status), bytes: Number(bytes), encoding, at: Date.now() });
     });
     if (!/^http:\/\/127\.0\.0\.1:\d+\/$/.test(s.address)) throw new Error(`server address ${s.address}`);
     s.port = Number(new URL(s.address).port);
@@ -92,7 +93,7 @@ class Page {
       this.pending.set(id, { resolve: (v) => { clearTimeout(timer); resolve(v); }, reject: (e) => { clearTimeout(timer); reject(e); } });
     });
   }
-  async eval(expression, awaitPromise = false) {
+  async eval(expression, awaitPromise = true) {
     const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise });
     if (r.exceptionDetails) return undefined;
     return r.result.value;
@@ -133,6 +134,17 @@ class Page {
     await this.touch(x + w / 2, y + h / 2);
     await sleep(150);
   }
+  // Another tab in front for a while, as a player leaving the game does:
+  // the page is hidden (and its frame loop stops) until `until()` is done.
+  async away(until) {
+    const other = await this.send("Target.createTarget", { url: "about:blank" });
+    try {
+      return await until();
+    } finally {
+      await this.send("Target.activateTarget", { targetId: this.targetId });
+      await this.send("Target.closeTarget", { targetId: other.targetId });
+    }
+  }
   async screenshot(file) {
     const png = Buffer.from((await this.send("Page.captureScreenshot", { format: "png" })).data, "base64");
     if (file) fs.writeFileSync(file, png);
@@ -168,7 +180,9 @@ class Browser {
   // The first page target, with the domains the tests use enabled.
   async page() {
     const targets = await (await fetch(`http://127.0.0.1:${this.port}/json/list`)).json();
-    const page = new Page(targets.find((t) => t.type === "page").webSocketDebuggerUrl);
+    const target = targets.find((t) => t.type === "page");
+    const page = new Page(target.webSocketDebuggerUrl);
+    page.targetId = target.id;
     await page.open();
     await page.send("Runtime.enable");
     await page.send("Page.enable");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <numbers>
 
 #include "app/ButtonFinder.h"
 #include "host/ButtonShortcuts.h"
@@ -297,8 +298,11 @@ std::string WebGame::stateJson() const {
   VehicleKit& kit = e.system<VehicleKit>();
   json += ",\"scheme\":" + jsonString(VehicleKit::schemeName(kit.controlScheme()));
   if (VehicleController* car = kit.activePlayerVehicle()) {
-    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f,\"steer\":%.3f", static_cast<double>(car->speedKmh()),
-                  static_cast<double>(kit.drivingInput().steer));
+    // The heading: degrees about the vertical from the world's +z.
+    const Vec3 forward = car->object().forward();
+    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f,\"steer\":%.3f,\"heading\":%.2f",
+                  static_cast<double>(car->speedKmh()), static_cast<double>(kit.drivingInput().steer),
+                  std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 / std::numbers::pi);
     json += numbers;
   }
   // The on-screen driving controls shown now, in CSS pixels: where a finger goes.

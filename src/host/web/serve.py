@@ -18,6 +18,7 @@ import http.server
 import os
 import re
 import sys
+import threading
 
 # bayline.0123456789ab.wasm: a name the build gave from the file's content.
 HASHED_NAME = re.compile(r"\.[0-9a-f]{12,}\.[A-Za-z0-9]+$")
@@ -32,6 +33,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".svg": "image/svg+xml", ".json": "application/json"}
     protocol_version = "HTTP/1.1"  # keep-alive: the page's files come over one connection
     log_responses = False
+    log_lock = threading.Lock()  # one whole line per response from every thread
 
     def accepted_encodings(self):
         accepted = set()
@@ -117,13 +119,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_response(self):
         if self.log_responses:
-            print(f"{self.command} {self.path} {self.status} {self.body_bytes} {self.body_encoding or '-'}", flush=True)
+            with self.log_lock:
+                print(f"{self.command} {self.path} {self.status} {self.body_bytes} {self.body_encoding or '-'}",
+                      flush=True)
 
     def log_request(self, code="-", size="-"):
         pass
 
     def log_message(self, *args):
         pass
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser closing a kept-alive connection is no fault of the page.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
 
 
 def main():
@@ -135,7 +146,7 @@ def main():
         return 2
     port = int(args[1]) if len(args) > 1 else 0
     handler = functools.partial(type("LoggingHandler", (Handler,), {"log_responses": log}), directory=args[0])
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    with Server(("127.0.0.1", port), handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
         try:
             server.serve_forever()

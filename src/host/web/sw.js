@@ -72,6 +72,10 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   if (request.mode === "navigate") {
     event.respondWith(page(request));
+    // Browsers look for a new worker only now and then: every visit asks,
+    // while the page is still loading (a page busy with the game may hold
+    // a new worker's start back), so a new build replaces this copy.
+    event.waitUntil(self.registration.update().catch(() => {}));
     return;
   }
   event.respondWith(caches.match(request, { cacheName: CACHE }).then((kept) => kept || fetch(request)));
