@@ -63,10 +63,23 @@ async function main() {
 
     await page.send("Page.navigate", { url: server.address });
     await page.waitForState(menu, 120000, "the main menu on a first visit");
-    // The service worker fills its cache once the game runs.
-    await page.eval("navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false", true);
+    // The service worker fills its cache once the game runs (a build
+    // without one has no registration to wait for).
+    await page.eval(`(async () => {
+      for (let i = 0; navigator.serviceWorker && i < 50; i++) {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (r && r.active && r.active.state === "activated") return true;
+        await new Promise((done) => setTimeout(done, 200));
+      }
+      return false;
+    })()`);
     await quiet(server, 3000, 60000);
     result.firstVisitBytes = server.bytesSince(0);
+    // What the files sent weigh uncompressed, each counted as often as sent.
+    result.rawBytes = server.requests.filter((r) => r.status === 200).reduce((sum, r) => {
+      const file = path.join(buildDir, decodeURIComponent(r.path.split("?")[0]).replace(/\/$/, "/index.html"));
+      return sum + fs.statSync(file).size;
+    }, 0);
     result.firstVisitRequests = server.requests.length;
     log(`first visit: ${result.firstVisitBytes} bytes in ${result.firstVisitRequests} responses`);
 

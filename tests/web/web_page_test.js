@@ -210,6 +210,7 @@ async function playByTouchAndTilt(page) {
     check(turns(right) && turns({ turn: -left.turn }) && right.steer > 0.3 && left.steer < -0.3 && right.speed > 3,
       `held ${o.name}, the throttle by touch with the phone rolled right turns the car as the right arrow does ` +
       `(${right.turn.toFixed(1)} vs ${reference.turn.toFixed(1)} degrees, steer ${right.steer}, ${right.speed} km/h, canvas ${right.canvas}), rolled left the other way (${left.turn.toFixed(1)}, steer ${left.steer})`);
+    await notBlank(page, `level-${o.size.join("x")}.png`, `the level's screenshot at ${o.size.join("x")}`);
   }
   await page.send("Emulation.setDeviceMetricsOverride", { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
     screenOrientation: { type: "landscapeSecondary", angle: 270 } });
@@ -218,7 +219,6 @@ async function playByTouchAndTilt(page) {
   check(true, `held sideways the other way (screen angle 270), the same roll of the device reads ${turned.tilt}`);
   await page.send("DeviceOrientation.clearDeviceOrientationOverride");
   await page.screen(844, 390, 3);
-  await notBlank(page, "level-landscape.png", "the level's screenshot");
 }
 
 async function autopilotAndProgress(page) {
