@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +13,11 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/StartUp.h"
 #include "app/bot/Autoplay.h"
 #include "app/replay/ReplayCommand.h"
 #include "content/ContentChecker.h"
 #include "content/ContentFiles.h"
-#ifdef BAYLINE_HAS_DESKTOP
-#include "host/Desktop.h"
-#endif
 
 namespace {
 
@@ -34,36 +31,13 @@ int checkContent(const bl::CommandLine& cli) {
   return report.badFiles == 0 ? 0 : 1;
 }
 
-// Starts the game; an exit status when it cannot: a --scene that has no
-// file is a usage error, a scene that does not build is bad content.
-int start(bl::GameApp& app, const bl::CommandLine& cli) {
-  if (!cli.scene.empty() && !app.loader().contains(cli.scene)) {
-    std::cerr << "--scene: no scene file content/scenes/" << cli.scene << ".json\n";
-    return bl::CommandLine::kUsageError;
-  }
-  std::string error;
-  if (!app.start(cli.scene, error)) {
-    std::cerr << "cannot start: " << error << '\n';
-    return 1;
-  }
-  return -1;
-}
-
 int runHeadless(const bl::CommandLine& cli) {
   std::ifstream file;
-  if (!cli.script.empty() && cli.script != "-") {
-    file.open(cli.script);
-    if (!file) {
-      std::cerr << "--script: cannot read " << cli.script << '\n';
-      return bl::CommandLine::kUsageError;
-    }
-  }
-  bl::GameApp::Options options;
-  options.dataDir = cli.dataDir;
-  options.contentDir = cli.contentDir;
+  if (int status = bl::StartUp::openScript(cli, file); status >= 0) return status;
+  bl::GameApp::Options options = bl::StartUp::appOptions(cli);
   options.logEcho = true;  // stdout carries only the script's answers
   bl::GameApp app(options);
-  if (int status = start(app, cli); status >= 0) return status;
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);
   if (cli.script.empty()) return runner.run(cli.frames);
   return runner.runScript(cli.script == "-" ? std::cin : file, std::cout);
@@ -78,12 +52,10 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
       std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
       return bl::CommandLine::kUsageError;
     }
-  bl::GameApp::Options options;
-  options.dataDir = cli.dataDir;
-  options.contentDir = cli.contentDir;
+  bl::GameApp::Options options = bl::StartUp::appOptions(cli);
   options.logEcho = false;  // stdout carries the report; the log file has the rest
   bl::GameApp app(options);
-  if (int status = start(app, cli); status >= 0) return status;
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   bl::HeadlessRunner runner(app, cli.fps);
   bl::Autoplay autoplay(runner);
   return autoplay.run(modes, std::cout);
@@ -91,20 +63,9 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
 
 #ifdef BAYLINE_HAS_DESKTOP
 int runDesktop(const bl::CommandLine& cli) {
-  bl::GameApp::Options options;
-  options.dataDir = cli.dataDir;
-  options.contentDir = cli.contentDir;
-  bl::GameApp app(options);
-  if (int status = start(app, cli); status >= 0) return status;
-  bl::host::DesktopOptions desktop;
-  desktop.width = cli.windowWidth;
-  desktop.height = cli.windowHeight;
-  desktop.fullscreen = cli.fullscreen;
-  desktop.fpsCap = cli.fpsCap;
-  desktop.screenshotPath = cli.screenshot;
-  desktop.contentDir = app.contentDir();
-  desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
-  int status = bl::host::runDesktop(app.engine(), desktop);
+  bl::GameApp app(bl::StartUp::appOptions(cli));
+  if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
+  int status = bl::StartUp::runWindow(app, bl::StartUp::desktopOptions(cli, app));
   app.shutdown();
   return status;
 }

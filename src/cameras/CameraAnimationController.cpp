@@ -44,8 +44,8 @@ void CameraAnimationController::endIntro() {
   auto* gm = Game_Manager::_Instance.get();
   if (!gm) return;
   if (Object* intro = introCamera()) intro->setActive(false);
-  if (gm->driveCamera) gm->driveCamera->setActive(true);
-  if (gm->driveCanvas) gm->driveCanvas->setActive(true);
+  gm->driveCamera->setActive(true);
+  gm->driveCanvas->setActive(true);
   seenPlaying_ = false;
   runSeconds_ = 0.f;
 }

@@ -33,8 +33,8 @@ void camerarool::update() {
 }
 
 BL_REGISTER_CLASS(camerarool, [](auto& c) {
-  c.field("startMarker", &camerarool::startMarker);
-  c.field("endMarker", &camerarool::endMarker);
+  c.field("startMarker", &camerarool::startMarker).required();
+  c.field("endMarker", &camerarool::endMarker).required();
   c.field("speed", &camerarool::speed);
   c.field("startTime", &camerarool::startTime);
   c.field("journeyLength", &camerarool::journeyLength);

@@ -62,7 +62,7 @@ BL_REGISTER_CLASS(playercamerascrips, [](auto& c) {
   for (int i = 0; i < playercamerascrips::kCameraCount; ++i)
     c.field("cameras" + std::to_string(i + 1), playercamerascrips::kCameras[i]);
   c.field("driveCanvas", &playercamerascrips::driveCanvas);
-  c.field("SkipButton", &playercamerascrips::SkipButton);
+  c.field("SkipButton", &playercamerascrips::SkipButton).required();
   c.field("driveCamera", &playercamerascrips::driveCamera);
   c.op("skip", &playercamerascrips::skip);
 });

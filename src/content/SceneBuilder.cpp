@@ -356,6 +356,11 @@ void SceneBuilder::runJob(const FieldJob& job) {
       err = e.what();
     }
     if (!err.empty()) error(prefix + " field " + quoted(field.name) + ": " + err);
+    // A bad value has its own message; null, also as an override, gives nothing.
+    if (value.isNull())
+      given_.erase({job.component, &field});
+    else
+      given_.emplace(job.component, &field);
   };
   if (!job.single.empty()) {
     set(*info.findField(job.single), *job.fields);
@@ -375,6 +380,8 @@ bool SceneBuilder::finish() {
   for (const auto& job : jobs_) runJob(job);
   current_ = nullptr;
   for (Component* component : created_) {
+    // validate() may count on the required fields: it runs only with them.
+    if (!checkRequired(*component)) continue;
     std::string message;
     try {
       message = component->validate();
@@ -386,6 +393,18 @@ bool SceneBuilder::finish() {
             quoted(component->classInfo().name) + ": " + message);
   }
   return errors_.empty();
+}
+
+bool SceneBuilder::checkRequired(const Component& component) {
+  const ClassInfo& info = component.classInfo();
+  bool complete = true;
+  for (const FieldInfo& field : info.fields)
+    if (field.required && !given_.count({&component, &field})) {
+      error(file_ + ": object " + quoted(component.object().path()) + " component " + quoted(info.name) +
+            " field " + quoted(field.name) + ": required, but the scene does not give it");
+      complete = false;
+    }
+  return complete;
 }
 
 Object* SceneBuilder::findObject(std::string_view path, std::string& error) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,8 @@ class SceneBuilder : public LoadContext {
   void addComponents(const Value& list, Object& object, const Origin& origin);
   void addOverrides(const Value& list, Object& root, const Origin& origin);
   void runJob(const FieldJob& job);
+  // False (with an error each) when `component` lacks a required field.
+  bool checkRequired(const Component& component);
   bool checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed, const std::string& where);
   void error(std::string message);
   const ClassInfo* findClass(const std::string& name);
@@ -84,6 +87,8 @@ class SceneBuilder : public LoadContext {
   std::deque<Origin> origins_;
   std::vector<FieldJob> jobs_;
   std::vector<Component*> created_;
+  // The fields pass 2 filled with a value (not null), per component.
+  std::set<std::pair<const Component*, const FieldInfo*>> given_;
   std::vector<std::string> prefabStack_;
   std::vector<std::string> errors_;
   // Registry lookups compare names one by one; a scene names few classes

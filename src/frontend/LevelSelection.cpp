@@ -2,19 +2,16 @@
 // direct start of the next level up to 18.
 #include "frontend/LevelSelection.h"
 
-#include "progress/ProgressStore.h"
-
 namespace bl {
 
-int LevelSelection::Currentlevel = 0;
+int& LevelSelection::Currentlevel = GameModes::get(GameModes::Mode1).chosenLevel;
 Ref<LevelSelection> LevelSelection::instlevl;
 
 namespace {
 constexpr LevelSelectionMode kMode1{
     "LevelBtns", "ControlBtns", "LoadingBg", "ControlsMenu", "LevelRing", "ControlRing", "temp",
     "SelectLevel", "ControlIndex",
-    ProgressStore::kFirstVisit, ProgressStore::kLevelIndex, ProgressStore::kMaxPlayed, ProgressStore::kIsNext,
-    18, "GamePlay", "VehicleSelection", &LevelSelection::Currentlevel,
+    &GameModes::get(GameModes::Mode1),
 };
 }  // namespace
 

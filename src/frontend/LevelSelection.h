@@ -8,9 +8,9 @@ namespace bl {
 
 class LevelSelection : public LevelSelectionScreen {
  public:
-  // The level last chosen on this screen, 0-based; lives for the whole run
-  // (no scene load resets it). The mode-1 level play manager reads it.
-  static int Currentlevel;
+  // The level last chosen on this screen, 0-based: mode 1's chosen level in
+  // the game-mode table, which the mode-1 level play manager reads.
+  static int& Currentlevel;
   static Ref<LevelSelection> instlevl;
 
   LevelSelection();

@@ -44,7 +44,7 @@ void moveTo(const Ref<Object>& ring, const Object* target) {
 Button* buttonOf(const Ref<Object>& o) { return o ? o->getComponent<Button>() : nullptr; }
 }  // namespace
 
-void LevelSelectionScreen::awake() { ProgressStore(engine()).writeIfMissing(mode_.firstVisitKey, 1); }
+void LevelSelectionScreen::awake() { ProgressStore(engine()).writeIfMissing(mode_.game->firstVisitKey, 1); }
 
 void LevelSelectionScreen::start() {
   engine().time().setTimeScale(1.f);
@@ -56,20 +56,21 @@ void LevelSelectionScreen::start() {
 }
 
 void LevelSelectionScreen::startNextLevel() {
+  const GameMode& game = *mode_.game;
   ProgressStore store(engine());
-  if (store.read(mode_.nextFlagKey, 0) != 1) return;
+  if (store.read(game.nextKey, 0) != 1) return;
   // Wrap-around addition, as the store's values are any 32-bit number.
-  int32_t next = static_cast<int32_t>(static_cast<uint32_t>(store.read(mode_.levelKey, 0)) + 1u);
-  store.write(mode_.levelKey, next);
+  int32_t next = static_cast<int32_t>(static_cast<uint32_t>(store.read(game.levelKey, 0)) + 1u);
+  store.write(game.levelKey, next);
   engine().log(std::to_string(temp));
-  if (next >= 0 && next <= mode_.lastDirectLevel) {
+  if (game.startsDirectly(next)) {
     engine().log(std::to_string(temp));
     temp = next;
     SelectLevel(temp);
-    if (LoadingBg) LoadingBg->setActive(true);
-    engine().loadScene(mode_.gameplayScene);
+    LoadingBg->setActive(true);
+    engine().loadScene(game.gameplayScene);
   }
-  store.write(mode_.nextFlagKey, 0);
+  store.write(game.nextKey, 0);
 }
 
 void LevelSelectionScreen::UpdatGui() {
@@ -78,20 +79,19 @@ void LevelSelectionScreen::UpdatGui() {
   ProgressStore store(engine());
   // Level 0 is always open, even under a negative stored counter; a counter
   // past the grid opens the whole grid.
-  int32_t maxPlayed = std::max(store.read(mode_.maxPlayedKey, 0), 0);
+  int32_t maxPlayed = std::max(store.read(mode_.game->unlockKey, 0), 0);
   size_t open = std::min(LevelBtns.size(), static_cast<size_t>(maxPlayed) + 1);
   for (size_t i = 0; i < open; ++i)
     if (Button* button = buttonOf(LevelBtns[i])) button->setInteractable(true);
   if (!LevelBtns.empty())
     if (Button* first = buttonOf(LevelBtns.front())) first->setEnabled(true);
-  moveTo(LevelRing, nearest(LevelBtns, store.read(mode_.levelKey, 0)));
+  moveTo(LevelRing, nearest(LevelBtns, store.read(mode_.game->levelKey, 0)));
   moveTo(ControlRing, nearest(ControlBtns, store.read(ProgressStore::kControlIndex, 0)));
 }
 
 void LevelSelectionScreen::SelectLevel(int LevelIndex) {
-  *mode_.currentLevel = LevelIndex;
-  ProgressStore(engine()).write(mode_.levelKey, LevelIndex);
-  if (ControlsMenu) ControlsMenu->setActive(true);
+  mode_.game->choose(engine().settings(), LevelIndex);
+  ControlsMenu->setActive(true);
   SoundManager::playClick(engine());
 }
 
@@ -106,7 +106,7 @@ void LevelSelectionScreen::ControlIndex(int index) {
 
 void LevelSelectionScreen::NextToGp() {
   SoundManager::playClick(engine());
-  engine().loadScene(mode_.vehicleScene);
+  engine().loadScene(mode_.game->vehicleScene);
 }
 
 void LevelSelectionScreen::BackToMain() {
@@ -124,7 +124,7 @@ void LevelSelectionScreen::Links(std::string btn) {
 void LevelSelectionScreen::BackToMainOriginal() { engine().loadScene("MainMenu"); }
 
 void LevelSelectionScreen::BackTolevelsOriginal() {
-  if (ControlsMenu) ControlsMenu->setActive(false);
+  ControlsMenu->setActive(false);
 }
 
 }  // namespace bl

@@ -6,19 +6,20 @@
 //
 // One implementation for the three modes: LevelSelection (mode 1),
 // levelSelection2 and levelSelection3 differ only in their field and
-// operation names, keys, scenes and the last level started directly.
+// operation names and in their game mode.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
-// Per-mode data of a level selection screen.
+// Per-mode names of a level selection screen's fields and operations; the
+// mode's keys, scenes and limits come from its row of the game-mode table.
 struct LevelSelectionMode {
-  // Scene field and operation names.
   const char* levelBtns;
   const char* controlBtns;
   const char* loadingBg;
@@ -28,18 +29,7 @@ struct LevelSelectionMode {
   const char* temp;
   const char* selectLevelOp;
   const char* controlIndexOp;
-  // Keys.
-  std::string_view firstVisitKey;
-  std::string_view levelKey;
-  std::string_view maxPlayedKey;
-  std::string_view nextFlagKey;
-  // Highest level number the next-level request starts directly; past it
-  // the player is left on the grid.
-  int lastDirectLevel;
-  const char* gameplayScene;
-  const char* vehicleScene;
-  // The mode's class-level current level (read by the level play manager).
-  int* currentLevel;
+  GameMode* game;
 };
 
 class LevelSelectionScreen : public Behaviour {
@@ -89,10 +79,10 @@ void LevelSelectionScreen::describe(ClassBuilder<C>& c, const LevelSelectionMode
   using Objects = std::vector<Ref<Object>>;
   c.field(mode.levelBtns, static_cast<Objects C::*>(&Self::LevelBtns));
   c.field(mode.controlBtns, static_cast<Objects C::*>(&Self::ControlBtns));
-  c.field(mode.loadingBg, static_cast<Ref<Object> C::*>(&Self::LoadingBg));
-  c.field(mode.controlsMenu, static_cast<Ref<Object> C::*>(&Self::ControlsMenu));
-  c.field(mode.levelRing, static_cast<Ref<Object> C::*>(&Self::LevelRing));
-  c.field(mode.controlRing, static_cast<Ref<Object> C::*>(&Self::ControlRing));
+  c.field(mode.loadingBg, static_cast<Ref<Object> C::*>(&Self::LoadingBg)).required();
+  c.field(mode.controlsMenu, static_cast<Ref<Object> C::*>(&Self::ControlsMenu)).required();
+  c.field(mode.levelRing, static_cast<Ref<Object> C::*>(&Self::LevelRing)).required();
+  c.field(mode.controlRing, static_cast<Ref<Object> C::*>(&Self::ControlRing)).required();
   c.field(mode.temp, static_cast<int C::*>(&Self::temp));
   c.op("UpdatGui", &Self::UpdatGui);
   c.op(mode.selectLevelOp, &Self::SelectLevel);

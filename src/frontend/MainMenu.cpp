@@ -3,24 +3,16 @@
 // game ends; link buttons open configured web addresses only.
 #include "frontend/MainMenu.h"
 
-#include <string_view>
-
 #include "frontend/MenuCommon.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
 #include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
 
 namespace bl {
 
 Ref<MainMenu> MainMenu::instance;
-
-namespace {
-struct ButtonRow {
-  std::string_view name;
-  void (MainMenu::*handler)();
-};
-}  // namespace
 
 void MainMenu::awake() {
   if (!instance) instance = Ref<MainMenu>(this);
@@ -37,23 +29,18 @@ void MainMenu::start() {
 }
 
 void MainMenu::OnButtonClick(std::string BtnType) {
-  static constexpr ButtonRow kRows[] = {
+  static constexpr ButtonRow<MainMenu> kRows[] = {
       {"Play", &MainMenu::Play},         {"SoundOn", &MainMenu::SoundOn},   {"SoundOff", &MainMenu::SoundOff},
       {"Quit", &MainMenu::Quit},         {"YesQuit", &MainMenu::YesQuit},   {"DontQuit", &MainMenu::DontQuit},
       {"RateUs", &MainMenu::RateUs},     {"MoreApps", &MainMenu::MoreApps}, {"Policy", &MainMenu::Policy},
       {"NoAds", &MainMenu::NoAds},
   };
-  for (const ButtonRow& row : kRows) {
-    if (row.name == BtnType) {
-      (this->*row.handler)();
-      break;
-    }
-  }
+  dispatchButton(*this, kRows, BtnType);
   SoundManager::playClick(engine());
 }
 
 void MainMenu::Quit() {
-  if (QuitDialogue) QuitDialogue->setActive(true);
+  QuitDialogue->setActive(true);
   engine().ads().hideBanner(AdPosition::BottomLeft);
   engine().ads().showInterstitial();
 }
@@ -83,7 +70,7 @@ void MainMenu::YesQuit() {
 }
 
 void MainMenu::DontQuit() {
-  if (QuitDialogue) QuitDialogue->setActive(false);
+  QuitDialogue->setActive(false);
 }
 
 void MainMenu::RateUs() { engine().system().openLink("RateUs"); }
@@ -96,15 +83,15 @@ void MainMenu::NoAds() {
 }
 
 void MainMenu::showSoundButtons(bool soundOn) {
-  if (SoundOnBtn) SoundOnBtn->setActive(!soundOn);
-  if (SoundOffBtn) SoundOffBtn->setActive(soundOn);
+  SoundOnBtn->setActive(!soundOn);
+  SoundOffBtn->setActive(soundOn);
 }
 
 BL_REGISTER_CLASS(MainMenu, [](auto& c) {
   c.field("LoadingImg", &MainMenu::LoadingImg);
-  c.field("SoundOnBtn", &MainMenu::SoundOnBtn);
-  c.field("SoundOffBtn", &MainMenu::SoundOffBtn);
-  c.field("QuitDialogue", &MainMenu::QuitDialogue);
+  c.field("SoundOnBtn", &MainMenu::SoundOnBtn).required();
+  c.field("SoundOffBtn", &MainMenu::SoundOffBtn).required();
+  c.field("QuitDialogue", &MainMenu::QuitDialogue).required();
   c.op("OnButtonClick", &MainMenu::OnButtonClick);
   c.op("Quit", &MainMenu::Quit);
   c.op("Stunt", &MainMenu::Stunt);

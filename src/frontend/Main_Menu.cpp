@@ -9,17 +9,13 @@
 #include "frontend/VehicleProperty.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
 #include "platform/ui/Image.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
 
 namespace {
-struct ButtonRow {
-  std::string_view name;
-  void (Main_Menu::*handler)();
-};
-
 void show(const Ref<Object>& o, bool on) {
   if (o) o->setActive(on);
 }
@@ -115,20 +111,39 @@ void Main_Menu::glideCamera() {
   CAMERA->setRotation(glm::normalize(a * (1.f - t) + b * t));
 }
 
+// The panel buttons: each hides some panels, shows another, and a few do one
+// thing more.
 void Main_Menu::Main_Menu_Buttons(std::string btn) {
-  static constexpr ButtonRow kRows[] = {
-      {"Play", &Main_Menu::Play},         {"Back_M", &Main_Menu::Back_M},     {"Select", &Main_Menu::Select},
-      {"Mode1", &Main_Menu::Mode1},       {"Mode2", &Main_Menu::Mode2},       {"Mode3", &Main_Menu::Mode3},
-      {"MD1_Back", &Main_Menu::MD1_Back}, {"MD2_Back", &Main_Menu::MD2_Back}, {"MD3_Back", &Main_Menu::MD3_Back},
-      {"CS_Back", &Main_Menu::CS_Back},   {"MS_Back", &Main_Menu::MS_Back},   {"No", &Main_Menu::No},
-      {"Yes", &Main_Menu::Yes},           {"OK", &Main_Menu::OK},
+  using M = Main_Menu;
+  struct PanelSwitch {
+    std::string_view name;
+    Ref<Object> M::*hide[3];
+    Ref<Object> M::*show;
+    void (M::*then)();
   };
-  for (const ButtonRow& row : kRows) {
-    if (row.name == btn) {
-      (this->*row.handler)();
-      return;
-    }
-  }
+  static constexpr PanelSwitch kRows[] = {
+      {"Play", {&M::Main_Menu_Panel}, &M::Tractur_Selection_Panel, &M::revealSpec},
+      {"Back_M", {&M::Main_Menu_Panel}, &M::Quit_Game_Panel, nullptr},
+      {"Select", {&M::Tractur_Selection_Panel}, &M::Mode1_Levels_Panel, nullptr},
+      {"Mode1", {&M::Mode_Selection_Panel}, &M::Mode1_Levels_Panel, nullptr},
+      {"Mode2", {&M::Mode_Selection_Panel}, &M::Mode2_Levels_Panel, nullptr},
+      {"Mode3", {&M::Mode_Selection_Panel}, nullptr, nullptr},
+      {"MD1_Back", {&M::Mode1_Levels_Panel}, &M::Mode_Selection_Panel, nullptr},
+      {"MD2_Back", {&M::Mode2_Levels_Panel}, &M::Mode_Selection_Panel, nullptr},
+      {"MD3_Back", {}, &M::Mode_Selection_Panel, nullptr},
+      {"CS_Back", {&M::Tractur_Selection_Panel}, &M::Main_Menu_Panel, &M::hideSpec},
+      {"MS_Back", {&M::Mode_Selection_Panel, &M::Main_Menu_Panel, &M::Mode1_Levels_Panel}, &M::Tractur_Selection_Panel,
+       nullptr},
+      {"No", {&M::Quit_Game_Panel}, &M::Main_Menu_Panel, nullptr},
+      {"Yes", {}, nullptr, &M::quitGame},
+      {"OK", {&M::Not_Enough_Cashh_Panel}, nullptr, nullptr},
+  };
+  const PanelSwitch* row = findButton(kRows, btn);
+  if (!row) return;
+  for (Ref<Object> M::*panel : row->hide)
+    if (panel) show(this->*panel, false);
+  if (row->show) show(this->*row->show, true);
+  if (row->then) (this->*row->then)();
 }
 
 void Main_Menu::Vehicle_Selection(int value) {
@@ -254,57 +269,14 @@ int32_t Main_Menu::priceOf(int tractor) const {
   return p ? p->Price : 0;
 }
 
-void Main_Menu::Play() {
-  show(Main_Menu_Panel, false);
-  show(Tractur_Selection_Panel, true);
-  startCarlight(index);
-}
-void Main_Menu::Back_M() {
-  show(Main_Menu_Panel, false);
-  show(Quit_Game_Panel, true);
-}
-void Main_Menu::Select() {
-  show(Tractur_Selection_Panel, false);
-  show(Mode1_Levels_Panel, true);
-}
-void Main_Menu::Mode1() {
-  show(Mode_Selection_Panel, false);
-  show(Mode1_Levels_Panel, true);
-}
-void Main_Menu::Mode2() {
-  show(Mode_Selection_Panel, false);
-  show(Mode2_Levels_Panel, true);
-}
-void Main_Menu::Mode3() { show(Mode_Selection_Panel, false); }
-void Main_Menu::MD1_Back() {
-  show(Mode_Selection_Panel, true);
-  show(Mode1_Levels_Panel, false);
-}
-void Main_Menu::MD2_Back() {
-  show(Mode_Selection_Panel, true);
-  show(Mode2_Levels_Panel, false);
-}
-void Main_Menu::MD3_Back() { show(Mode_Selection_Panel, true); }
-void Main_Menu::CS_Back() {
-  show(Tractur_Selection_Panel, false);
-  show(Main_Menu_Panel, true);
-  showSpec(index, false);
-}
-void Main_Menu::MS_Back() {
-  show(Tractur_Selection_Panel, true);
-  show(Mode_Selection_Panel, false);
-  show(Main_Menu_Panel, false);
-  show(Mode1_Levels_Panel, false);
-}
-void Main_Menu::No() {
-  show(Quit_Game_Panel, false);
-  show(Main_Menu_Panel, true);
-}
-void Main_Menu::Yes() {
+void Main_Menu::revealSpec() { startCarlight(index); }
+
+void Main_Menu::hideSpec() { showSpec(index, false); }
+
+void Main_Menu::quitGame() {
   ProgressStore(engine()).flush();
   engine().system().quit();
 }
-void Main_Menu::OK() { show(Not_Enough_Cashh_Panel, false); }
 
 BL_REGISTER_CLASS(Main_Menu, [](auto& c) {
   c.field("tempon", &Main_Menu::tempon);
@@ -312,30 +284,30 @@ BL_REGISTER_CLASS(Main_Menu, [](auto& c) {
   c.field("CAR_POINTS", &Main_Menu::CAR_POINTS);
   c.field("Vehicle_Spec_Object", &Main_Menu::Vehicle_Spec_Object);
   c.field("index", &Main_Menu::index);
-  c.field("CAMERA", &Main_Menu::CAMERA);
+  c.field("CAMERA", &Main_Menu::CAMERA).required();
   c.field("SPEED", &Main_Menu::SPEED);
-  c.field("Main_Menu_Panel", &Main_Menu::Main_Menu_Panel);
-  c.field("Tractur_Selection_Panel", &Main_Menu::Tractur_Selection_Panel);
-  c.field("Mode_Selection_Panel", &Main_Menu::Mode_Selection_Panel);
-  c.field("Mode1_Levels_Panel", &Main_Menu::Mode1_Levels_Panel);
-  c.field("Quit_Game_Panel", &Main_Menu::Quit_Game_Panel);
-  c.field("Mode2_Levels_Panel", &Main_Menu::Mode2_Levels_Panel);
-  c.field("Not_Enough_Cashh_Panel", &Main_Menu::Not_Enough_Cashh_Panel);
-  c.field("Loading_Panel", &Main_Menu::Loading_Panel);
-  c.field("Total_Points_Text", &Main_Menu::Total_Points_Text);
-  c.field("CarMenu_Points_Text", &Main_Menu::CarMenu_Points_Text);
-  c.field("LevelMenu_Points_Text", &Main_Menu::LevelMenu_Points_Text);
-  c.field("Cars_Points_Text", &Main_Menu::Cars_Points_Text);
-  c.field("OWNED_Text", &Main_Menu::OWNED_Text);
-  c.field("buy_btn", &Main_Menu::buy_btn);
-  c.field("select_btn", &Main_Menu::select_btn);
+  c.field("Main_Menu_Panel", &Main_Menu::Main_Menu_Panel).required();
+  c.field("Tractur_Selection_Panel", &Main_Menu::Tractur_Selection_Panel).required();
+  c.field("Mode_Selection_Panel", &Main_Menu::Mode_Selection_Panel).required();
+  c.field("Mode1_Levels_Panel", &Main_Menu::Mode1_Levels_Panel).required();
+  c.field("Quit_Game_Panel", &Main_Menu::Quit_Game_Panel).required();
+  c.field("Mode2_Levels_Panel", &Main_Menu::Mode2_Levels_Panel).required();
+  c.field("Not_Enough_Cashh_Panel", &Main_Menu::Not_Enough_Cashh_Panel).required();
+  c.field("Loading_Panel", &Main_Menu::Loading_Panel).required();
+  c.field("Total_Points_Text", &Main_Menu::Total_Points_Text).required();
+  c.field("CarMenu_Points_Text", &Main_Menu::CarMenu_Points_Text).required();
+  c.field("LevelMenu_Points_Text", &Main_Menu::LevelMenu_Points_Text).required();
+  c.field("Cars_Points_Text", &Main_Menu::Cars_Points_Text).required();
+  c.field("OWNED_Text", &Main_Menu::OWNED_Text).required();
+  c.field("buy_btn", &Main_Menu::buy_btn).required();
+  c.field("select_btn", &Main_Menu::select_btn).required();
   c.field("levelbuttons", &Main_Menu::levelbuttons);
   c.field("Button_click", &Main_Menu::Button_click);
   c.field("Completed_Level", &Main_Menu::Completed_Level);
   c.field("Locked_Level", &Main_Menu::Locked_Level);
   c.field("Default_sprite", &Main_Menu::Default_sprite);
-  c.field("Sound_On", &Main_Menu::Sound_On);
-  c.field("Sound_Off", &Main_Menu::Sound_Off);
+  c.field("Sound_On", &Main_Menu::Sound_On).required();
+  c.field("Sound_Off", &Main_Menu::Sound_Off).required();
   c.field("Bg_Sound", &Main_Menu::Bg_Sound);
   c.op("Main_Menu_Buttons", &Main_Menu::Main_Menu_Buttons);
   c.op("Vehicle_Selection", &Main_Menu::Vehicle_Selection);

@@ -85,20 +85,10 @@ class Main_Menu : public Behaviour {
   int32_t priceOf(int tractor) const;
   void glideCamera();
 
-  void Play();
-  void Back_M();
-  void Select();
-  void Mode1();
-  void Mode2();
-  void Mode3();
-  void MD1_Back();
-  void MD2_Back();
-  void MD3_Back();
-  void CS_Back();
-  void MS_Back();
-  void No();
-  void Yes();
-  void OK();
+  // What a few panel buttons do besides switching panels.
+  void revealSpec();  // "Play": the specs of the tractor in view, after the delay
+  void hideSpec();    // "CS_Back"
+  void quitGame();    // "Yes"
 
   RoutineId carlight_ = 0;  // the pending reveal of the specs card, replaced by each browse step
 };

@@ -4,7 +4,7 @@
 namespace bl {
 
 namespace {
-constexpr VehicleShowroomMode kMode1{"LevelSelection", "GamePlay", false};
+constexpr VehicleShowroomMode kMode1{&GameModes::get(GameModes::Mode1), false};
 }  // namespace
 
 VehicleSelection::VehicleSelection() : VehicleShowroom(kMode1) {}

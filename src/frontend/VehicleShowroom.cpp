@@ -7,6 +7,7 @@
 
 #include "frontend/MenuCommon.h"
 #include "platform/Engine.h"
+#include "platform/ui/ButtonTable.h"
 #include "progress/CoinsManager.h"
 #include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
@@ -14,11 +15,6 @@
 namespace bl {
 
 namespace {
-struct ButtonRow {
-  std::string_view name;
-  void (VehicleShowroom::*handler)();
-};
-
 void show(const Ref<Object>& o, bool on) {
   if (o) o->setActive(on);
 }
@@ -96,7 +92,7 @@ void VehicleShowroom::NavLeft() {
 }
 
 void VehicleShowroom::OnButtonClick(std::string BtnType) {
-  static constexpr ButtonRow kRows[] = {
+  static constexpr ButtonRow<VehicleShowroom> kRows[] = {
       {"Buy", &VehicleShowroom::Buy},
       {"DontBuy", &VehicleShowroom::DontBuy},
       {"InSuffOk", &VehicleShowroom::InSuffOk},
@@ -104,12 +100,7 @@ void VehicleShowroom::OnButtonClick(std::string BtnType) {
       {"BackToLS", &VehicleShowroom::BackToLS},
       {"SelectGP", &VehicleShowroom::SelectGP},
   };
-  for (const ButtonRow& row : kRows) {
-    if (row.name == BtnType) {
-      (this->*row.handler)();
-      break;
-    }
-  }
+  dispatchButton(*this, kRows, BtnType);
   SoundManager::playClick(engine());
 }
 
@@ -196,7 +187,7 @@ void VehicleShowroom::SelectGP() {
   ProgressStore(engine()).write(ProgressStore::kCarIndex, CarIndex);
 }
 
-void VehicleShowroom::LoadingLS() { engine().loadScene(mode_.levelSelectionScene); }
+void VehicleShowroom::LoadingLS() { engine().loadScene(mode_.game->levelSelectionScene); }
 
 Routine VehicleShowroom::LoadingGP() {
   co_await WaitSeconds{kLoadingWaitSeconds};
@@ -208,7 +199,7 @@ Routine VehicleShowroom::LoadingGP() {
   ads.showRectangleBanner(AdPosition::BottomLeft);
   ads.showInterstitial();
   co_await WaitSeconds{kLoadingWaitSeconds};
-  engine().loadScene(mode_.gameplayScene);
+  engine().loadScene(mode_.game->gameplayScene);
 }
 
 }  // namespace bl

@@ -6,7 +6,7 @@
 //
 // One implementation for the three modes: VehicleSelection (mode 1),
 // vechicalSelection2 and vechicalSelection3 share every field name and step
-// and differ only in the scenes they load (and the idle reward operation).
+// and differ only in their game mode (and the idle reward operation).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +15,13 @@
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
 struct VehicleShowroomMode {
-  const char* levelSelectionScene;  // "BackToLS"
-  const char* gameplayScene;        // after "SelectGP"
-  bool hasFreeCoins;                // modes 2 and 3 offer the (idle) reward operation
+  GameMode* game;     // "BackToLS" loads its level selection, "SelectGP" its gameplay scene
+  bool hasFreeCoins;  // modes 2 and 3 offer the (idle) reward operation
 };
 
 class VehicleShowroom : public Behaviour {
@@ -96,21 +96,21 @@ void VehicleShowroom::describe(ClassBuilder<C>& c, const VehicleShowroomMode& mo
   using S = VehicleShowroom;
   using Objects = std::vector<Ref<Object>>;
   c.field("Vehicles", static_cast<Objects C::*>(&S::Vehicles));
-  c.field("DefPos", static_cast<Ref<Object> C::*>(&S::DefPos));
+  c.field("DefPos", static_cast<Ref<Object> C::*>(&S::DefPos)).required();
   c.field("NameStr", static_cast<std::vector<std::string> C::*>(&S::NameStr));
   c.field("Speed", static_cast<std::vector<int32_t> C::*>(&S::Speed));
   c.field("Price", static_cast<std::vector<int32_t> C::*>(&S::Price));
-  c.field("NameTxt", static_cast<Ref<Text> C::*>(&S::NameTxt));
-  c.field("SpeedTxt", static_cast<Ref<Text> C::*>(&S::SpeedTxt));
-  c.field("PriceTxt", static_cast<Ref<Text> C::*>(&S::PriceTxt));
+  c.field("NameTxt", static_cast<Ref<Text> C::*>(&S::NameTxt)).required();
+  c.field("SpeedTxt", static_cast<Ref<Text> C::*>(&S::SpeedTxt)).required();
+  c.field("PriceTxt", static_cast<Ref<Text> C::*>(&S::PriceTxt)).required();
   c.field("StatusTxt", static_cast<Ref<Text> C::*>(&S::StatusTxt));
-  c.field("TotalCoinsText", static_cast<Ref<Text> C::*>(&S::TotalCoinsText));
-  c.field("LockImage", static_cast<Ref<Object> C::*>(&S::LockImage));
-  c.field("SelectBtn", static_cast<Ref<Object> C::*>(&S::SelectBtn));
-  c.field("BuyBtn", static_cast<Ref<Object> C::*>(&S::BuyBtn));
-  c.field("BuyMenu", static_cast<Ref<Object> C::*>(&S::BuyMenu));
-  c.field("inSufficientCoinsBg", static_cast<Ref<Object> C::*>(&S::inSufficientCoinsBg));
-  c.field("LoadingBg", static_cast<Ref<Object> C::*>(&S::LoadingBg));
+  c.field("TotalCoinsText", static_cast<Ref<Text> C::*>(&S::TotalCoinsText)).required();
+  c.field("LockImage", static_cast<Ref<Object> C::*>(&S::LockImage)).required();
+  c.field("SelectBtn", static_cast<Ref<Object> C::*>(&S::SelectBtn)).required();
+  c.field("BuyBtn", static_cast<Ref<Object> C::*>(&S::BuyBtn)).required();
+  c.field("BuyMenu", static_cast<Ref<Object> C::*>(&S::BuyMenu)).required();
+  c.field("inSufficientCoinsBg", static_cast<Ref<Object> C::*>(&S::inSufficientCoinsBg)).required();
+  c.field("LoadingBg", static_cast<Ref<Object> C::*>(&S::LoadingBg)).required();
   c.field("AdverPanel", static_cast<Ref<Object> C::*>(&S::AdverPanel));
   c.field("rewardebtn", static_cast<Ref<Button> C::*>(&S::rewardebtn));
   c.op("UpdateVehicleGui", &S::UpdateVehicleGui);

@@ -2,19 +2,16 @@
 // direct start of the next level up to 18.
 #include "frontend/levelSelection2.h"
 
-#include "progress/ProgressStore.h"
-
 namespace bl {
 
-int levelSelection2::Currentlevel2 = 0;
+int& levelSelection2::Currentlevel2 = GameModes::get(GameModes::Mode2).chosenLevel;
 Ref<levelSelection2> levelSelection2::instlevl2;
 
 namespace {
 constexpr LevelSelectionMode kMode2{
     "LevelBtns2", "ControlBtns2", "LoadingBg2", "ControlsMenu2", "LevelRing2", "ControlRing2", "temp2",
     "SelectLevel2", "ControlIndex2",
-    ProgressStore::kFirstVisit2, ProgressStore::kLevelIndex2, ProgressStore::kMaxPlayed2, ProgressStore::kIsNext2,
-    18, "GamePlay2", "VechicalSelectoin2", &levelSelection2::Currentlevel2,
+    &GameModes::get(GameModes::Mode2),
 };
 }  // namespace
 

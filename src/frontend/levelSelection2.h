@@ -8,9 +8,9 @@ namespace bl {
 
 class levelSelection2 : public LevelSelectionScreen {
  public:
-  // The level last chosen on this screen, 0-based; lives for the whole run.
-  // The mode-2 level play manager reads it.
-  static int Currentlevel2;
+  // The level last chosen on this screen, 0-based: mode 2's chosen level in
+  // the game-mode table, which the mode-2 level play manager reads.
+  static int& Currentlevel2;
   static Ref<levelSelection2> instlevl2;
 
   levelSelection2();

@@ -2,11 +2,9 @@
 // direct start of the next level up to 13.
 #include "frontend/levelSelection3.h"
 
-#include "progress/ProgressStore.h"
-
 namespace bl {
 
-int levelSelection3::Currentlevel3 = 0;
+int& levelSelection3::Currentlevel3 = GameModes::get(GameModes::Mode3).chosenLevel;
 Ref<levelSelection3> levelSelection3::instlevl3;
 
 namespace {
@@ -14,8 +12,7 @@ namespace {
 constexpr LevelSelectionMode kMode3{
     "LevelBtns3", "ControlBtns3", "LoadingBg3", "ControlsMenu3", "LevelRing3", "ControlRing3", "temp2",
     "SelectLevel3", "ControlIndex2",
-    ProgressStore::kFirstVisit3, ProgressStore::kLevelIndex3, ProgressStore::kMaxPlayed3, ProgressStore::kNextLevel,
-    13, "GamePlay_Torvane", "VechicalSelectoin_new", &levelSelection3::Currentlevel3,
+    &GameModes::get(GameModes::Mode3),
 };
 }  // namespace
 

@@ -8,8 +8,9 @@ namespace bl {
 
 class levelSelection3 : public LevelSelectionScreen {
  public:
-  // The level last chosen on this screen; mode 3 itself plays "LevelIndex3".
-  static int Currentlevel3;
+  // The level last chosen on this screen: mode 3's chosen level in the
+  // game-mode table; mode 3 itself plays "LevelIndex3".
+  static int& Currentlevel3;
   static Ref<levelSelection3> instlevl3;
 
   levelSelection3();

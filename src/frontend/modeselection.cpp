@@ -3,14 +3,15 @@
 
 #include "frontend/MenuCommon.h"
 #include "platform/Engine.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
 void modeselection::start() { MenuCommon::showTopBanner(engine()); }
 
-void modeselection::mode1() { engine().loadScene("LevelSelection"); }
-void modeselection::mode2() { engine().loadScene("LevelSelection2"); }
-void modeselection::mode3() { engine().loadScene("LevelSelection3"); }
+void modeselection::mode1() { engine().loadScene(GameModes::get(GameModes::Mode1).levelSelectionScene); }
+void modeselection::mode2() { engine().loadScene(GameModes::get(GameModes::Mode2).levelSelectionScene); }
+void modeselection::mode3() { engine().loadScene(GameModes::get(GameModes::Mode3).levelSelectionScene); }
 void modeselection::backtomenu() { engine().loadScene("MainMenu"); }
 void modeselection::Stunt1() { engine().system().openLink("Stunt"); }
 void modeselection::Stunt_Bike1() { engine().system().openLink("Stunt_Bike"); }

@@ -4,7 +4,7 @@
 namespace bl {
 
 namespace {
-constexpr VehicleShowroomMode kMode2{"LevelSelection2", "GamePlay2", true};
+constexpr VehicleShowroomMode kMode2{&GameModes::get(GameModes::Mode2), true};
 }  // namespace
 
 vechicalSelection2::vechicalSelection2() : VehicleShowroom(kMode2) {}

@@ -4,7 +4,7 @@
 namespace bl {
 
 namespace {
-constexpr VehicleShowroomMode kMode3{"LevelSelection3", "GamePlay_Torvane", true};
+constexpr VehicleShowroomMode kMode3{&GameModes::get(GameModes::Mode3), true};
 }  // namespace
 
 vechicalSelection3::vechicalSelection3() : VehicleShowroom(kMode3) {}

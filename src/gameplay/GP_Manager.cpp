@@ -1,104 +1,89 @@
 // Ends a level of game mode 3 (the finish pays the level's points and
-// unlocks the next level; the last life lost fails it), with the first
-// outcome standing; the pause, the panel buttons and the gear buttons.
+// unlocks the next level; the last life lost fails it), the pause, the
+// panel buttons and the gear buttons.
 #include "gameplay/GP_Manager.h"
 
 #include <utility>
 
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
+#include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
-#include "progress/ProgressStore.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
 namespace {
 constexpr int kHomeBuildIndex = 1;
-constexpr const char* kThisScene = "GamePlay_Torvane";
-constexpr const char* kLevelSelection = "LevelSelection3";
+const GameMode& mode3() { return GameModes::get(GameModes::Mode3); }
 }  // namespace
 
 Ref<GP_Manager> GP_Manager::Instance;
 
+GP_Manager::GP_Manager() : LevelOutcome(*this, {"GP_Manager", "Complete", "Faild"}) {}
+
 void GP_Manager::start() {
   if (!Instance) Instance = this;
+  serve();
   // The level being played indexes the reward table: keep it inside it.
-  levelno_gp = nearestValidIndex(engine(), ProgressStore::kLevelIndex3,
-                                 engine().settings().getInt(ProgressStore::kLevelIndex3, 0),
+  levelno_gp = nearestValidIndex(engine(), mode3().levelKey, engine().settings().getInt(mode3().levelKey, 0),
                                  Total_Points.size());
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopRight);
 }
 
-void GP_Manager::Complete() {
-  if (outcome_ != Outcome::None) {
-    engine().log(std::string("GP_Manager: Complete ignored, the level is already ") +
-                 (completed() ? "completed" : "failed"));
-    return;
-  }
-  outcome_ = Outcome::Completed;
+void GP_Manager::onComplete() {
+  const GameMode& game = mode3();
   const int32_t reward = levelno_gp >= 0 ? Total_Points[levelno_gp] : 0;
-  if (points_text) points_text->setText(std::to_string(reward));
+  points_text->setText(std::to_string(reward));
   auto& store = engine().settings();
   // Added in wrap-around arithmetic, like the coin holder does.
-  store.setInt(ProgressStore::kTotalCoins, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(ProgressStore::kTotalCoins, 0)) +
-                                                  static_cast<uint32_t>(reward)));
-  if (levelno_gp == store.getInt(ProgressStore::kMaxPlayed3, 0) && levelno_gp <= kLastUnlockingLevel)
-    store.setInt(ProgressStore::kMaxPlayed3, store.getInt(ProgressStore::kMaxPlayed3, 0) + 1);
+  store.setInt(game.coinsKey, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(game.coinsKey, 0)) +
+                                                   static_cast<uint32_t>(reward)));
+  if (game.unlocks(levelno_gp, store.getInt(game.unlockKey, 0)))
+    store.setInt(game.unlockKey, store.getInt(game.unlockKey, 0) + 1);
   startRoutine(complete_panel_delay());
 }
 
 Routine GP_Manager::complete_panel_delay() {
   co_await WaitSeconds{kCompletePanelSeconds};
-  if (Complete_Panel) Complete_Panel->setActive(true);
+  Complete_Panel->setActive(true);
 }
 
-void GP_Manager::Faild() {
-  if (outcome_ != Outcome::None) {
-    engine().log(std::string("GP_Manager: Faild ignored, the level is already ") +
-                 (completed() ? "completed" : "failed"));
-    return;
-  }
-  outcome_ = Outcome::Failed;
-  if (Failed_Panel) Failed_Panel->setActive(true);
+void GP_Manager::onFail() {
+  Failed_Panel->setActive(true);
 }
 
 void GP_Manager::Paused() {
-  if (Pause_Panel) Pause_Panel->setActive(true);
+  Pause_Panel->setActive(true);
   engine().time().setTimeScale(0.f);
 }
 
 void GP_Manager::GP_Buttons_Fun(std::string BTN) {
-  using Handler = void (GP_Manager::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<GP_Manager> kButtons[] = {
       {"Home", &GP_Manager::home},
       {"Restart", &GP_Manager::restart},
       {"Resume", &GP_Manager::resume},
       {"Next", &GP_Manager::next},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (BTN == name) {
-      (this->*handler)();
-      return;
-    }
-  }
+  dispatchButton(*this, kButtons, BTN);
 }
 
 void GP_Manager::home() { engine().loadScene(kHomeBuildIndex); }
 
-void GP_Manager::restart() { engine().loadScene(kThisScene); }
+void GP_Manager::restart() { engine().loadScene(mode3().gameplayScene); }
 
 void GP_Manager::resume() {
   engine().time().setTimeScale(1.f);
-  if (Pause_Panel) Pause_Panel->setActive(false);
+  Pause_Panel->setActive(false);
 }
 
 // The load takes effect after this frame, so the request is stored before
 // the level selection reads it.
 void GP_Manager::next() {
-  engine().loadScene(kLevelSelection);
-  engine().settings().setInt(ProgressStore::kNextLevel, 1);
+  engine().loadScene(mode3().levelSelectionScene);
+  engine().settings().setInt(mode3().nextKey, 1);
   engine().settings().flush();
 }
 
@@ -120,12 +105,12 @@ void GP_Manager::Gear_Change(std::string d) {
 }
 
 BL_REGISTER_CLASS(GP_Manager, [](auto& c) {
-  c.field("Complete_Panel", &GP_Manager::Complete_Panel);
-  c.field("Failed_Panel", &GP_Manager::Failed_Panel);
-  c.field("Pause_Panel", &GP_Manager::Pause_Panel);
+  c.field("Complete_Panel", &GP_Manager::Complete_Panel).required();
+  c.field("Failed_Panel", &GP_Manager::Failed_Panel).required();
+  c.field("Pause_Panel", &GP_Manager::Pause_Panel).required();
   c.field("levelno_gp", &GP_Manager::levelno_gp);
   c.field("Total_Points", &GP_Manager::Total_Points);
-  c.field("points_text", &GP_Manager::points_text);
+  c.field("points_text", &GP_Manager::points_text).required();
   c.field("Total_Points_text", &GP_Manager::Total_Points_text);
   c.op("Complete", &GP_Manager::Complete);
   c.op("Faild", &GP_Manager::Faild);

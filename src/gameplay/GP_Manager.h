@@ -1,23 +1,24 @@
 #pragma once
 // Ends a level of game mode 3: the finish pays the level's points and
 // unlocks the next level (the completion panel follows 7 game seconds
-// later), the last life lost shows the failure panel. The first outcome of
-// a play stands, so re-entering the finish pays nothing more. Also the
-// pause, the panel buttons and the two gear buttons.
+// later), the last life lost shows the failure panel. The vehicle reports
+// both through its LevelOutcome, where the first outcome of a play stands,
+// so re-entering the finish pays nothing more. Also the pause, the panel
+// buttons and the two gear buttons.
 #include <string>
 #include <vector>
 
+#include "gameplay/LevelOutcome.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace bl {
 
-class GP_Manager : public Behaviour {
+class GP_Manager : public Behaviour, public LevelOutcome {
  public:
   static Ref<GP_Manager> Instance;
 
-  static constexpr int kLastUnlockingLevel = 18;
   static constexpr float kCompletePanelSeconds = 7.f;  // game time
 
   Ref<Object> Complete_Panel;
@@ -28,10 +29,12 @@ class GP_Manager : public Behaviour {
   Ref<Text> points_text;            // the reward, on the completion panel
   Ref<Text> Total_Points_text;
 
+  GP_Manager();
+
   void start() override;
 
-  void Complete();
-  void Faild();
+  void Complete() { complete(); }
+  void Faild() { fail(); }
   void Paused();
   void GP_Buttons_Fun(std::string BTN);
   void Gear_Change(std::string d);
@@ -39,18 +42,19 @@ class GP_Manager : public Behaviour {
   // nothing from it.
   void bus_camAnimationm() {}
 
-  bool completed() const { return outcome_ == Outcome::Completed; }
-  bool failed() const { return outcome_ == Outcome::Failed; }
+
+ protected:
+  // The reward and the unlock at once, the completion panel 7 s later; the
+  // failure panel at once.
+  void onComplete() override;
+  void onFail() override;
 
  private:
-  enum class Outcome { None, Completed, Failed };
   Routine complete_panel_delay();
   void home();
   void restart();
   void resume();
   void next();
-
-  Outcome outcome_ = Outcome::None;
 };
 
 }  // namespace bl

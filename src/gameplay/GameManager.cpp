@@ -1,14 +1,11 @@
-// The level play manager of game mode 1 ("GamePlay"): mode-1 keys, scenes
-// and the mode-1 level selection's current level.
+// The level play manager of game mode 1 ("GamePlay"): mode 1's names and
+// its row of the game-mode table.
 #include "gameplay/GameManager.h"
-
-#include "progress/ProgressStore.h"
-#include "frontend/LevelSelection.h"
 
 namespace bl {
 
-const LevelPlayMode GameManager::kMode{"GameManager", "",         ProgressStore::kLevelIndex, ProgressStore::kMaxPlayed,
-                                       ProgressStore::kIsNext,      "GamePlay", "LevelSelection", [] { return LevelSelection::Currentlevel; }};
+const LevelPlayMode GameManager::kMode{
+    {"GameManager", "OnLevelComplete", "OnLevelFailed"}, "", &GameModes::get(GameModes::Mode1)};
 Ref<GameManager> GameManager::Instance;
 
 void GameManager::claimInstance() {

@@ -1,7 +1,7 @@
 #pragma once
 // The level play manager of game mode 1 ("GamePlay"): the parking spot, the
 // car's damage and the countdown report the end of a level to it through
-// GameManager::Instance.
+// its LevelOutcome; GameManager::Instance is its class-level instance.
 #include <string>
 
 #include "gameplay/LevelPlayManager.h"
@@ -18,8 +18,8 @@ class GameManager : public LevelPlayManager {
 
   void Setlevel() { setLevel(); }
   void SetIdleCars() { setIdleCars(); }
-  void OnLevelComplete() { completeLevel(); }
-  void OnLevelFailed() { failLevel(); }
+  void OnLevelComplete() { complete(); }
+  void OnLevelFailed() { fail(); }
   void OnButtonClick(std::string Type) { buttonClick(Type); }
   void revive() { reviveCar(); }
 

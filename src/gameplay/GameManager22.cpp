@@ -1,15 +1,17 @@
 // Runs the truck mission: the chosen level with the stored truck on its
-// start marker, the panels, the first of win or failure standing, win
-// counting, the horn, and "Menu", "Restart" and "Next" (back to the level
-// menu after the last level).
+// start marker, the panels, win counting, the horn, and "Menu", "Restart"
+// and "Next" (back to the level menu after the last level).
 #include "gameplay/GameManager22.h"
 
-#include <utility>
 
+#include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
+#include "gameplay/MissionClock.h"
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/ButtonTable.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
@@ -21,10 +23,13 @@ constexpr const char* kStartMarkerTag = "StartingPoint";
 
 Ref<GameManager22> GameManager22::Inst;
 
+GameManager22::GameManager22() : LevelOutcome(*this, {"GameManager22", "Win", "Failed"}) {}
+
 void GameManager22::awake() {
   engine().time().setTimeScale(1.f);
   if (!Inst) Inst = this;
-  if (Env) Env->setActive(true);
+  serve();
+  Env->setActive(true);
   // The menu's choice survives scene loads in a static; one from an older
   // menu (or a "Next" past the end) is brought back inside the level list,
   // so "Next" and the win count go on from the level actually played.
@@ -51,7 +56,15 @@ void GameManager22::start() {
     }
     truck->setActive(true);
   }
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  // The clock counts the played level's own limit, and waits while the
+  // instructions are read.
+  clock_ = object().scene()->findComponent<MissionClock>();
+  if (clock_) {
+    Object* level = Levelno >= 0 ? Levels[Levelno].get() : nullptr;
+    auto* limit = level ? level->getComponent<LevelTimeLimit>() : nullptr;
+    clock_->begin(limit ? limit->seconds : clock_->secondsLeft, InstructionPanal);
+  }
+  TimeCounrterdisable->setActive(true);
   auto& ads = engine().ads();
   for (AdPosition p : {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft,
                        AdPosition::TopRight})
@@ -60,21 +73,17 @@ void GameManager22::start() {
 }
 
 void GameManager22::update() {
-  if (MyText) MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
+  MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
 }
 
+float GameManager22::secondsLeft() const { return clock_ ? clock_->secondsLeft : -1.f; }
+
 void GameManager22::GamePlayFunc(std::string btn) {
-  using Handler = void (GameManager22::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<GameManager22> kButtons[] = {
       {"Menu", &GameManager22::menu},   {"Restart", &GameManager22::restart}, {"Next", &GameManager22::next},
       {"Pause", &GameManager22::pause}, {"Resume", &GameManager22::resume},   {"Skip", &GameManager22::skip},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (btn == name) {
-      (this->*handler)();
-      return;
-    }
-  }
+  dispatchButton(*this, kButtons, btn);
 }
 
 void GameManager22::menu() { engine().loadScene(kMenuBuildIndex); }
@@ -83,10 +92,12 @@ void GameManager22::restart() { engine().loadScene(engine().activeSceneName()); 
 
 // After the last level there is no next one to play: back to the menu.
 void GameManager22::next() {
-  if (MenuManager::LevelSelectionNo + 1 >= static_cast<int>(Levels.size())) {
+  const GameMode& truck = GameModes::get(GameModes::Truck);
+  const int following = MenuManager::LevelSelectionNo + 1;
+  if (!truck.startsDirectly(following) || following >= static_cast<int>(Levels.size())) {
     engine().log("GameManager22: no level after " + std::to_string(MenuManager::LevelSelectionNo) +
                  ", back to the level menu");
-    engine().loadScene(kMenuScene);
+    engine().loadScene(truck.levelSelectionScene);
     return;
   }
   ++MenuManager::LevelSelectionNo;
@@ -94,59 +105,50 @@ void GameManager22::next() {
 }
 
 void GameManager22::pause() {
-  if (PausePanal) PausePanal->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  PausePanal->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().time().setTimeScale(kPauseTimeScale);
 }
 
 void GameManager22::resume() {
-  if (PausePanal) PausePanal->setActive(false);
+  PausePanal->setActive(false);
   engine().time().setTimeScale(1.f);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(true);
+  TimeCounrterdisable->setActive(true);
   engine().ads().hideBanner(AdPosition::Top);
   engine().ads().showBanner(AdPosition::Top);
 }
 
 void GameManager22::skip() {
-  if (InstructionPanal) InstructionPanal->setActive(false);
+  InstructionPanal->setActive(false);
 }
 
-void GameManager22::Win() {
-  if (outcome_ != Outcome::None) {
-    engine().log("GameManager22: Win ignored, the mission has already failed");
-    return;
-  }
-  outcome_ = Outcome::Won;
+void GameManager22::onComplete() {
   engine().system<AudioSystem>().setPaused(true);
+  const GameMode& truck = GameModes::get(GameModes::Truck);
   auto& store = engine().settings();
-  if (store.getInt(ProgressStore::kLevelsUnlocked, 0) == MenuManager::LevelSelectionNo)
-    store.setInt(ProgressStore::kLevelsUnlocked, store.getInt(ProgressStore::kLevelsUnlocked, 0) + 1);
-  if (Win_Panel) Win_Panel->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  if (truck.unlocks(MenuManager::LevelSelectionNo, store.getInt(truck.unlockKey, 0)))
+    store.setInt(truck.unlockKey, store.getInt(truck.unlockKey, 0) + 1);
+  Win_Panel->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().log("Win");
 }
 
-void GameManager22::Failed() {
-  if (outcome_ != Outcome::None) {
-    engine().log(std::string("GameManager22: Failed ignored, the mission is already ") + (won() ? "won" : "failed"));
-    return;
-  }
-  outcome_ = Outcome::Failed;
+void GameManager22::onFail() {
   engine().system<AudioSystem>().setPaused(true);
-  if (Failed_Panel) Failed_Panel->setActive(true);
-  if (TimeCounrterdisable) TimeCounrterdisable->setActive(false);
+  Failed_Panel->setActive(true);
+  TimeCounrterdisable->setActive(false);
   engine().log("Failed");
 }
 
 void GameManager22::HornSound() {
-  if (horn) horn->play();
+  horn->play();
 }
 
 void GameManager22::offbutton() { startRoutine(butonoffdelay()); }
 
 Routine GameManager22::butonoffdelay() {
   co_await WaitSeconds{kButtonOffSeconds};
-  if (EngineStartButtonOFF) EngineStartButtonOFF->setActive(false);
+  EngineStartButtonOFF->setActive(false);
 }
 
 BL_REGISTER_CLASS(GameManager22, [](auto& c) {
@@ -154,21 +156,21 @@ BL_REGISTER_CLASS(GameManager22, [](auto& c) {
   c.field("Trucks", &GameManager22::Trucks);
   c.field("Truck1aroows", &GameManager22::Truck1aroows);
   c.field("Truck2Aroows", &GameManager22::Truck2Aroows);
-  c.field("Env", &GameManager22::Env);
-  c.field("Win_Panel", &GameManager22::Win_Panel);
-  c.field("Failed_Panel", &GameManager22::Failed_Panel);
-  c.field("PausePanal", &GameManager22::PausePanal);
-  c.field("InstructionPanal", &GameManager22::InstructionPanal);
-  c.field("EngineStartButtonOFF", &GameManager22::EngineStartButtonOFF);
+  c.field("Env", &GameManager22::Env).required();
+  c.field("Win_Panel", &GameManager22::Win_Panel).required();
+  c.field("Failed_Panel", &GameManager22::Failed_Panel).required();
+  c.field("PausePanal", &GameManager22::PausePanal).required();
+  c.field("InstructionPanal", &GameManager22::InstructionPanal).required();
+  c.field("EngineStartButtonOFF", &GameManager22::EngineStartButtonOFF).required();
   c.field("driveButtons", &GameManager22::driveButtons);
   c.field("PlayerStartingPoint", &GameManager22::PlayerStartingPoint);
   c.field("Levelno", &GameManager22::Levelno);
   c.field("Truckno", &GameManager22::Truckno);
-  c.field("MyText", &GameManager22::MyText);
+  c.field("MyText", &GameManager22::MyText).required();
   c.field("score", &GameManager22::score);
   c.field("StartText", &GameManager22::StartText);
-  c.field("TimeCounrterdisable", &GameManager22::TimeCounrterdisable);
-  c.field("horn", &GameManager22::horn);
+  c.field("TimeCounrterdisable", &GameManager22::TimeCounrterdisable).required();
+  c.field("horn", &GameManager22::horn).required();
   c.op("GamePlayFunc", &GameManager22::GamePlayFunc);
   c.op("Win", &GameManager22::Win);
   c.op("Failed", &GameManager22::Failed);

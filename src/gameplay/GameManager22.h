@@ -2,11 +2,13 @@
 // Runs the truck mission (build index 7): the level chosen on the truck menu
 // with the stored truck on its "StartingPoint" marker, the instruction,
 // pause, win and failure panels, the horn, and "Menu", "Restart" and "Next".
-// The first of win or failure stands; a win on the highest unlocked level
-// unlocks one more.
+// The delivery bay and the clock report the end through its LevelOutcome,
+// where the first of win or failure stands; a win on the highest unlocked
+// level unlocks one more.
 #include <string>
 #include <vector>
 
+#include "gameplay/LevelOutcome.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/audio/AudioSource.h"
@@ -14,15 +16,15 @@
 
 namespace bl {
 
-class GameManager22 : public Behaviour {
+class MissionClock;
+
+class GameManager22 : public Behaviour, public LevelOutcome {
  public:
   static Ref<GameManager22> Inst;
 
   // The pause slows the world to this fraction instead of freezing it.
   static constexpr float kPauseTimeScale = 0.002f;
   static constexpr float kButtonOffSeconds = 0.5f;  // game time
-  // Where "Next" after the last level goes: back to the level menu.
-  static constexpr const char* kMenuScene = "TruckMenu";
 
   std::vector<Ref<Object>> Levels;
   std::vector<Ref<Object>> Trucks;
@@ -48,17 +50,23 @@ class GameManager22 : public Behaviour {
   void start() override;
   void update() override;
 
+  GameManager22();
+
   void GamePlayFunc(std::string btn);
-  void Win();
-  void Failed();
+  void Win() { complete(); }
+  void Failed() { fail(); }
   void HornSound();
   void offbutton();
 
-  bool won() const { return outcome_ == Outcome::Won; }
-  bool lost() const { return outcome_ == Outcome::Failed; }
+  // The mission clock's time left.
+  float secondsLeft() const override;
+
+ protected:
+  // The win counts the level; either end shows its panel and pauses the sound.
+  void onComplete() override;
+  void onFail() override;
 
  private:
-  enum class Outcome { None, Won, Failed };
   Routine butonoffdelay();
   void menu();
   void restart();
@@ -67,7 +75,7 @@ class GameManager22 : public Behaviour {
   void resume();
   void skip();
 
-  Outcome outcome_ = Outcome::None;
+  Ref<MissionClock> clock_;  // the scene's time counter, found at start
 };
 
 }  // namespace bl

@@ -1,14 +1,11 @@
-// The level play manager of game mode 2 ("GamePlay2"): mode-2 keys, scenes
-// and the mode-2 level selection's current level.
+// The level play manager of game mode 2 ("GamePlay2"): mode 2's names and
+// its row of the game-mode table.
 #include "gameplay/GameManger2.h"
-
-#include "progress/ProgressStore.h"
-#include "frontend/levelSelection2.h"
 
 namespace bl {
 
-const LevelPlayMode GameManger2::kMode{"GameManger2", "2",         ProgressStore::kLevelIndex2, ProgressStore::kMaxPlayed2,
-                                       ProgressStore::kIsNext2,     "GamePlay2", "LevelSelection2", [] { return levelSelection2::Currentlevel2; }};
+const LevelPlayMode GameManger2::kMode{
+    {"GameManger2", "OnLevelComplete2", "OnLevelFailed2"}, "2", &GameModes::get(GameModes::Mode2)};
 Ref<GameManger2> GameManger2::Instance2;
 
 void GameManger2::claimInstance() {

@@ -8,10 +8,12 @@
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
@@ -31,9 +33,9 @@ void Game_Manager::start() {
   if (!_Instance) _Instance = this;
   auto& store = engine().settings();
   Vehicle_Number = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), Vehicle.size());
-  Level_Number = nearestValidIndex(engine(), ProgressStore::kLevelIndex3, store.getInt(ProgressStore::kLevelIndex3, 0),
-                                   std::min(Levels.size(), Starting_point.size()));
-  if (Gameplay_leveltext) Gameplay_leveltext->setText(std::to_string(Level_Number + 1));
+  const std::string_view levelKey = GameModes::get(GameModes::Mode3).levelKey;
+  Level_Number = nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), std::min(Levels.size(), Starting_point.size()));
+  Gameplay_leveltext->setText(std::to_string(Level_Number + 1));
   for (auto& level : Levels)
     if (level) level->setActive(false);
   for (auto& vehicle : Vehicle)
@@ -52,7 +54,7 @@ void Game_Manager::start() {
 
   VehicleController* truck = truckController();
   if (truck) engine().system<VehicleKit>().setActivePlayerVehicle(truck);
-  if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(truck);
+  if (auto* chase = driveCamera->getComponent<ChaseCamera>()) chase->setPlayerVehicle(truck);
   // Silent until the player turns the key (startGame).
   if (truck) truck->setMaxEngineVolume(0.f);
   applyLook();
@@ -71,18 +73,34 @@ void Game_Manager::applyLook() {
     case 1: ground = PlaneMaterial_2, props = Black_Yellow; break;
     default: ground = PlaneMaterial_1, props = Black_White; break;
   }
-  if (auto* renderer = plane ? plane->getComponent<Renderer>() : nullptr) renderer->setSharedMaterial(ground);
-  if (Atlas_Prob) Atlas_Prob->mainTexture = props;
+  if (auto* renderer = plane->getComponent<Renderer>()) renderer->setSharedMaterial(ground);
+  Atlas_Prob->mainTexture = props;
 }
 
 VehicleController* Game_Manager::truckController() const {
   return Truck_g ? Truck_g->getComponent<VehicleController>() : nullptr;
 }
 
+void Game_Manager::showLives(int32_t lives) {
+  CarLife_text->setText(std::to_string(lives));
+}
+
+void Game_Manager::silenceEngine() {
+  if (auto* truck = truckController()) truck->setMaxEngineVolume(0.f);
+}
+
+void Game_Manager::stopAtFinish() {
+  silenceEngine();
+  driveCamera->setActive(false);
+  if (Vehicle_Number >= 0 && Vehicle_Number < static_cast<int>(Vehicle.size()) && Vehicle[Vehicle_Number])
+    if (Object* view = Vehicle[Vehicle_Number]->child(0)) view->setActive(true);
+  if (auto* body = Truck_g ? Truck_g->getComponent<Rigidbody>() : nullptr) body->setKinematic(true);
+}
+
 void Game_Manager::startGame() { startRoutine(StartGameEngine()); }
 
 Routine Game_Manager::StartGameEngine() {
-  if (Start_Panel) Start_Panel->setActive(false);
+  Start_Panel->setActive(false);
   co_await WaitSeconds{kEngineStartSeconds};
   if (auto* truck = truckController()) truck->setMaxEngineVolume(kEngineVolume);
 }
@@ -95,8 +113,8 @@ void Game_Manager::Camera_Anim_Start() {
     return;
   }
   intro->setActive(true);
-  if (driveCamera) driveCamera->setActive(false);
-  if (driveCanvas) driveCanvas->setActive(false);
+  driveCamera->setActive(false);
+  driveCanvas->setActive(false);
 }
 
 void Game_Manager::LoadScene() {
@@ -106,29 +124,29 @@ void Game_Manager::LoadScene() {
 
 BL_REGISTER_CLASS(Game_Manager, [](auto& c) {
   c.field("Truck_g", &Game_Manager::Truck_g);
-  c.field("driveCamera", &Game_Manager::driveCamera);
-  c.field("driveCanvas", &Game_Manager::driveCanvas);
+  c.field("driveCamera", &Game_Manager::driveCamera).required();
+  c.field("driveCanvas", &Game_Manager::driveCanvas).required();
   c.field("Vehicle", &Game_Manager::Vehicle);
   c.field("Vehicle_Number", &Game_Manager::Vehicle_Number);
   c.field("Level_Number", &Game_Manager::Level_Number);
   c.field("Levels", &Game_Manager::Levels);
   c.field("Starting_point", &Game_Manager::Starting_point);
-  c.field("Gameplay_leveltext", &Game_Manager::Gameplay_leveltext);
+  c.field("Gameplay_leveltext", &Game_Manager::Gameplay_leveltext).required();
   c.field("Life_Image", &Game_Manager::Life_Image);
-  c.field("Start_Panel", &Game_Manager::Start_Panel);
-  c.field("CarLife_text", &Game_Manager::CarLife_text);
-  c.field("PlaneMaterial_1", &Game_Manager::PlaneMaterial_1);
-  c.field("PlaneMaterial_2", &Game_Manager::PlaneMaterial_2);
-  c.field("PlaneMaterial_3", &Game_Manager::PlaneMaterial_3);
+  c.field("Start_Panel", &Game_Manager::Start_Panel).required();
+  c.field("CarLife_text", &Game_Manager::CarLife_text).required();
+  c.field("PlaneMaterial_1", &Game_Manager::PlaneMaterial_1).required();
+  c.field("PlaneMaterial_2", &Game_Manager::PlaneMaterial_2).required();
+  c.field("PlaneMaterial_3", &Game_Manager::PlaneMaterial_3).required();
   c.field("PlaneMaterial_4", &Game_Manager::PlaneMaterial_4);
-  c.field("Atlas_Prob", &Game_Manager::Atlas_Prob);
-  c.field("Black_White", &Game_Manager::Black_White);
-  c.field("Black_Yellow", &Game_Manager::Black_Yellow);
-  c.field("Red_White", &Game_Manager::Red_White);
-  c.field("plane", &Game_Manager::plane);
+  c.field("Atlas_Prob", &Game_Manager::Atlas_Prob).required();
+  c.field("Black_White", &Game_Manager::Black_White).required();
+  c.field("Black_Yellow", &Game_Manager::Black_Yellow).required();
+  c.field("Red_White", &Game_Manager::Red_White).required();
+  c.field("plane", &Game_Manager::plane).required();
   c.field("Directional_Light", &Game_Manager::Directional_Light);
   c.field("Control_Mid_Image", &Game_Manager::Control_Mid_Image);
-  c.field("coins_sound", &Game_Manager::coins_sound);
+  c.field("coins_sound", &Game_Manager::coins_sound).required();
   c.op("startGame", &Game_Manager::startGame);
   c.op("Camera_Anim_Start", &Game_Manager::Camera_Anim_Start);
   c.op("LoadScene", &Game_Manager::LoadScene);

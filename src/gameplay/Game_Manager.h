@@ -62,6 +62,13 @@ class Game_Manager : public Behaviour {
   // The kit vehicle of Truck_g, or null.
   VehicleController* truckController() const;
 
+  // What the vehicle's hurdle counter and finish ask of the level: the
+  // lives on the label, the engine silenced, and at the finish the chase
+  // camera off, the vehicle's finish view on and the vehicle held still.
+  void showLives(int32_t lives);
+  void silenceEngine();
+  void stopAtFinish();
+
  private:
   Routine StartGameEngine();
   void applyLook();

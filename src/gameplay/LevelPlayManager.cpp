@@ -1,18 +1,18 @@
 // Runs one parking level of game mode 1 or 2: set-up, objective, the two
-// ends of the level with the first outcome standing, pause, revive, buttons.
+// ends of the level, pause, revive, buttons.
 #include "gameplay/LevelPlayManager.h"
 
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "gameplay/CarHealth.h"
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/StoredIndex.h"
 #include "gameplay/Timer.h"
-#include "level/VehicleDamage.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
@@ -27,29 +27,22 @@ namespace {
 // silences the car.
 constexpr const char* kCarSounds = "All Audio Sources";
 constexpr const char* kMainMenuScene = "MainMenu";
-
-// Replaces the background music with one of the sound manager's clips.
-void playMusic(Engine& engine, const char* who, AudioClip* SoundManager::*clip) {
-  if (!SoundManager::Instance) {
-    engine.log(std::string(who) + ": no sound manager to play the music");
-    return;
-  }
-  SoundManager::Instance->PlayBG(SoundManager::Instance.get()->*clip, LevelPlayManager::kMusicVolume);
-}
 }  // namespace
 
 void LevelPlayManager::start() {
   claimInstance();
+  serve();
+  timer_ = object().scene()->findComponent<Timer>();
   setLevel();
   ShowObj();
   Object* level = levelIndex_ >= 0 ? Levels[levelIndex_].get() : nullptr;
   PlayerPos = level ? level->findChild("PlayerPos") : nullptr;
-  if (!PlayerPos && level) engine().log(std::string(mode_.className) + ": level " + level->path() + " has no PlayerPos");
+  if (!PlayerPos && level) engine().log(std::string(mode_.names.manager) + ": level " + level->path() + " has no PlayerPos");
   if (PlayerCar && PlayerPos) {
     PlayerCar->setPosition(PlayerPos->position());
     PlayerCar->setRotation(PlayerPos->rotation());
   }
-  playMusic(engine(), mode_.className, &SoundManager::GPSound);
+  SoundManager::playGameplayMusic(engine());
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
   // The chosen car is the one the player's input drives and the chase
@@ -65,14 +58,14 @@ void LevelPlayManager::setLevel() {
   auto& store = engine().settings();
   for (auto& level : Levels)
     if (level) level->setActive(false);
-  levelIndex_ = nearestValidIndex(engine(), mode_.levelKey, store.getInt(mode_.levelKey, 0), Levels.size());
+  const std::string_view levelKey = mode_.game->levelKey;
+  levelIndex_ = nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), Levels.size());
   Object* level = levelIndex_ >= 0 ? Levels[levelIndex_].get() : nullptr;
   if (level) {
     level->setActive(true);
     // Each level brings its own time limit; the countdown starts from it.
     auto* limit = level->getComponent<LevelTimeLimit>();
-    auto* timer = object().scene()->findComponent<Timer>();
-    if (limit && timer) timer->totalTimeSec = limit->seconds;
+    if (limit && timer_) timer_->totalTimeSec = limit->seconds;
   }
 
   for (auto& car : AllCars)
@@ -85,11 +78,9 @@ void LevelPlayManager::setLevel() {
 
 void LevelPlayManager::ShowObj() {
   engine().time().setTimeScale(0.f);
-  if (ObjectiveBg) ObjectiveBg->setActive(true);
-  if (ObjText) {
-    ObjText->setText("");
-    ObjText->setText(ObjStr.empty() ? std::string() : ObjStr.front());
-  }
+  ObjectiveBg->setActive(true);
+  ObjText->setText("");
+  ObjText->setText(ObjStr.empty() ? std::string() : ObjStr.front());
 }
 
 int LevelPlayManager::idleGroupFor(int level) {
@@ -109,7 +100,7 @@ void LevelPlayManager::setIdleCars() {
   const int group = idleGroupFor(levelIndex_);
   if (group < 0) return;
   if (group >= static_cast<int>(IdleCarGroup.size()) || !IdleCarGroup[group]) {
-    engine().log(std::string(mode_.className) + ": no parked-car group " + std::to_string(group) + " for level " +
+    engine().log(std::string(mode_.names.manager) + ": no parked-car group " + std::to_string(group) + " for level " +
                  std::to_string(levelIndex_));
     return;
   }
@@ -127,39 +118,33 @@ int32_t LevelPlayManager::rewardFor(float secondsLeft) {
   return static_cast<int32_t>(seconds) * 2;
 }
 
-void LevelPlayManager::completeLevel() {
-  if (outcome_ != Outcome::None) return ignoredReport("OnLevelComplete");
-  outcome_ = Outcome::Completed;
+float LevelPlayManager::secondsLeft() const { return timer_ ? timer_->totalTimeSec : -1.f; }
+
+void LevelPlayManager::onComplete() {
+  const GameMode& game = *mode_.game;
   auto& store = engine().settings();
-  const int current = mode_.currentLevel();
-  if (current == store.getInt(mode_.unlockKey, 0) && current <= kLastUnlockingLevel)
-    store.setInt(mode_.unlockKey, store.getInt(mode_.unlockKey, 0) + 1);
+  if (game.unlocks(game.chosenLevel, store.getInt(game.unlockKey, 0)))
+    store.setInt(game.unlockKey, store.getInt(game.unlockKey, 0) + 1);
   startAds("CompleteAds");
   setCarSoundsActive(false);
-  const int32_t reward = rewardFor(Timer::Instance ? Timer::Instance->totalTimeSec : 0.f);
+  const int32_t reward = rewardFor(secondsLeft());
   if (CoinsManager::Instance.registered())
     CoinsManager::Instance.AddCoins(reward);
   else
-    engine().log(std::string(mode_.className) + ": no coin holder registered; reward " + std::to_string(reward) + " lost");
+    engine().log(std::string(mode_.names.manager) + ": no coin holder registered; reward " + std::to_string(reward) +
+                 " lost");
   // The unlock and the coins are the player's progress: keep them even if
   // the game is closed on the completion panel.
   store.flush();
-  if (CoinsText) CoinsText->setText(std::to_string(reward));
-  playMusic(engine(), mode_.className, &SoundManager::LevelComplete);
+  CoinsText->setText(std::to_string(reward));
+  SoundManager::playCompleteJingle(engine());
 }
 
-void LevelPlayManager::failLevel() {
-  if (outcome_ != Outcome::None) return ignoredReport("OnLevelFailed");
-  outcome_ = Outcome::Failed;
-  if (AdPanelText) AdPanelText->setText("Level Failed");
+void LevelPlayManager::onFail() {
+  AdPanelText->setText("Level Failed");
   startAds("FailAds");
   setCarSoundsActive(false);
-  playMusic(engine(), mode_.className, &SoundManager::LevelFail);
-}
-
-void LevelPlayManager::ignoredReport(const char* report) const {
-  engine().log(std::string(mode_.className) + ": " + report + mode_.suffix + " ignored, the level is already " +
-               (outcome_ == Outcome::Completed ? "completed" : "failed"));
+  SoundManager::playFailJingle(engine());
 }
 
 Routine LevelPlayManager::AdsCor(std::string index) {
@@ -175,7 +160,7 @@ Routine LevelPlayManager::AdsCor(std::string index) {
   else
     co_return;
   co_await WaitRealSeconds{0.0001f};
-  if (panel) panel->setActive(true);
+  panel->setActive(true);
   auto& ads = engine().ads();
   ads.hideAllBanners();
   ads.showBanner(AdPosition::TopLeft);
@@ -190,24 +175,18 @@ void LevelPlayManager::startAds(const char* index) {
 }
 
 void LevelPlayManager::buttonClick(const std::string& type) {
-  using Handler = void (LevelPlayManager::*)();
-  static constexpr std::pair<const char*, Handler> kButtons[] = {
+  static constexpr ButtonRow<LevelPlayManager> kButtons[] = {
       {"OkObj", &LevelPlayManager::okObj},       {"Pause", &LevelPlayManager::pause},
       {"Restart", &LevelPlayManager::restart},   {"Resume", &LevelPlayManager::resume},
       {"MainMenu", &LevelPlayManager::mainMenu}, {"Next", &LevelPlayManager::next},
   };
-  for (const auto& [name, handler] : kButtons) {
-    if (type == name) {
-      (this->*handler)();
-      break;
-    }
-  }
+  dispatchButton(*this, kButtons, type);
   SoundManager::playClick(engine());
 }
 
 void LevelPlayManager::okObj() {
   engine().time().setTimeScale(1.f);
-  if (ObjectiveBg) ObjectiveBg->setActive(false);
+  ObjectiveBg->setActive(false);
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
 }
@@ -215,18 +194,18 @@ void LevelPlayManager::okObj() {
 // A pause over a won or lost level would let "Resume" run the game on
 // behind the end panel, so it only works while the level is being played.
 void LevelPlayManager::pause() {
-  if (outcome_ != Outcome::None) {
-    engine().log(std::string(mode_.className) + ": Pause ignored, the level is over");
+  if (over()) {
+    engine().log(std::string(mode_.names.manager) + ": Pause ignored, the level is over");
     return;
   }
   engine().system<AudioSystem>().setPaused(true);
-  if (AdPanelText) AdPanelText->setText("Level Paused");
+  AdPanelText->setText("Level Paused");
   startAds("PauseAds");
 }
 
 void LevelPlayManager::restart() {
-  if (LoadingBg) LoadingBg->setActive(true);
-  engine().loadSceneAsync(mode_.restartScene);
+  LoadingBg->setActive(true);
+  engine().loadSceneAsync(mode_.game->gameplayScene);
 }
 
 void LevelPlayManager::resume() {
@@ -235,7 +214,7 @@ void LevelPlayManager::resume() {
   // A pause routine still on its way would bring the panel back and slow
   // the game down again after this resume.
   if (pauseAds_) stopRoutine(std::exchange(pauseAds_, 0));
-  if (LevelPausedBg) LevelPausedBg->setActive(false);
+  LevelPausedBg->setActive(false);
   startAds("GamplayAds");
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
@@ -244,29 +223,22 @@ void LevelPlayManager::resume() {
 void LevelPlayManager::mainMenu() { engine().loadScene(kMainMenuScene); }
 
 void LevelPlayManager::next() {
-  engine().settings().setInt(mode_.nextKey, 1);
+  engine().settings().setInt(mode_.game->nextKey, 1);
   engine().settings().flush();
-  engine().loadScene(mode_.nextScene);
+  engine().loadScene(mode_.game->levelSelectionScene);
   engine().ads().hideBanner(AdPosition::BottomRight);
 }
 
 void LevelPlayManager::reviveCar() {
-  if (outcome_ != Outcome::Failed) {
-    engine().log(std::string(mode_.className) + ": revive" + mode_.suffix + " ignored, the level has not failed");
-    return;
-  }
-  outcome_ = Outcome::None;
+  if (!reopen(named("revive").c_str())) return;
   engine().time().setTimeScale(1.f);
-  if (auto* damage = PlayerCar ? PlayerCar->getComponent<VehicleDamage>() : nullptr) {
-    damage->PlayerHealth = VehicleDamage::kFullHealth;
-    if (auto* bar = damage->HealthImg ? damage->HealthImg->getComponent<Image>() : nullptr) bar->setFillAmount(1.f);
-  }
+  if (auto* health = PlayerCar ? PlayerCar->getComponent<CarHealth>() : nullptr) health->restoreHealth();
   // Back in play means the failure panel goes, the car is heard again, the
   // gameplay music returns and a countdown that ran out gets time back.
-  if (LevelFailedBg) LevelFailedBg->setActive(false);
+  LevelFailedBg->setActive(false);
   setCarSoundsActive(true);
-  playMusic(engine(), mode_.className, &SoundManager::GPSound);
-  if (Timer::Instance && Timer::Instance->TimeOver) Timer::Instance->giveTime(ReviveSeconds);
+  SoundManager::playGameplayMusic(engine());
+  if (timer_ && timer_->TimeOver) timer_->giveTime(ReviveSeconds);
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
 }
@@ -283,7 +255,7 @@ void LevelPlayManager::setCarSoundsActive(bool active) {
   if (Object* sounds = PlayerCar->findChild(kCarSounds))
     sounds->setActive(active);
   else
-    engine().log(std::string(mode_.className) + ": car " + PlayerCar->name() + " has no \"" + kCarSounds + "\"");
+    engine().log(std::string(mode_.names.manager) + ": car " + PlayerCar->name() + " has no \"" + kCarSounds + "\"");
 }
 
 }  // namespace bl

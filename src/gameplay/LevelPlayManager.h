@@ -2,43 +2,38 @@
 // Runs one parking level of game mode 1 or 2: sets up the chosen level and
 // car, freezes the game behind the objective, and owns the two ends of the
 // level (parked: unlock and coins; wrecked or out of time: failure), the
-// pause, the revive and the panel buttons. The first outcome of a play
-// stands; later reports are ignored. GameManager (mode 1) and GameManger2
-// (mode 2) are this one class with their mode's names, keys and scenes.
+// pause, the revive and the panel buttons. The level's objects report to it
+// through LevelOutcome, which keeps the first outcome of a play. GameManager
+// (mode 1) and GameManger2 (mode 2) are this one class with their mode's
+// names and game mode.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gameplay/LevelOutcome.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
-// What differs between the two modes: names the scenes use, stored keys,
-// scenes loaded, and where the level selection left its current level.
+// What differs between the two modes: the names the scenes and log lines
+// use, and the mode's row of the game-mode table (keys, scenes, unlock rule
+// and the level chosen on its level selection).
 struct LevelPlayMode {
-  const char* className;     // for log lines
-  const char* suffix;        // appended to every field and most operation names
-  std::string_view levelKey;   // "LevelIndex" / "LevelIndex2"
-  std::string_view unlockKey;  // "MaxPlayed" / "MaxPlayed2"
-  std::string_view nextKey;    // "IsNext" / "IsNext2"
-  const char* restartScene;  // "GamePlay" / "GamePlay2"
-  const char* nextScene;     // "LevelSelection" / "LevelSelection2"
-  int (*currentLevel)();     // the level last chosen on the mode's level selection
+  LevelOutcome::Names names;  // "GameManager", "OnLevelComplete", ... (suffixed in mode 2)
+  const char* suffix;         // appended to every field and most operation names
+  GameMode* game;
 };
 
-class LevelPlayManager : public Behaviour {
- public:
-  // The level's outcome latch: None while the level can still be won or lost.
-  enum class Outcome { None, Completed, Failed };
+class Timer;
 
-  // Highest level number whose completion still unlocks the next one.
-  static constexpr int kLastUnlockingLevel = 18;
+class LevelPlayManager : public Behaviour, public LevelOutcome {
+ public:
   // Game speed behind the pause, completion and failure panels: not 0, the
   // world crawls on at one ten-thousandth.
   static constexpr float kPanelTimeScale = 0.0001f;
-  static constexpr float kMusicVolume = 0.5f;
   // Seconds put back on a countdown that ran out, when the player revives.
   static constexpr float kDefaultReviveSeconds = 30.f;
 
@@ -67,10 +62,6 @@ class LevelPlayManager : public Behaviour {
   void ShowObj();
   void setIdleCars();
 
-  // Level ends, reported by the parking spot, the car's damage and the
-  // countdown. Only the first report of a play counts.
-  void completeLevel();
-  void failLevel();
   void buttonClick(const std::string& type);
   // Another chance after a failure: health, music, car sounds, time back in
   // play (and time on the countdown if it had run out).
@@ -83,7 +74,8 @@ class LevelPlayManager : public Behaviour {
   Routine AdsCor(std::string index);
   void Links(std::string btn);
 
-  Outcome outcome() const { return outcome_; }
+  // The countdown of this scene, for the coin reward.
+  float secondsLeft() const override;
   // The level and car indexes actually played (after range checks).
   int levelIndex() const { return levelIndex_; }
   int carIndex() const { return carIndex_; }
@@ -99,15 +91,19 @@ class LevelPlayManager : public Behaviour {
   static void describe(ClassBuilder<C>& c, const LevelPlayMode& mode);
 
  protected:
-  explicit LevelPlayManager(const LevelPlayMode& mode) : mode_(mode) {}
+  explicit LevelPlayManager(const LevelPlayMode& mode) : LevelOutcome(*this, mode.names), mode_(mode) {}
   // Stores this manager in its class-level instance unless a live one is held.
   virtual void claimInstance() = 0;
+
+  // Completion: unlock, coins, jingle and the completion panel. Failure:
+  // the failure panel and jingle.
+  void onComplete() override;
+  void onFail() override;
 
  private:
   std::string named(const char* base) const { return std::string(base) + mode_.suffix; }
   void startAds(const char* index);
   void setCarSoundsActive(bool active);
-  void ignoredReport(const char* report) const;
 
   // Buttons.
   void okObj();
@@ -118,7 +114,7 @@ class LevelPlayManager : public Behaviour {
   void next();
 
   const LevelPlayMode& mode_;
-  Outcome outcome_ = Outcome::None;
+  Ref<Timer> timer_;  // the scene's countdown, found at start
   int levelIndex_ = 0;
   int carIndex_ = 0;
   RoutineId pauseAds_ = 0;
@@ -128,20 +124,20 @@ template <class C>
 void LevelPlayManager::describe(ClassBuilder<C>& c, const LevelPlayMode& mode) {
   using M = LevelPlayManager;
   auto n = [&](const char* base) { return std::string(base) + mode.suffix; };
-  c.field(n("ObjectiveBg"), static_cast<Ref<Object> C::*>(&M::ObjectiveBg));
-  c.field(n("LevelCompletedBg"), static_cast<Ref<Object> C::*>(&M::LevelCompletedBg));
-  c.field(n("LevelFailedBg"), static_cast<Ref<Object> C::*>(&M::LevelFailedBg));
-  c.field(n("LevelPausedBg"), static_cast<Ref<Object> C::*>(&M::LevelPausedBg));
-  c.field(n("LoadingBg"), static_cast<Ref<Object> C::*>(&M::LoadingBg));
+  c.field(n("ObjectiveBg"), static_cast<Ref<Object> C::*>(&M::ObjectiveBg)).required();
+  c.field(n("LevelCompletedBg"), static_cast<Ref<Object> C::*>(&M::LevelCompletedBg)).required();
+  c.field(n("LevelFailedBg"), static_cast<Ref<Object> C::*>(&M::LevelFailedBg)).required();
+  c.field(n("LevelPausedBg"), static_cast<Ref<Object> C::*>(&M::LevelPausedBg)).required();
+  c.field(n("LoadingBg"), static_cast<Ref<Object> C::*>(&M::LoadingBg)).required();
   c.field(n("PlayerCar"), static_cast<Ref<Object> C::*>(&M::PlayerCar));
   c.field(n("AllCars"), static_cast<std::vector<Ref<Object>> C::*>(&M::AllCars));
   c.field(n("IdleCarGroup"), static_cast<std::vector<Ref<Object>> C::*>(&M::IdleCarGroup));
   c.field(n("PlayerPos"), static_cast<Ref<Object> C::*>(&M::PlayerPos));
   c.field(n("Levels"), static_cast<std::vector<Ref<Object>> C::*>(&M::Levels));
   c.field(n("ObjStr"), static_cast<std::vector<std::string> C::*>(&M::ObjStr));
-  c.field(n("ObjText"), static_cast<Ref<Text> C::*>(&M::ObjText));
-  c.field(n("CoinsText"), static_cast<Ref<Text> C::*>(&M::CoinsText));
-  c.field(n("AdPanelText"), static_cast<Ref<Text> C::*>(&M::AdPanelText));
+  c.field(n("ObjText"), static_cast<Ref<Text> C::*>(&M::ObjText)).required();
+  c.field(n("CoinsText"), static_cast<Ref<Text> C::*>(&M::CoinsText)).required();
+  c.field(n("AdPanelText"), static_cast<Ref<Text> C::*>(&M::AdPanelText)).required();
   c.field("driveCamera", static_cast<Ref<Object> C::*>(&M::driveCamera));
   c.field(n("ReviveSeconds"), static_cast<float C::*>(&M::ReviveSeconds));
   c.op("ShowObj", &M::ShowObj);

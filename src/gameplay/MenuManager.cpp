@@ -3,12 +3,13 @@
 #include "gameplay/MenuManager.h"
 
 #include "platform/Engine.h"
+#include "progress/GameModes.h"
 #include "progress/ProgressStore.h"
 
 namespace bl {
 
 Ref<MenuManager> MenuManager::insta;
-int MenuManager::LevelSelectionNo = 0;
+int& MenuManager::LevelSelectionNo = GameModes::get(GameModes::Truck).chosenLevel;
 
 void MenuManager::awake() {
   if (!insta) insta = this;
@@ -19,16 +20,16 @@ void MenuManager::start() { engine().time().setTimeScale(1.f); }
 
 void MenuManager::Levels(int trcukno) {
   LevelSelectionNo = trcukno;
-  if (LevelSelectionPanel) LevelSelectionPanel->setActive(false);
-  if (LoadingPanel) LoadingPanel->setActive(true);
+  LevelSelectionPanel->setActive(false);
+  LoadingPanel->setActive(true);
   invoke("abc", kLoadingSeconds);
 }
 
 void MenuManager::abc() { engine().loadScene(kMissionBuildIndex); }
 
 BL_REGISTER_CLASS(MenuManager, [](auto& c) {
-  c.field("LevelSelectionPanel", &MenuManager::LevelSelectionPanel);
-  c.field("LoadingPanel", &MenuManager::LoadingPanel);
+  c.field("LevelSelectionPanel", &MenuManager::LevelSelectionPanel).required();
+  c.field("LoadingPanel", &MenuManager::LoadingPanel).required();
   c.op("Levels", &MenuManager::Levels);
   c.op("abc", &MenuManager::abc);
 });

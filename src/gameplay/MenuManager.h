@@ -9,8 +9,9 @@ namespace bl {
 class MenuManager : public Behaviour {
  public:
   static Ref<MenuManager> insta;
-  // The chosen truck level, 0-based; lives as long as the process, never stored.
-  static int LevelSelectionNo;
+  // The chosen truck level, 0-based: the truck mission's chosen level in the
+  // game-mode table (lives as long as the process, never stored).
+  static int& LevelSelectionNo;
 
   // Build index of the truck mission scene, and the wait before it loads
   // (game seconds).

@@ -17,8 +17,13 @@ class MissionClock : public Behaviour {
   void start() override;
   void update() override;
 
+  // The mission hands over the played level's limit and its instruction
+  // panel, during which the clock waits.
+  void begin(float limitSeconds, Ref<Object> instructions);
+
  private:
-  bool reported_ = false;
+  Ref<Object> instructions_;
+  bool over_ = false;
 };
 
 }  // namespace bl

@@ -1,10 +1,11 @@
 // The delivery bay of a truck mission level wins the mission once the
-// player's truck stands in it; the mission manager keeps the first outcome.
+// player's truck stands in it; the mission's level outcome keeps the first
+// outcome.
 #include "gameplay/MissionGoal.h"
 
 #include <cmath>
 
-#include "gameplay/GameManager22.h"
+#include "gameplay/LevelOutcome.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -15,7 +16,9 @@ void MissionGoal::onTriggerStay(Collider& other) {
   // The truck's shapes may sit on child objects: look at the body they move with.
   Rigidbody* body = other.attachedRigidbody();
   Object& truck = body ? body->object() : other.object();
-  if (truck.tag() != "Player" || !GameManager22::Inst) return;
+  LevelOutcome* outcome = LevelOutcome::of(object());
+  // A truck left standing in the bay after the end reports nothing more.
+  if (truck.tag() != "Player" || !outcome || outcome->over()) return;
   auto* controller = truck.getComponent<VehicleController>();
   if (controller && std::fabs(controller->speedKmh()) >= stopBelowKmh) return;
   if (facingWithinDeg < 180.f) {
@@ -26,7 +29,7 @@ void MissionGoal::onTriggerStay(Collider& other) {
     const float offDeg = std::fabs(std::remainder(a - b, 2.f * kHalfTurn)) * 180.f / kHalfTurn;
     if (offDeg > facingWithinDeg) return;
   }
-  if (!GameManager22::Inst->won() && !GameManager22::Inst->lost()) GameManager22::Inst->Win();
+  outcome->complete();
 }
 
 BL_REGISTER_CLASS(MissionGoal, [](auto& c) {

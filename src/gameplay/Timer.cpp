@@ -1,13 +1,12 @@
 // The level's countdown in game time; at zero it shows "Time Over" and fails
-// the level once, through the level play manager of its own scene (mode 1 or
+// the level once, through the level outcome of its own scene (mode 1 or
 // mode 2), never through a manager of a scene that is gone.
 #include "gameplay/Timer.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/GameManger2.h"
+#include "gameplay/LevelOutcome.h"
 #include "platform/Engine.h"
 
 namespace bl {
@@ -20,18 +19,26 @@ void Timer::start() {
 }
 
 void Timer::update() {
-  if (totalTimeSec > 0.f) {
-    if (engine().time().frameCount() != startFrame_) totalTimeSec -= engine().time().deltaTime();
-    if (TimeText) TimeText->setText(format(totalTimeSec));
+  const float dt = engine().time().frameCount() != startFrame_ ? engine().time().deltaTime() : 0.f;
+  if (!countDown(totalTimeSec, TimeOver, dt, TimeText.get())) return;
+  if (LevelOutcome* outcome = LevelOutcome::of(object()))
+    outcome->fail();
+  else
+    engine().log("Timer: the time is over but no level play manager runs in this scene");
+  engine().log("timeover");
+}
+
+bool Timer::countDown(float& secondsLeft, bool& over, float dt, Text* label) {
+  if (secondsLeft > 0.f) {
+    secondsLeft -= dt;
+    if (label) label->setText(format(secondsLeft));
   }
   // The same frame that used the time up ends on "Time Over", so a time
   // below zero is never shown.
-  if (totalTimeSec <= 0.f && !TimeOver) {
-    TimeOver = true;
-    if (TimeText) TimeText->setText("Time Over");
-    reportTimeOver();
-    engine().log("timeover");
-  }
+  if (secondsLeft > 0.f || over) return false;
+  over = true;
+  if (label) label->setText("Time Over");
+  return true;
 }
 
 void Timer::giveTime(float seconds) {
@@ -52,20 +59,9 @@ std::string Timer::format(float secondsLeft) {
   return text;
 }
 
-void Timer::reportTimeOver() {
-  Scene* mine = object().scene();
-  if (GameManager::Instance && GameManager::Instance->object().scene() == mine) {
-    GameManager::Instance->OnLevelFailed();
-  } else if (GameManger2::Instance2 && GameManger2::Instance2->object().scene() == mine) {
-    GameManger2::Instance2->OnLevelFailed2();
-  } else {
-    engine().log("Timer: the time is over but no level play manager runs in this scene");
-  }
-}
-
 BL_REGISTER_CLASS(Timer, [](auto& c) {
   c.field("totalTimeSec", &Timer::totalTimeSec);
-  c.field("TimeText", &Timer::TimeText);
+  c.field("TimeText", &Timer::TimeText).required();
   c.field("TimeOver", &Timer::TimeOver);
 });
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level's countdown in game time: shows minutes and seconds left and,
 // once they run out, "Time Over", and fails the level through the level
-// play manager of its own scene, once.
+// outcome of its own scene, once.
 #include <cstdint>
 #include <string>
 
@@ -27,13 +27,17 @@ class Timer : public Behaviour {
   // counting and reporting start again.
   void giveTime(float seconds);
 
+  // One frame of a countdown shown on `label`: takes `dt` game seconds off
+  // `secondsLeft` while time is left, and in the frame it runs out (once:
+  // `over` latches) shows "Time Over" and returns true. The truck mission's
+  // clock counts the same way.
+  static bool countDown(float& secondsLeft, bool& over, float dt, Text* label);
+
   // "MM:SS": whole minutes (at least two digits, more for 100 minutes and
   // up), then whole seconds within the minute.
   static std::string format(float secondsLeft);
 
  private:
-  void reportTimeOver();
-
   // The frame this timer started in: its duration was measured before the
   // level existed (under the previous scene's time scale), so it is not
   // taken off the level's time.

@@ -1,6 +1,7 @@
 #include "host/Desktop.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "host/DesktopLoop.h"
 #include "host/OffscreenCapture.h"
@@ -13,8 +14,8 @@ bool displayAvailable() {
   return initVideo(error);
 }
 
-int runDesktop(Engine& engine, const DesktopOptions& options) {
-  DesktopLoop loop(engine, options);
+int runDesktop(Engine& engine, const DesktopOptions& options, GameFrame game) {
+  DesktopLoop loop(engine, options, std::move(game));
   std::string error;
   if (!loop.open(error)) {
     engine.log("desktop: " + error);

@@ -3,6 +3,8 @@
 // mouse/touch/keyboard/gamepad input, running the game's frame loop.
 #include <string>
 
+#include "host/GameFrame.h"
+
 namespace bl {
 class Engine;
 }
@@ -23,9 +25,10 @@ struct DesktopOptions {
 // Whether a display can be opened here (X11/Wayland or SDL's offscreen driver).
 bool displayAvailable();
 
-// Runs the game in a window until it is closed or the game quits. The engine
-// must have its scene loaded. Returns the process exit status.
-int runDesktop(Engine& engine, const DesktopOptions& options);
+// Runs the game in a window until it is closed or the game quits, each
+// frame through `game`. The engine must have its scene loaded. Returns the
+// process exit status.
+int runDesktop(Engine& engine, const DesktopOptions& options, GameFrame game);
 
 // Draws the engine's current scene (3D, UI, ad placeholders) at width x
 // height pixels into a PNG at `path`, in a hidden window of its own: the

@@ -5,18 +5,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/ButtonShortcuts.h"
 #include "host/MixerAudioOutput.h"
 #include "host/XdgLinkOpener.h"
 #include "platform/Engine.h"
-#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiSystem.h"
 
 namespace bl::host {
 
-DesktopLoop::DesktopLoop(Engine& engine, DesktopOptions options) : engine_(engine), options_(std::move(options)) {}
+DesktopLoop::DesktopLoop(Engine& engine, DesktopOptions options, GameFrame game)
+    : engine_(engine), options_(std::move(options)), game_(std::move(game)) {}
 
 DesktopLoop::~DesktopLoop() { close(); }
 
@@ -82,7 +79,8 @@ void DesktopLoop::handleEvents() {
     }
     DesktopInput::Request request = input_.handle(e);
     if (request == DesktopInput::Request::ToggleFullscreen) window_.toggleFullscreen();
-    else if (request != DesktopInput::Request::None) pressNamedButton(request);
+    else if (request != DesktopInput::Request::None)
+      game_.pressShortcut(request == DesktopInput::Request::Back ? Shortcut::Back : Shortcut::Confirm);
   }
 }
 
@@ -92,14 +90,8 @@ bool DesktopLoop::frame(float seconds) {
   if (backgrounded_) return true;
   int w = 0, h = 0;
   window_.drawableSize(w, h);
-  Vec2 screen(static_cast<float>(w), static_cast<float>(h));
-  engine_.system<UiSystem>().setWindowSize(screen);
-  // The engine clears the input's edges at the end of each frame.
-  Input& input = engine_.input();
-  input_.apply(input);
-  routeToInterstitial(input, screen);
-  touchRouter_.route(engine_, screen);
-  engine_.runFrame(std::clamp(seconds, 0.f, kMaxFrameSeconds));
+  input_.apply(engine_.input());
+  game_.run(seconds, Vec2(static_cast<float>(w), static_cast<float>(h)));
   ++framesRun_;
   if (offscreen_) {
     if (!offscreen_->resize(w, h)) return true;
@@ -170,23 +162,6 @@ void DesktopLoop::close() {
   offscreen_.reset();
   renderer_.reset();
   window_.close();
-}
-
-void DesktopLoop::routeToInterstitial(Input& input, Vec2 screen) {
-  auto* ads = dynamic_cast<HouseAds*>(&engine_.ads());
-  if (!ads || !ads->interstitialShowing()) return;
-  // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
-  input.beginFrame();
-  input.setPointer(input.pointerPosition(), false);
-  input.setTouches({});
-}
-
-void DesktopLoop::pressNamedButton(DesktopInput::Request request) {
-  UiSystem& ui = engine_.system<UiSystem>();
-  ui.layout();
-  Shortcut which = request == DesktopInput::Request::Back ? Shortcut::Back : Shortcut::Confirm;
-  if (Button* button = findShortcutButton(ui, which)) ui.press(*button);
 }
 
 }  // namespace bl::host

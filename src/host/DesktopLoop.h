@@ -1,22 +1,22 @@
 #pragma once
 // One running desktop game: the window, its input, the renderer and the
-// sound output around an engine. frame() is one turn of the loop with a
-// frame duration the caller chooses (run() measures it; tests pick it), so
-// the loop is testable without a wall clock.
+// sound output around an engine, and the game's frame step handed in by the
+// app. frame() is one turn of the loop with a frame duration the caller
+// chooses (run() measures it; tests pick it), so the loop is testable
+// without a wall clock.
 #include <memory>
 #include <string>
 
 #include "host/Desktop.h"
 #include "host/DesktopInput.h"
 #include "host/DesktopWindow.h"
-#include "host/DrivingTouchRouter.h"
+#include "host/GameFrame.h"
 #include "host/RenderTarget.h"
 #include "host/ScreenRenderer.h"
 #include "host/Screenshot.h"
 
 namespace bl {
 class Engine;
-class Input;
 }
 
 namespace bl::host {
@@ -26,11 +26,7 @@ class XdgLinkOpener;
 
 class DesktopLoop {
  public:
-  // A frame never advances the game by more than this (seconds), so a stall
-  // (a slow disk, a dragged window) does not fling the car.
-  static constexpr float kMaxFrameSeconds = 0.1f;
-
-  DesktopLoop(Engine& engine, DesktopOptions options);
+  DesktopLoop(Engine& engine, DesktopOptions options, GameFrame game);
   ~DesktopLoop();
   DesktopLoop(const DesktopLoop&) = delete;
   DesktopLoop& operator=(const DesktopLoop&) = delete;
@@ -39,8 +35,8 @@ class DesktopLoop {
   bool open(std::string& error);
 
   // Takes the pending events, then (unless the window is backgrounded) runs
-  // one engine frame of `seconds` (clamped to kMaxFrameSeconds) and draws it
-  // into the back buffer. False once the window was closed or the game quit.
+  // the game's frame of `seconds` and draws it into the back buffer. False
+  // once the window was closed or the game quit.
   bool frame(float seconds);
   // Shows the drawn frame.
   void present();
@@ -62,17 +58,15 @@ class DesktopLoop {
  private:
   void handleEvents();
   void setBackgrounded(bool on);
-  void pressNamedButton(DesktopInput::Request request);
-  void routeToInterstitial(Input& input, Vec2 screen);
 
   Engine& engine_;
   DesktopOptions options_;
+  GameFrame game_;
   DesktopWindow window_;
   DesktopInput input_;
   std::unique_ptr<ScreenRenderer> renderer_;
   std::unique_ptr<RenderTarget> offscreen_;  // SDL's offscreen driver only
   std::unique_ptr<MixerAudioOutput> audio_;
-  DrivingTouchRouter touchRouter_;
   std::unique_ptr<XdgLinkOpener> links_;
   bool backgrounded_ = false;
   bool minimised_ = false;

@@ -67,9 +67,9 @@ Routine BarrierTrigger::CutScene(Ref<Object> other) {
 
 BL_REGISTER_CLASS(BarrierTrigger, [](auto& c) {
   c.field("Controls", &BarrierTrigger::Controls);
-  c.field("ParkingMan", &BarrierTrigger::ParkingMan);
-  c.field("FadeImg", &BarrierTrigger::FadeImg);
-  c.field("barrier", &BarrierTrigger::barrier);
+  c.field("ParkingMan", &BarrierTrigger::ParkingMan).required();
+  c.field("FadeImg", &BarrierTrigger::FadeImg).required();
+  c.field("barrier", &BarrierTrigger::barrier).required();
   c.field("CarDoor", &BarrierTrigger::CarDoor);
   c.field("NavAgent", &BarrierTrigger::NavAgent);
   c.field("taketicket", &BarrierTrigger::taketicket);

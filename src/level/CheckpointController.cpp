@@ -69,8 +69,8 @@ void CheckpointController::setGateMaterial(Checkpoint& gate, Material* material)
 BL_REGISTER_CLASS(CheckpointController, [](auto& c) {
   c.field("CheckpointsList", &CheckpointController::CheckpointsList);
   c.field("Arrow", &CheckpointController::Arrow);
-  c.field("mat1", &CheckpointController::mat1);
-  c.field("mat2", &CheckpointController::mat2);
+  c.field("mat1", &CheckpointController::mat1).required();
+  c.field("mat2", &CheckpointController::mat2).required();
   c.field("CurrentCheckpoint", &CheckpointController::CurrentCheckpoint);
   c.field("CheckpointId", &CheckpointController::CheckpointId);
   c.field("FinalParking", &CheckpointController::FinalParking);

@@ -21,6 +21,6 @@ void Coins_Checkpoints_Controller::onTriggerEnter(Collider& other) {
 }
 
 BL_REGISTER_CLASS(Coins_Checkpoints_Controller,
-                  [](auto& c) { c.field("Hit_Particle", &Coins_Checkpoints_Controller::Hit_Particle); });
+                  [](auto& c) { c.field("Hit_Particle", &Coins_Checkpoints_Controller::Hit_Particle).required(); });
 
 }  // namespace bl

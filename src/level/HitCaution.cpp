@@ -1,14 +1,9 @@
-// The damage of the player's car in game mode 1: loses the level through
-// GameManager.
+// The damage of the player's car in game mode 1, under the mode-1 field names.
 #include "level/HitCaution.h"
-
-#include "gameplay/GameManager.h"
 
 namespace bl {
 
-const VehicleDamageMode HitCaution::kMode{"CautionImg", "HealthImg", "PlayerHealth", "DmgRate", "SmokeFire", [] {
-                                            if (GameManager::Instance) GameManager::Instance->OnLevelFailed();
-                                          }};
+const VehicleDamageMode HitCaution::kMode{"CautionImg", "HealthImg", "PlayerHealth", "DmgRate", "SmokeFire"};
 
 BL_REGISTER_CLASS(HitCaution, [](auto& c) { VehicleDamage::describe(c, HitCaution::kMode); });
 

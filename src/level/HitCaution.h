@@ -1,6 +1,5 @@
 #pragma once
-// The damage of the player's car in game mode 1: loses the level through
-// GameManager.
+// The damage of the player's car in game mode 1, under the mode-1 field names.
 #include "level/VehicleDamage.h"
 
 namespace bl {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/LevelOutcome.h"
 #include "level/ContactTag.h"
 #include "platform/physics/Collider.h"
 
@@ -20,12 +21,6 @@ float ParkingSpot::angleBetween(const Vec3& from, const Vec3& to) {
   if (r < 1e-15f) return 0.f;
   float c = std::clamp(glm::dot(from, to) / r, -1.f, 1.f);
   return static_cast<float>(std::acos(static_cast<double>(c))) * 57.29578f;
-}
-
-std::string ParkingSpot::validate() const {
-  if (!FillImg) return std::string(mode_.fillImg) + " is not set";
-  if (!TurnAroundText) return std::string(mode_.turnAroundText) + " is not set";
-  return {};
 }
 
 void ParkingSpot::start() {
@@ -58,7 +53,7 @@ void ParkingSpot::onTriggerStay(Collider& other) {
   FillImg->setFillAmount(d * 0.05f * 4.f);
   if (d <= MinDist && !Comp) {
     Comp = true;
-    mode_.reportComplete();
+    if (LevelOutcome* outcome = LevelOutcome::of(object())) outcome->complete();
   }
 }
 

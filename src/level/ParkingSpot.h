@@ -2,8 +2,8 @@
 // Completes the level the first physics step the player's car, lined up with
 // the bay within 5 degrees, is within the completion distance of its centre.
 // One implementation for both game modes: ParkingSpotTrigger (mode 1) and
-// parkingspot2 (mode 2) differ only in their field names and in the manager
-// they report the completion to.
+// parkingspot2 (mode 2) differ only in their field names; both report the
+// completion to the level outcome of their scene.
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -12,7 +12,7 @@
 
 namespace bl {
 
-// Per-mode data of a parking spot: the scene field names and the report.
+// Per-mode data of a parking spot: the scene field names.
 struct ParkingSpotMode {
   const char* minDist;
   const char* fillImg;
@@ -20,7 +20,6 @@ struct ParkingSpotMode {
   const char* comp;
   const char* turnAroundText;
   const char* fillparent;
-  void (*reportComplete)();  // the mode's level play manager, through its instance
 };
 
 class ParkingSpot : public Behaviour {
@@ -46,8 +45,6 @@ class ParkingSpot : public Behaviour {
   // zero-length direction counts as aligned (0).
   static float angleBetween(const Vec3& from, const Vec3& to);
 
-  // Refuses a bay without its indicator or its prompt.
-  std::string validate() const override;
   void start() override;
   void onTriggerEnter(Collider& other) override;
   void onTriggerStay(Collider& other) override;
@@ -69,10 +66,10 @@ class ParkingSpot : public Behaviour {
 template <class C>
 void ParkingSpot::describe(ClassBuilder<C>& c, const ParkingSpotMode& mode) {
   c.field(mode.minDist, static_cast<float C::*>(&ParkingSpot::MinDist));
-  c.field(mode.fillImg, static_cast<Ref<Image> C::*>(&ParkingSpot::FillImg));
+  c.field(mode.fillImg, static_cast<Ref<Image> C::*>(&ParkingSpot::FillImg)).required();
   c.field(mode.isTriggered, static_cast<bool C::*>(&ParkingSpot::isTriggered));
   c.field(mode.comp, static_cast<bool C::*>(&ParkingSpot::Comp));
-  c.field(mode.turnAroundText, static_cast<Ref<Object> C::*>(&ParkingSpot::TurnAroundText));
+  c.field(mode.turnAroundText, static_cast<Ref<Object> C::*>(&ParkingSpot::TurnAroundText)).required();
   c.field(mode.fillparent, static_cast<Ref<Object> C::*>(&ParkingSpot::Fillparent));
 }
 

@@ -1,14 +1,9 @@
-// The parking bay of game mode 1: wins the level through GameManager.
+// The parking bay of game mode 1, under the mode-1 field names.
 #include "level/ParkingSpotTrigger.h"
-
-#include "gameplay/GameManager.h"
 
 namespace bl {
 
-const ParkingSpotMode ParkingSpotTrigger::kMode{
-    "MinDist", "FillImg", "isTriggered", "Comp", "TurnAroundText", "Fillparent", [] {
-      if (GameManager::Instance) GameManager::Instance->OnLevelComplete();
-    }};
+const ParkingSpotMode ParkingSpotTrigger::kMode{"MinDist", "FillImg", "isTriggered", "Comp", "TurnAroundText", "Fillparent"};
 
 BL_REGISTER_CLASS(ParkingSpotTrigger, [](auto& c) { ParkingSpot::describe(c, ParkingSpotTrigger::kMode); });
 

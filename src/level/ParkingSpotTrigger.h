@@ -1,5 +1,5 @@
 #pragma once
-// The parking bay of game mode 1: wins the level through GameManager.
+// The parking bay of game mode 1, under the mode-1 field names.
 #include "level/ParkingSpot.h"
 
 namespace bl {

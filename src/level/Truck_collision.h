@@ -12,10 +12,6 @@ class Truck_collision : public Behaviour {
   void start() override;
   void onCollisionEnter(const Collision& collision) override;
   void onTriggerEnter(Collider& other) override;
-
- private:
-  void showLives();
-  void silenceEngine();
 };
 
 }  // namespace bl

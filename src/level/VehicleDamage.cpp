@@ -3,6 +3,7 @@
 // level one second after its hit.
 #include "level/VehicleDamage.h"
 
+#include "gameplay/LevelOutcome.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/Image.h"
 
@@ -11,11 +12,11 @@ namespace bl {
 std::string VehicleDamage::validate() const {
   // The caution sign and the bar live in the level's canvas, filled in where
   // the car is placed; the effects travel with the car.
-  if (HealthImg && !HealthImg->getComponent<Image>())
-    return std::string(mode_.healthImg) + " must be an object carrying an Image";
   if (SmokeFire.size() < 2)
     return std::string(mode_.smokeFire) + " needs two effects (smoke, then fire), has " +
            std::to_string(SmokeFire.size());
+  if (!HealthImg->getComponent<Image>())
+    return std::string(mode_.healthImg) + " must be an object carrying an Image";
   return {};
 }
 
@@ -30,20 +31,26 @@ void VehicleDamage::onCollisionEnter(const Collision& collision) {
   startRoutine(Caution());
 }
 
+void VehicleDamage::restoreHealth() {
+  PlayerHealth = kFullHealth;
+  showHealth();
+}
+
 void VehicleDamage::showHealth() {
-  if (auto* bar = HealthImg ? HealthImg->getComponent<Image>() : nullptr) bar->setFillAmount(PlayerHealth * 0.01f);
+  HealthImg->getComponent<Image>()->setFillAmount(PlayerHealth * 0.01f);
 }
 
 Routine VehicleDamage::Caution() {
   PlayerHealth -= DmgRate;
   showHealth();
-  if (CautionImg) CautionImg->setActive(true);
+  CautionImg->setActive(true);
   co_await WaitSeconds{kCautionSeconds};
-  if (CautionImg) CautionImg->setActive(false);
+  CautionImg->setActive(false);
   // Read again: other hits may have landed during the wait.
   if (PlayerHealth < kSmokeBelow) SmokeFire[0]->setActive(true);
   if (PlayerHealth < kFireBelow) SmokeFire[1]->setActive(true);
-  if (PlayerHealth <= 0.f) mode_.reportFailed();
+  if (PlayerHealth <= 0.f)
+    if (LevelOutcome* outcome = LevelOutcome::of(object())) outcome->fail();
 }
 
 }  // namespace bl

@@ -3,26 +3,27 @@
 // caution sign flashes for a second, smoke shows below 50 and fire below 20,
 // and the level is lost once the health is gone. One implementation for
 // both game modes: HitCaution (mode 1) and hitcausoin2 (mode 2) differ only
-// in their field names and in the manager they report the failure to.
+// in their field names; both report the failure to the level outcome of
+// their scene, and a revive of the level play manager fills them up again.
 #include <string>
 #include <vector>
 
+#include "gameplay/CarHealth.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
 
 namespace bl {
 
-// Per-mode data of the vehicle damage: the scene field names and the report.
+// Per-mode data of the vehicle damage: the scene field names.
 struct VehicleDamageMode {
   const char* cautionImg;
   const char* healthImg;
   const char* playerHealth;
   const char* dmgRate;
   const char* smokeFire;
-  void (*reportFailed)();  // the mode's level play manager, through its instance
 };
 
-class VehicleDamage : public Behaviour {
+class VehicleDamage : public Behaviour, public CarHealth {
  public:
   static constexpr float kFullHealth = 100.f;
   static constexpr float kSmokeBelow = 50.f;
@@ -41,6 +42,10 @@ class VehicleDamage : public Behaviour {
   void start() override;
   void onCollisionEnter(const Collision& collision) override;
 
+  // The revive: full health, a full bar. The caution sign and the smoke and
+  // fire stay as they are.
+  void restoreHealth() override;
+
   // Registers the fields of a mode's class under that mode's names.
   template <class C>
   static void describe(ClassBuilder<C>& c, const VehicleDamageMode& mode);
@@ -58,8 +63,8 @@ class VehicleDamage : public Behaviour {
 
 template <class C>
 void VehicleDamage::describe(ClassBuilder<C>& c, const VehicleDamageMode& mode) {
-  c.field(mode.cautionImg, static_cast<Ref<Object> C::*>(&VehicleDamage::CautionImg));
-  c.field(mode.healthImg, static_cast<Ref<Object> C::*>(&VehicleDamage::HealthImg));
+  c.field(mode.cautionImg, static_cast<Ref<Object> C::*>(&VehicleDamage::CautionImg)).required();
+  c.field(mode.healthImg, static_cast<Ref<Object> C::*>(&VehicleDamage::HealthImg)).required();
   c.field(mode.playerHealth, static_cast<float C::*>(&VehicleDamage::PlayerHealth));
   c.field(mode.dmgRate, static_cast<float C::*>(&VehicleDamage::DmgRate));
   c.field(mode.smokeFire, static_cast<std::vector<Ref<Object>> C::*>(&VehicleDamage::SmokeFire));

@@ -10,7 +10,6 @@ void Behaviour::stopAllRoutines() { engine().stopRoutinesOf(*this); }
 
 void Behaviour::invoke(std::string_view op, float seconds) { engine().invoke(*this, op, seconds); }
 void Behaviour::cancelInvoke(std::string_view op) { engine().cancelInvoke(*this, op); }
-void Behaviour::cancelAllInvokes() { engine().cancelInvoke(*this, ""); }
 bool Behaviour::isInvoking(std::string_view op) const { return engine().isInvoking(*this, op); }
 
 bool Behaviour::call(std::string_view op, const OpArg& arg) {

@@ -42,7 +42,6 @@ class Behaviour : public Component {
   // time (the operation takes no argument). Cancelled by name.
   void invoke(std::string_view op, float seconds);
   void cancelInvoke(std::string_view op);
-  void cancelAllInvokes();
   bool isInvoking(std::string_view op) const;
 
   // Calls a named operation now; false (and a log line) when the class has

@@ -13,13 +13,13 @@ void DelayedCalls::add(Behaviour& owner, const OpInfo& op, float seconds) {
 
 void DelayedCalls::cancel(const Behaviour& owner, std::string_view op) {
   for (auto& e : entries_)
-    if (e.owner == &owner && (op.empty() || e.op->name == op)) e.cancelled = true;
+    if (e.owner == &owner && e.op->name == op) e.cancelled = true;
   compact();
 }
 
 bool DelayedCalls::pending(const Behaviour& owner, std::string_view op) const {
   for (auto& e : entries_)
-    if (!e.cancelled && e.owner == &owner && (op.empty() || e.op->name == op)) return true;
+    if (!e.cancelled && e.owner == &owner && e.op->name == op) return true;
   return false;
 }
 

@@ -18,7 +18,7 @@ class DelayedCalls {
   explicit DelayedCalls(const Time& time);
 
   void add(Behaviour& owner, const OpInfo& op, float seconds);
-  void cancel(const Behaviour& owner, std::string_view op);  // "" cancels all of owner
+  void cancel(const Behaviour& owner, std::string_view op);
   bool pending(const Behaviour& owner, std::string_view op) const;
   // Drops the calls of dead owners (destroyed objects).
   void dropDead();

@@ -121,7 +121,7 @@ class Engine {
   void stopRoutine(RoutineId id);
   void stopRoutinesOf(const Behaviour& owner);
   void invoke(Behaviour& owner, std::string_view op, float seconds);
-  void cancelInvoke(const Behaviour& owner, std::string_view op);  // "" cancels all
+  void cancelInvoke(const Behaviour& owner, std::string_view op);
   bool isInvoking(const Behaviour& owner, std::string_view op) const;
 
  private:

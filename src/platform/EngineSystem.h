@@ -1,12 +1,15 @@
 #pragma once
 // A subsystem the frame loop drives (physics, UI, audio, animation,
 // navigation, vehicle kit). Each registers a factory with
-// BL_REGISTER_SYSTEM(Type, order); every Engine then owns one instance,
-// reached with engine.system<Type>(). Hooks run in `order` (lowest first).
+// BL_REGISTER_SYSTEM(Type, SystemOrder::...); every Engine then owns one
+// instance, reached with engine.system<Type>(). Hooks run in the order of
+// SystemOrder (lowest first), where each system's place is explained.
 #include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
+
+#include "platform/SystemOrder.h"
 
 namespace bl {
 
@@ -47,8 +50,9 @@ struct SystemFactory {
 std::vector<SystemFactory>& systemFactories();
 
 template <class T>
-bool registerSystem(int order) {
-  systemFactories().push_back(SystemFactory{typeid(T), order, [] { return std::unique_ptr<EngineSystem>(new T()); }});
+bool registerSystem(SystemOrder order) {
+  systemFactories().push_back(
+      SystemFactory{typeid(T), static_cast<int>(order), [] { return std::unique_ptr<EngineSystem>(new T()); }});
   return true;
 }
 

@@ -23,7 +23,6 @@ namespace codec {
 std::string expected(const char* what, const Value& got);
 std::string decodeFloats(const Value& v, float* out, int count, const char* what);
 Object* resolveObject(const Value& v, LoadContext& ctx, std::string& error);
-Component* findComponentOf(Object& o, const std::type_info& type);  // exact type
 // First component for which `matches` holds (used with a dynamic_cast test,
 // so a Ref<Collider> field accepts a BoxCollider).
 Component* findComponentMatching(Object& o, bool (*matches)(const Component*));

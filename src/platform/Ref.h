@@ -49,8 +49,6 @@ class Ref {
     ptr_ = nullptr;
     token_.reset();
   }
-  // Same target, alive or not.
-  bool refersTo(const T* target) const { return ptr_ == target && target; }
 
  private:
   T* ptr_ = nullptr;

@@ -92,14 +92,6 @@ Object* resolveObject(const Value& v, LoadContext& ctx, std::string& error) {
   return o;
 }
 
-Component* findComponentOf(Object& o, const std::type_info& type) {
-  for (auto& c : o.components()) {
-    const Component& component = *c;
-    if (typeid(component) == type) return c.get();
-  }
-  return nullptr;
-}
-
 Component* findComponentMatching(Object& o, bool (*matches)(const Component*)) {
   for (auto& c : o.components())
     if (matches(c.get())) return c.get();

@@ -62,6 +62,9 @@ struct FieldInfo {
   std::string typeName;  // "float", "object", "array<object>", "Image", ...
   FieldSetter set;
   FieldGetter get;  // may be empty
+  // Every scene must give it (and not as null): the loader refuses a scene
+  // file without it, so the behaviour can count on it being there.
+  bool required = false;
 };
 
 struct OpInfo {
@@ -118,6 +121,11 @@ class ClassBuilder {
           return Codec::decode(v, ctx, static_cast<C&>(c).*member);
         },
         [member](const Component& c) { return Codec::encode(static_cast<const C&>(c).*member); }});
+    return *this;
+  }
+  // Marks the field added last as required (FieldInfo::required).
+  ClassBuilder& required() {
+    info_.fields.back().required = true;
     return *this;
   }
   // A field with its own decoding (button bindings, clip keyframes, ...).

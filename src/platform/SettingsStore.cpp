@@ -141,13 +141,6 @@ void SettingsStore::persistIfDirty() {
   write();
 }
 
-std::string SettingsStore::defaultPath() {
-  if (const char* p = std::getenv("BAYLINE_SETTINGS"); p && *p) return p;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/bayline/settings.json";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/bayline/settings.json";
-  return "bayline/settings.json";
-}
-
 bool SettingsStore::load() {
   std::string reason;
   std::string text;

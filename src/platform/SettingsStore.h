@@ -40,10 +40,6 @@ class SettingsStore {
   const std::string& path() const { return path_; }
   const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
-  // $BAYLINE_SETTINGS if set, else $XDG_DATA_HOME/bayline/settings.json,
-  // else ~/.local/share/bayline/settings.json.
-  static std::string defaultPath();
-
   // The real file holds a few hundred bytes; anything this big is not ours
   // and is not read into memory.
   static constexpr long kMaxFileBytes = 1 << 20;

@@ -20,12 +20,10 @@ class Time {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
   uint64_t frameCount() const { return frameCount_; }
-  float fixedDeltaTime() const { return kFixedDelta; }
-  // True inside physics-step callbacks, where deltaTime() reads the fixed step.
-  bool inFixedStep() const { return inFixedStep_; }
 
   // Frame loop only: start a frame of `realSeconds`.
   void beginFrame(float realSeconds);
+  // Inside physics-step callbacks, where deltaTime() reads the fixed step.
   void setInFixedStep(bool inStep) { inFixedStep_ = inStep; }
 
  private:

@@ -8,6 +8,6 @@ namespace bl {
 
 CoinsManagerRelease::~CoinsManagerRelease() { CoinsManager::Instance.release(engine()); }
 
-BL_REGISTER_SYSTEM(CoinsManagerRelease, 1000);
+BL_REGISTER_SYSTEM(CoinsManagerRelease, SystemOrder::Game);
 
 }  // namespace bl

@@ -28,7 +28,6 @@ bool SoundManager::isJingle(const AudioClip* clip) const {
 }
 
 void SoundManager::PlayBG(AudioClip* clip, float Vol) {
-  if (!BgSource) return;
   BgSource->stop();
   BgSource->clip = clip;
   BgSource->volume = Vol;
@@ -39,31 +38,31 @@ void SoundManager::PlayBG(AudioClip* clip, float Vol) {
 }
 
 void SoundManager::PlayBtnClick(AudioClip* clip) {
-  if (!ClickSource) return;
   ClickSource->stop();
   ClickSource->playOneShot(clip);
 }
 
-void SoundManager::playMenuMusic(Engine& engine) {
-  if (SoundManager* m = current(engine)) m->PlayBG(m->MMSound, kMusicVolume);
+void SoundManager::playBackground(Engine& engine, AudioClip* SoundManager::*clip) {
+  if (SoundManager* m = current(engine)) m->PlayBG(m->*clip, kMusicVolume);
 }
 
-void SoundManager::playGameplayMusic(Engine& engine) {
-  if (SoundManager* m = current(engine)) m->PlayBG(m->GPSound, kMusicVolume);
-}
+void SoundManager::playMenuMusic(Engine& engine) { playBackground(engine, &SoundManager::MMSound); }
+void SoundManager::playGameplayMusic(Engine& engine) { playBackground(engine, &SoundManager::GPSound); }
+void SoundManager::playCompleteJingle(Engine& engine) { playBackground(engine, &SoundManager::LevelComplete); }
+void SoundManager::playFailJingle(Engine& engine) { playBackground(engine, &SoundManager::LevelFail); }
 
 void SoundManager::playClick(Engine& engine) {
   if (SoundManager* m = current(engine)) m->PlayBtnClick(m->BtnClick);
 }
 
 BL_REGISTER_CLASS(SoundManager, [](auto& c) {
-  c.field("BgSource", &SoundManager::BgSource);
-  c.field("ClickSource", &SoundManager::ClickSource);
-  c.field("MMSound", &SoundManager::MMSound);
-  c.field("GPSound", &SoundManager::GPSound);
-  c.field("LevelComplete", &SoundManager::LevelComplete);
-  c.field("LevelFail", &SoundManager::LevelFail);
-  c.field("BtnClick", &SoundManager::BtnClick);
+  c.field("BgSource", &SoundManager::BgSource).required();
+  c.field("ClickSource", &SoundManager::ClickSource).required();
+  c.field("MMSound", &SoundManager::MMSound).required();
+  c.field("GPSound", &SoundManager::GPSound).required();
+  c.field("LevelComplete", &SoundManager::LevelComplete).required();
+  c.field("LevelFail", &SoundManager::LevelFail).required();
+  c.field("BtnClick", &SoundManager::BtnClick).required();
 });
 
 }  // namespace bl

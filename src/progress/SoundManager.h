@@ -33,12 +33,15 @@ class SoundManager : public Behaviour {
 
   // The callers' usual calls on the current manager, doing nothing (with a
   // log line) when the scene holds none.
-  static void playMenuMusic(Engine& engine);      // MMSound at 0.5
-  static void playGameplayMusic(Engine& engine);  // GPSound at 0.5
-  static void playClick(Engine& engine);          // BtnClick
+  static void playMenuMusic(Engine& engine);       // MMSound at 0.5
+  static void playGameplayMusic(Engine& engine);   // GPSound at 0.5
+  static void playCompleteJingle(Engine& engine);  // LevelComplete at 0.5
+  static void playFailJingle(Engine& engine);      // LevelFail at 0.5
+  static void playClick(Engine& engine);           // BtnClick
 
  private:
   bool isJingle(const AudioClip* clip) const;
+  static void playBackground(Engine& engine, AudioClip* SoundManager::*clip);
 };
 
 }  // namespace bl

@@ -20,8 +20,8 @@ Routine SplashAds::Loading() {
 }
 
 BL_REGISTER_CLASS(SplashAds, [](auto& c) {
-  c.field("panel", &SplashAds::panel);
-  c.field("splash", &SplashAds::splash);
+  c.field("panel", &SplashAds::panel).required();
+  c.field("splash", &SplashAds::splash).required();
 });
 
 }  // namespace bl

@@ -1,12 +1,5 @@
 #include "AppTestKit.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
 namespace bl::test {
 
 BL_REGISTER_CLASS(ScriptProbe, [](auto& c) {
@@ -16,24 +9,13 @@ BL_REGISTER_CLASS(ScriptProbe, [](auto& c) {
   c.op("GoTo", &ScriptProbe::GoTo);
 });
 
-namespace fs = std::filesystem;
-
 AppTestKit::AppTestKit(Files list, int fps) {
   std::map<std::string, std::string> files(list);
-  static std::atomic<int> counter{0};
-  root = (fs::temp_directory_path() / ("bayline-app-test-" + std::to_string(getpid()) + "-" +
-                                       std::to_string(counter++)))
-             .string();
-  fs::remove_all(root);
   if (!files.count("build.json")) files["build.json"] = R"({"scenes": ["Empty"]})";
-  for (const auto& [path, text] : files) {
-    fs::path full = fs::path(root) / "content" / path;
-    fs::create_directories(full.parent_path());
-    std::ofstream(full) << text;
-  }
+  for (const auto& [path, text] : files) writeFile(root / ("content/" + path), text);
   GameApp::Options options;
-  options.dataDir = root + "/data";
-  options.contentDir = root + "/content";
+  options.dataDir = root / "data";
+  options.contentDir = root / "content";
   app = std::make_unique<GameApp>(options);
   runner = std::make_unique<HeadlessRunner>(*app, fps);
 }
@@ -41,8 +23,6 @@ AppTestKit::AppTestKit(Files list, int fps) {
 AppTestKit::~AppTestKit() {
   runner.reset();
   app.reset();
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace bl::test

@@ -1,6 +1,6 @@
 #pragma once
 // A game wired as the binary wires it (GameApp), over a content folder and a
-// data folder made fresh in the temp directory for each test.
+// data folder in a temp folder of its own, removed with the kit.
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "kit/TempFolder.h"
 #include "platform/Behaviour.h"
 
 namespace bl::test {
@@ -30,7 +31,7 @@ class AppTestKit {
   explicit AppTestKit(Files files, int fps = 60);
   ~AppTestKit();
 
-  std::string root;  // holds content/ and data/
+  TempFolder root{"app-test"};  // holds content/ and data/
   std::unique_ptr<GameApp> app;
   std::unique_ptr<HeadlessRunner> runner;
 };

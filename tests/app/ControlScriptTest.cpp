@@ -160,7 +160,7 @@ TEST_F(ControlScriptTest, AScriptRunsToItsEndAndPersistsTheStore) {
 #ifdef BAYLINE_HAS_DESKTOP
 TEST_F(ControlScriptTest, ScreenshotWritesAPng) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no X server needed
-  std::string path = kit.root + "/shot.png";
+  std::string path = kit.root / "shot.png";
   ASSERT_EQ(script.execute("screenshot " + path), "screenshot " + path);
   std::ifstream png(path, std::ios::binary);
   char signature[8] = {};

@@ -51,7 +51,7 @@ TEST(GameApp, StartsOnBuildIndexZeroWithTheLinksAndTheStore) {
   // Keys go to settings.json in the data folder.
   engine.settings().setInt("TotalCoins", 250);
   kit.app->shutdown();
-  std::ifstream in(kit.root + "/data/settings.json");
+  std::ifstream in(kit.root / "data/settings.json");
   std::stringstream text;
   text << in.rdbuf();
   std::string parseError;
@@ -60,7 +60,7 @@ TEST(GameApp, StartsOnBuildIndexZeroWithTheLinksAndTheStore) {
   EXPECT_NE(text.str().find("TotalCoins"), std::string::npos);
 
   engine.log("runner test line");
-  std::ifstream logFile(kit.root + "/data/bayline.log");
+  std::ifstream logFile(kit.root / "data/bayline.log");
   std::stringstream log;
   log << logFile.rdbuf();
   EXPECT_NE(log.str().find("runner test line"), std::string::npos);

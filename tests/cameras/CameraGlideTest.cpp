@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "cameras/camerarool.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 
 namespace bl {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cameras/playercamerascrips.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 

@@ -5,7 +5,8 @@
 
 #include "cameras/CameraAnimationController.h"
 #include "gameplay/Game_Manager.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
+#include "kit/TorvaneLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 
@@ -21,6 +22,8 @@ class Mode3IntroTest : public test::SceneFixture {
       gm->driveCamera = Ref<Object>(&s.addRoot("ChaseCamera"));
       gm->driveCamera->addComponent<Camera>();
       gm->driveCanvas = Ref<Object>(&s.addRoot("Controls"));
+      gm->CarLife_text = Ref<Text>(s.addRoot("Lives").addComponent<Text>());
+      test::giveTorvaneLook(s, *gm);
       Object& level = s.addRoot("Level0");
       Object& intro = level.addChild("IntroCamera");
       intro.addComponent<Camera>()->depth = 10.f;

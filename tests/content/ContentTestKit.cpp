@@ -23,6 +23,8 @@ BL_REGISTER_CLASS(Probe, [](auto& c) {
   c.field("Names", &Probe::Names);
 });
 
+BL_REGISTER_CLASS(Anchored, [](auto& c) { c.field("Anchor", &Anchored::Anchor).required(); });
+
 namespace {
 ContentFiles memoryFiles(ContentTestKit::Files files) {
   ContentFiles content;

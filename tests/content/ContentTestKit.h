@@ -36,6 +36,14 @@ class Probe : public Behaviour {
   std::string validate() const override { return Count < 0 ? "Count must not be negative" : std::string(); }
 };
 
+// A behaviour with a field every scene must give; its own check counts on
+// that field being there.
+class Anchored : public Behaviour {
+ public:
+  Ref<Object> Anchor;
+  std::string validate() const override { return Anchor->name() == "Sky" ? "cannot anchor to the sky" : std::string(); }
+};
+
 class ContentTestKit {
  public:
   using Files = std::initializer_list<std::pair<const std::string, std::string>>;

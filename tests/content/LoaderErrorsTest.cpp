@@ -56,6 +56,13 @@ const BrokenCase kBroken[] = {
      F + "object 'A' field 'position': expected [x, y, z], got an array of 2"},
     {"component's own check", R"([{"name": "A", "components": [{"type": "Probe", "Count": -1}]}])",
      F + "object 'A' component 'Probe': Count must not be negative"},
+    {"required field not given", R"([{"name": "A", "components": [{"type": "Anchored"}]}])",
+     F + "object 'A' component 'Anchored' field 'Anchor': required, but the scene does not give it"},
+    {"required field given as null", R"([{"name": "A", "components": [{"type": "Anchored", "Anchor": null}]}])",
+     F + "object 'A' component 'Anchored' field 'Anchor': required, but the scene does not give it"},
+    {"required field given in a prefab, taken back by an override", R"({"objects": [{"prefab": "Rope",
+       "overrides": [{"path": "", "type": "Anchored", "field": "Anchor", "value": null}]}]})",
+     F + "object 'Rope' component 'Anchored' field 'Anchor': required, but the scene does not give it"},
     {"object without a name", R"([{"tag": "Player"}])", F + "object 0: an object needs a \"name\""},
     {"name with a slash", R"([{"name": "A/B"}])", F + "object 0: \"name\": a name is not empty and holds no '/'"},
     {"misspelt object key", R"([{"name": "A", "positon": [0, 0, 0]}])", F + "object 0: unknown key \"positon\""},
@@ -81,7 +88,10 @@ const BrokenCase kBroken[] = {
 TEST(LoaderErrors, EachFaultGivesItsOwnMessageAndRefusesTheFile) {
   for (const auto& c : kBroken) {
     std::string text = c.objects.front() == '[' ? R"({"objects": )" + c.objects + "}" : c.objects;
-    ContentTestKit kit({{"scenes/Broken.json", text}});
+    ContentTestKit kit({{"scenes/Broken.json", text},
+                        {"prefabs/Rope.json",
+                         R"({"object": {"name": "Rope", "children": [{"name": "Post"}],
+                             "components": [{"type": "Anchored", "Anchor": "./Post"}]}})"}});
     std::string error;
     EXPECT_FALSE(kit.load("Broken", &error)) << c.what;
     EXPECT_EQ(error, c.error) << c.what;

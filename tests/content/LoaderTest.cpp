@@ -203,6 +203,20 @@ TEST(Prefabs, NestedPrefabsResolveAgainstTheirOwnRoot) {
   EXPECT_EQ(kit.component<Probe>("Player/FrontRight").Target.get(), &kit.object("Player/FrontRight/Hub"));
 }
 
+TEST(Prefabs, ARequiredFieldMayComeFromThePrefabOrTheScene) {
+  ContentTestKit kit({
+      {"prefabs/Rope.json", R"({"object": {"name": "Rope", "children": [{"name": "Post"}],
+                                "components": [{"type": "Anchored", "Anchor": "./Post"}]}})"},
+      {"prefabs/Loose.json", R"({"object": {"name": "Loose", "components": [{"type": "Anchored"}]}})"},
+      {"scenes/Tied.json", R"({"objects": [{"name": "Tree"}, {"prefab": "Rope"}, {"prefab": "Loose",
+         "overrides": [{"path": "", "type": "Anchored", "field": "Anchor", "value": "Tree"}]}]})"},
+  });
+  std::string error;
+  ASSERT_TRUE(kit.load("Tied", &error)) << error;
+  EXPECT_EQ(kit.component<Anchored>("Rope").Anchor.get(), &kit.object("Rope/Post"));
+  EXPECT_EQ(kit.component<Anchored>("Loose").Anchor.get(), &kit.object("Tree"));
+}
+
 TEST(BuildOrder, PositionIsTheBuildIndex) {
   ContentTestKit kit({
       {"build.json", R"({"scenes": ["Splash", "MainMenu", "GamePlay"]})"},

@@ -24,7 +24,7 @@ class AutopilotWinsEveryLevel : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(AutopilotWinsEveryLevel, OfTheMode) {
   const ModeCase& c = GetParam();
-  DataFolder data(std::string("bot-") + c.mode);
+  test::TempFolder data(std::string("bot-") + c.mode);
   Game game(data.path());
   Autoplay bot(game.runner());
   const int count = bot.levelCount(c.mode);
@@ -36,7 +36,9 @@ TEST_P(AutopilotWinsEveryLevel, OfTheMode) {
                        << " [" << Autoplay::line(r) << "]";
     if (!r.won) continue;
     EXPECT_EQ(r.secondsLeft >= 0.f, c.countdown) << Autoplay::line(r);
-    if (c.paysTwiceTime) EXPECT_NEAR(r.coins, 2.f * r.secondsLeft, 1.5f) << Autoplay::line(r);
+    if (c.paysTwiceTime) {
+      EXPECT_NEAR(r.coins, 2.f * r.secondsLeft, 1.5f) << Autoplay::line(r);
+    }
   }
 }
 
@@ -61,7 +63,7 @@ TEST(Autoplay, ReportLines) {
 }
 
 TEST(Autoplay, UnknownModeOrLevelIsAFailureWithItsReason) {
-  DataFolder data("bot-unknown");
+  test::TempFolder data("bot-unknown");
   Game game(data.path());
   Autoplay bot(game.runner());
   std::string why;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "E2eKit.h"
 
@@ -15,42 +17,46 @@ namespace {
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// The binary with `args` alone, as a shell starts it.
+test::Launch command(std::vector<std::string> args) {
+  test::Launch launch(std::move(args));
+  launch.scripted = false;
+  return launch;
+}
+
 class Binary : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(GameBinary::path())) << "build the game first: " << GameBinary::path();
+    ASSERT_TRUE(std::filesystem::exists(test::gameBinary())) << "build the game first: " << test::gameBinary();
   }
 };
 
 TEST_F(Binary, AutoplayOfTheTruckMissionsReportsEachAndExitsZero) {
-  DataFolder data("cli-truck");
-  GameBinary game({"--autoplay", "truck", "--data-dir", data.path()});
-  ASSERT_TRUE(game.started());
+  test::TempFolder data("cli-truck");
+  test::GameProcess game(command({"--autoplay", "truck", "--data-dir", data.path()}));
   const std::regex level(R"(autoplay: mode truck level (\d) won seconds_left \d+\.\d coins \d+ unlocked \d+)");
   for (int n = 0; n < 5; ++n) {
-    std::string line = game.line();
+    std::string line = game.answer();
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, level)) << line;
     EXPECT_EQ(std::stoi(m[1]), n);
   }
-  EXPECT_EQ(game.line(), "autoplay: 5 levels, 5 won, 0 failed");
+  EXPECT_EQ(game.answer(), "autoplay: 5 levels, 5 won, 0 failed");
   EXPECT_EQ(exitCode(game.wait()), 0);
 }
 
 TEST_F(Binary, AutoplayOfAnUnknownModeIsAUsageError) {
-  DataFolder data("cli-bad");
-  GameBinary game({"--autoplay", "1", "4", "--data-dir", data.path()});
-  ASSERT_TRUE(game.started());
-  EXPECT_EQ(game.line(), "");
+  test::TempFolder data("cli-bad");
+  test::GameProcess game(command({"--autoplay", "1", "4", "--data-dir", data.path()}));
+  EXPECT_EQ(game.answer(), "");
   EXPECT_EQ(exitCode(game.wait()), 2);
 }
 
 TEST_F(Binary, KilledRightAfterACompletionKeepsItsCoinsAndUnlock) {
-  DataFolder data("kill");
+  test::TempFolder data("kill");
   int coins = 0;
   {
-    GameBinary game({"--headless", "--script", "-", "--data-dir", data.path()});
-    ASSERT_TRUE(game.started());
+    test::GameProcess game(test::Launch({"--data-dir", data.path()}));
     for (const char* line : {"setkey LevelIndex 0", "setkey CarIndex 0", "load GamePlay", "seconds 0.5", "press OkObj"})
       ASSERT_EQ(game.ask(line).rfind("error", 0), std::string::npos) << line;
     // Level 0 is a straight lane into the bay: on at a steady pace, then

@@ -1,32 +1,19 @@
 #pragma once
-// Shared pieces of the end-to-end tests: the real game wired as the binary
-// wires it (a throw-away data folder, the shipped content, the headless
-// runner at 60 frames a second) and its control script.
-#include <sys/types.h>
-
+// The end-to-end tests' game: the real game wired as the binary wires it
+// (on a data folder of the test's, the shipped content, the headless runner
+// at 60 frames a second) and its control script. Temp folders and the game
+// binary as a child process come from the shared kit.
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "kit/GameProcess.h"
+#include "kit/TempFolder.h"
 
 namespace bl::e2e {
-
-// A fresh folder under the temp directory, removed with the object.
-class DataFolder {
- public:
-  explicit DataFolder(const std::string& tag);
-  ~DataFolder();
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class Game {
  public:
@@ -52,36 +39,6 @@ class Game {
   std::unique_ptr<GameApp> app_;
   std::unique_ptr<HeadlessRunner> runner_;
   std::unique_ptr<ControlScript> script_;
-};
-
-// The real game binary of this build, run with `args`; its standard input
-// written and its standard output read line by line, its standard error
-// sent to /dev/null.
-class GameBinary {
- public:
-  explicit GameBinary(const std::vector<std::string>& args);
-  ~GameBinary();
-  GameBinary(const GameBinary&) = delete;
-  GameBinary& operator=(const GameBinary&) = delete;
-
-  // <build>/bayline beside <build>/tests/ where this test program lives.
-  static std::string path();
-  bool started() const { return pid_ > 0; }
-  // Writes a line to the game (a control-script command) and reads its answer.
-  std::string ask(const std::string& line, int timeoutMs = 60000);
-  // The next line of output; "" at its end or after `timeoutMs`.
-  std::string line(int timeoutMs = 60000);
-  void kill9();
-  // The raw wait status.
-  int wait();
-
- private:
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  std::string pending_;
-  bool reaped_ = false;
-  int status_ = 0;
 };
 
 }  // namespace bl::e2e

@@ -21,7 +21,7 @@ namespace {
 bool answerHas(const std::string& answer, const std::string& part) { return answer.find(part) != std::string::npos; }
 
 TEST(Journeys, FreshInstallParksLevelZeroAndNextGoesStraightIntoLevelOne) {
-  DataFolder data("fresh");
+  test::TempFolder data("fresh");
   Game g(data.path());
   EXPECT_EQ(g.scene(), "Splash");
   EXPECT_EQ(g.key("MaxPlayed"), -999) << "a fresh install has no progress";
@@ -82,7 +82,7 @@ void startParkingLevel(Game& g, const ParkingMode& m) {
 TEST(Journeys, KnockingIntoTheFenceTenTimesFailsTheLevel) {
   for (const ParkingMode& m : kParkingModes) {
     SCOPED_TRACE(m.scene);
-    DataFolder data("damage");
+    test::TempFolder data("damage");
     Game g(data.path(), "MainMenu");
     startParkingLevel(g, m);
     for (int hit = 0; hit < 10; ++hit) {
@@ -104,7 +104,7 @@ TEST(Journeys, KnockingIntoTheFenceTenTimesFailsTheLevel) {
 TEST(Journeys, StandingStillUntilTheClockRunsOutFailsTheLevel) {
   for (const ParkingMode& m : kParkingModes) {
     SCOPED_TRACE(m.scene);
-    DataFolder data("time");
+    test::TempFolder data("time");
     Game g(data.path(), "MainMenu");
     startParkingLevel(g, m);
     ASSERT_TRUE(Timer::Instance);
@@ -120,7 +120,7 @@ TEST(Journeys, StandingStillUntilTheClockRunsOutFailsTheLevel) {
 }
 
 TEST(Journeys, ModeThreeThirdHurdleFailsTheCourse) {
-  DataFolder data("lives");
+  test::TempFolder data("lives");
   Game g(data.path(), "MainMenu");
   g.run("setkey LevelIndex3 0");
   g.run("setkey CarIndex 0");
@@ -137,7 +137,9 @@ TEST(Journeys, ModeThreeThirdHurdleFailsTheCourse) {
     g.run("drive 0.7 0 0 0");
     g.run("seconds 1.6");
     g.run("drive 0 0 0 0");
-    if (hit < 2) EXPECT_TRUE(answerHas(g.run("state Canvas/HUD/Lives/Count"), std::string("text=\"") + lives[hit]));
+    if (hit < 2) {
+      EXPECT_TRUE(answerHas(g.run("state Canvas/HUD/Lives/Count"), std::string("text=\"") + lives[hit]));
+    }
   }
   g.run("seconds 2");
   EXPECT_TRUE(g.shown("Canvas/FailedPanel"));
@@ -146,7 +148,7 @@ TEST(Journeys, ModeThreeThirdHurdleFailsTheCourse) {
 }
 
 TEST(Journeys, ModeThreeFinishPaysTheCourseAndUnlocksTheNext) {
-  DataFolder data("finish");
+  test::TempFolder data("finish");
   Game g(data.path(), "MainMenu");
   Autoplay bot(g.runner());
   std::string why;
@@ -163,7 +165,7 @@ TEST(Journeys, ModeThreeFinishPaysTheCourseAndUnlocksTheNext) {
 }
 
 TEST(Journeys, CoinsEarnedBuyTheNextCarWhichThenPlays) {
-  DataFolder data("buy");
+  test::TempFolder data("buy");
   Game g(data.path(), "MainMenu");
   Autoplay bot(g.runner());
   // Level after level of mode 1 until the second car (500 coins) is affordable.
@@ -197,7 +199,7 @@ TEST(Journeys, CoinsEarnedBuyTheNextCarWhichThenPlays) {
 }
 
 TEST(Journeys, RestartingTheGameKeepsAllProgress) {
-  DataFolder data("restart");
+  test::TempFolder data("restart");
   struct Played {
     const char* mode;
     const char* unlockKey;

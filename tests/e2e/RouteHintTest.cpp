@@ -30,7 +30,7 @@ TEST(RouteHint, EveryLevelsRouteEndsAtItsGoal) {
                             {"GamePlay2", "Levels/Level%d", 20, "Bay"},
                             {"GamePlay_Torvane", "Levels/Level%d", 20, "Finish"},
                             {"TruckMission", "Levels/Level%d", 5, "Goal"}};
-  DataFolder data("routes");
+  test::TempFolder data("routes");
   Game g(data.path(), "MainMenu");
   for (const GoalCase& c : cases) {
     g.run(std::string("load ") + c.scene);
@@ -52,7 +52,7 @@ TEST(RouteHint, EveryLevelsRouteEndsAtItsGoal) {
 }
 
 TEST(RouteHint, PointsFollowTheLevelObject) {
-  DataFolder data("route-frame");
+  test::TempFolder data("route-frame");
   Game g(data.path(), "MainMenu");
   g.run("load GamePlay");
   Object* level = g.engine().activeScene()->find("Levels/Level2");

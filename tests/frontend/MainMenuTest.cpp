@@ -1,11 +1,10 @@
 // Main menu buttons, the sound switch, links, and the mode selection.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "frontend/MainMenu.h"
 #include "frontend/SceneButton.h"
 #include "frontend/modeselection.h"
+#include "kit/TempFolder.h"
 #include "platform/audio/AudioSystem.h"
 #include "progress/Harness.h"
 
@@ -124,14 +123,19 @@ TEST(MainMenu, ButtonTable) {
 }
 
 TEST(MainMenu, QuitPersistsWhatWasChangedThisFrame) {
-  std::string path = testing::TempDir() + "mainmenu-quit/settings.json";
-  std::filesystem::remove_all(testing::TempDir() + "mainmenu-quit");
+  TempFolder folder("mainmenu-quit");
+  std::string path = folder / "settings.json";
   {
     SettingsStore disk(path);
     RecordingAds ads;
     CodeSceneSource scenes;
     MainMenu* menu = nullptr;
-    scenes.add("MainMenu", [&](Scene& s) { menu = s.addRoot("MainMenu").addComponent<MainMenu>(); });
+    scenes.add("MainMenu", [&](Scene& s) {
+      menu = s.addRoot("MainMenu").addComponent<MainMenu>();
+      menu->SoundOnBtn = Ref<Object>(&s.addRoot("SoundOnBtn"));
+      menu->SoundOffBtn = Ref<Object>(&s.addRoot("SoundOffBtn"));
+      menu->QuitDialogue = Ref<Object>(&s.addRoot("QuitDialogue"));
+    });
     Engine engine(Engine::Services{&disk, &ads, nullptr, &scenes});
     ASSERT_TRUE(engine.loadSceneNow("MainMenu"));
     engine.runFrame(0.02f);

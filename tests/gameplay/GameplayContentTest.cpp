@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/TempFolder.h"
 #include "app/GameApp.h"
 #include "gameplay/GP_Manager.h"
 #include "gameplay/GameManager.h"
@@ -44,17 +45,12 @@ struct ParkingMode {
 class GameplayContent : public ::testing::Test {
  protected:
   GameplayContent() {
-    dir_ = std::filesystem::temp_directory_path() / ("bayline_gameplay_content_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     GameApp::Options options;
-    options.dataDir = dir_.string();
+    options.dataDir = dir_.path();
     options.recordingAds = true;
     app_ = std::make_unique<GameApp>(options);
   }
-  ~GameplayContent() override {
-    app_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ~GameplayContent() override { app_.reset(); }
   Engine& engine() { return app_->engine(); }
   void start(const std::string& scene) {
     std::string error;
@@ -78,7 +74,7 @@ class GameplayContent : public ::testing::Test {
   // Every level of a parking mode: set-up, a clear start, and the bay.
   void checkParkingLevels(const ParkingMode& mode);
 
-  std::filesystem::path dir_;
+  TempFolder dir_{"gameplay-content"};
   std::unique_ptr<GameApp> app_;
 };
 
@@ -301,8 +297,8 @@ TEST_F(GameplayContent, EveryTruckYardStartsOnItsMarkerAndDelivers) {
     ASSERT_NE(goal, nullptr);
     place(truck, goal->position() + Vec3(0.f, 0.3f, 0.f), goal->rotation());
     frames(120);
-    EXPECT_TRUE(gm.won());
-    EXPECT_FALSE(gm.lost());
+    EXPECT_TRUE(gm.completed());
+    EXPECT_FALSE(gm.failed());
   }
 }
 

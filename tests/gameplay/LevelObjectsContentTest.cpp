@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/TempFolder.h"
 #include "app/GameApp.h"
 #include "cameras/playercamerascrips.h"
 #include "frontend/LevelSelection.h"
@@ -35,17 +36,12 @@ constexpr float kStep = 1.f / 60.f;
 class LevelObjectsContent : public ::testing::Test {
  protected:
   LevelObjectsContent() {
-    dir_ = std::filesystem::temp_directory_path() / ("bayline_level_objects_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     GameApp::Options options;
-    options.dataDir = dir_.string();
+    options.dataDir = dir_.path();
     options.recordingAds = true;
     app_ = std::make_unique<GameApp>(options);
   }
-  ~LevelObjectsContent() override {
-    app_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ~LevelObjectsContent() override { app_.reset(); }
   Engine& engine() { return app_->engine(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine().runFrame(kStep);
@@ -100,7 +96,7 @@ class LevelObjectsContent : public ::testing::Test {
     return found;
   }
 
-  std::filesystem::path dir_;
+  TempFolder dir_{"level-objects"};
   std::unique_ptr<GameApp> app_;
 };
 
@@ -243,7 +239,9 @@ TEST_F(LevelObjectsContent, ChainLinksShowOneAfterAnother) {
       place(*gm.Truck_g, at + Vec3(0.f, 0.3f, 0.f), links[i]->rotation());
       frames(3);
       EXPECT_EQ(course.findChild("Link" + std::to_string(i)), nullptr) << "a passed hoop goes";
-      if (i + 1 < links.size()) EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      if (i + 1 < links.size()) {
+        EXPECT_TRUE(links[i + 1]->activeSelf()) << i + 1;
+      }
     }
   }
 }

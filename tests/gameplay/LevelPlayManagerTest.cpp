@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "kit/TempFolder.h"
 #include "ParkingSceneFixture.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/levelSelection2.h"
@@ -34,7 +35,7 @@ const Mode kMode1{"GamePlay",
                   "LevelSelection",
                   &LevelSelection::Currentlevel,
                   [] { GameManager::Instance->OnLevelComplete(); },
-                  [] { HitCaution::kMode.reportFailed(); },
+                  [] { GameManager::Instance->fail(); },
                   [] { GameManager::Instance->revive(); },
                   [](const char* b) { GameManager::Instance->OnButtonClick(b); }};
 const Mode kMode2{"GamePlay2",
@@ -44,7 +45,7 @@ const Mode kMode2{"GamePlay2",
                   "LevelSelection2",
                   &levelSelection2::Currentlevel2,
                   [] { GameManger2::Instance2->OnLevelComplete2(); },
-                  [] { hitcausoin2::kMode.reportFailed(); },
+                  [] { GameManger2::Instance2->fail(); },
                   [] { GameManger2::Instance2->revive2(); },
                   [](const char* b) { GameManger2::Instance2->OnButtonClick2(b); }};
 
@@ -175,9 +176,8 @@ TEST_P(LevelPlay, CompletionPaysShowsThePanelAndCrawls) {
 }
 
 TEST(LevelPlayStore, CompletionIsOnDiskBeforeTheNextFrame) {
-  auto dir = std::filesystem::temp_directory_path() / ("bayline_gameplay_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::string path = (dir / "settings.json").string();
+  TempFolder dir("gameplay-store");
+  std::string path = dir / "settings.json";
   {
     SettingsStore store(path);
     ParkingWorld world(&store);
@@ -194,7 +194,6 @@ TEST(LevelPlayStore, CompletionIsOnDiskBeforeTheNextFrame) {
     EXPECT_EQ(reread.getInt("MaxPlayed", 0), 1);
     EXPECT_EQ(reread.getInt("TotalCoins", 0), 26);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_P(LevelPlay, DamageFailureShowsTheFailurePanel) {

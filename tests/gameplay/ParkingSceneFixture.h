@@ -13,6 +13,7 @@
 #include "gameplay/GameManger2.h"
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/Timer.h"
+#include "kit/CodeGame.h"
 #include "level/HitCaution.h"
 #include "level/hitcausoin2.h"
 #include "platform/Engine.h"
@@ -133,24 +134,20 @@ inline void buildParkingScene(Scene& s, bool mode2) {
 
 inline void buildEmptyScene(Scene& s) { s.addRoot("Camera"); }
 
-// An engine with the two gameplay scenes and the scenes their buttons load.
-class ParkingWorld {
+// The shared kit's engine with the two gameplay scenes and the scenes their
+// buttons load.
+class ParkingWorld : public CodeGame {
  public:
-  explicit ParkingWorld(SettingsStore* store = nullptr) {
-    scenes.add("GamePlay", [](Scene& s) { buildParkingScene(s, false); });
-    scenes.add("GamePlay2", [](Scene& s) { buildParkingScene(s, true); });
-    for (const char* name : {"MainMenu", "LevelSelection", "LevelSelection2"}) scenes.add(name, buildEmptyScene);
-    engine = std::make_unique<Engine>(Engine::Services{store ? store : &memory, &ads, &links, &scenes});
+  explicit ParkingWorld(SettingsStore* settings = nullptr) : CodeGame(settings) {
+    add("GamePlay", [](Scene& s) { buildParkingScene(s, false); });
+    add("GamePlay2", [](Scene& s) { buildParkingScene(s, true); });
+    for (const char* name : {"MainMenu", "LevelSelection", "LevelSelection2"}) add(name, buildEmptyScene);
     engine->setBuildOrder({"Splash", "MainMenu", "LevelSelection", "LevelSelection2", "GamePlay", "GamePlay2"});
   }
 
+  // The store the game plays on (the test's, or the one in memory).
   SettingsStore& store() { return engine->settings(); }
   Scene& scene() { return *engine->activeScene(); }
-  Object& find(const std::string& path) {
-    Object* o = scene().find(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   Text& text(const std::string& path) { return *find(path).getComponent<Text>(); }
   bool shown(const std::string& path) { return find(path).activeSelf(); }
   AudioSource& music() { return *find("Sound/Bg").getComponent<AudioSource>(); }
@@ -164,30 +161,13 @@ class ParkingWorld {
   VehicleDamage& damageOf(int car) { return *find("Cars/Car" + std::to_string(car)).getComponent<VehicleDamage>(); }
 
   // Loads the scene and runs one frame, so every start has run.
-  void play(const char* scene) {
-    std::string error;
-    ASSERT_TRUE(engine->loadSceneNow(scene, &error)) << error;
-    frames(1);
-  }
-  void frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine->runFrame(dt);
-  }
+  void play(const char* scene) { open(scene, kFrame); }
+  void frames(int n, float dt = kFrame) { CodeGame::frames(n, dt); }
   int count(const std::string& call) const {
     int n = 0;
     for (auto& c : ads.calls()) n += c == call;
     return n;
   }
-  bool logged(const std::string& fragment) const {
-    for (auto& line : engine->system().lines())
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-
-  SettingsStore memory;
-  RecordingAds ads;
-  RecordingLinkOpener links;
-  CodeSceneSource scenes;
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace bl::test

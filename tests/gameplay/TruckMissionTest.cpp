@@ -287,7 +287,7 @@ TEST_F(Truck, TimeCounterRunsTheLevelsLimitWhileShownAndFailsOnce) {
   gm().GamePlayFunc("Resume");
   EXPECT_NEAR(clock.secondsLeft, 39.5f, 0.05f);
   frames(40 * 60);
-  EXPECT_TRUE(gm().lost());
+  EXPECT_TRUE(gm().failed());
   EXPECT_TRUE(shown("Canvas/Failed"));
   EXPECT_EQ(label.text(), "Time Over");
   int failures = 0;
@@ -310,7 +310,7 @@ TEST_F(Truck, TimeCounterStopsOnceTheMissionIsWon) {
   frames(60);
   gm().Win();
   frames(60 * 60);
-  EXPECT_TRUE(gm().won());
+  EXPECT_TRUE(gm().completed());
   EXPECT_FALSE(shown("Canvas/Failed"));
 }
 
@@ -339,7 +339,7 @@ TEST_F(Truck, BayWinsOnlyForATruckFacingItsWay) {
     truck.setTag("Player");
     truck.setLocalEulerAngles(Vec3(0.f, c.truckYaw, 0.f));
     goal->onTriggerStay(*add<BoxCollider>(truck));
-    EXPECT_EQ(gm().won(), c.wins);
+    EXPECT_EQ(gm().completed(), c.wins);
   }
 }
 

@@ -1,19 +1,13 @@
 #include "HostTestKit.h"
 
 #include <SDL.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "platform/render/Material.h"
 
 namespace bl::test {
 
 void HostFixture::SetUp() {
-  char pattern[] = "/tmp/bayline-host-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dataDir = pattern;
-  settings = std::make_unique<SettingsStore>(dataDir + "/settings.json");
+  settings = std::make_unique<SettingsStore>(dataDir / "settings.json");
   Engine::Services services;
   services.settings = settings.get();
   services.ads = &ads;
@@ -27,16 +21,16 @@ void HostFixture::SetUp() {
 
 void HostFixture::TearDown() {
   loop.reset();
+  step.reset();
   engine.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
 }
 
 void HostFixture::load(std::function<void(Scene&)> build) {
   scenes.add("Test", std::move(build));
   std::string error;
   ASSERT_TRUE(engine->loadSceneNow("Test", &error)) << error;
-  loop = std::make_unique<host::DesktopLoop>(*engine, options);
+  step = std::make_unique<FrameStep>(*engine);
+  loop = std::make_unique<host::DesktopLoop>(*engine, options, step->forHost());
   if (!loop->open(error)) {
     loop.reset();
     GTEST_SKIP() << "no display: neither an X server nor SDL's offscreen (EGL) driver works here: " << error;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStep.h"
 #include "host/DesktopLoop.h"
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -40,11 +42,12 @@ class HostFixture : public ::testing::Test {
   void key(int scancode);
   void windowEvent(int event);
 
-  std::string dataDir;
+  TempFolder dataDir{"host"};
   std::unique_ptr<SettingsStore> settings;
   HouseAds ads;
   CodeSceneSource scenes;
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<FrameStep> step;
   std::unique_ptr<host::DesktopLoop> loop;
   host::DesktopOptions options;
 };

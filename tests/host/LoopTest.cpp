@@ -95,7 +95,7 @@ TEST_F(HostFixture, ABackgroundedWindowHoldsTheGameAndResumesWithoutALongFrame) 
   EXPECT_EQ(engine->time().frameCount(), before + 1);
   // A stall of two seconds advances the game by the frame cap only.
   ASSERT_TRUE(frames(1, 2.f));
-  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime(), host::DesktopLoop::kMaxFrameSeconds);
+  EXPECT_FLOAT_EQ(engine->time().unscaledDeltaTime(), FrameStep::kMaxFrameSeconds);
 }
 
 TEST_F(HostFixture, ClosingTheWindowQuitsAndWritesTheSettingsFile) {
@@ -106,7 +106,7 @@ TEST_F(HostFixture, ClosingTheWindowQuitsAndWritesTheSettingsFile) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(frames(1));
   loop->close();
-  std::ifstream in(dataDir + "/settings.json");
+  std::ifstream in(dataDir / "settings.json");
   ASSERT_TRUE(in.good()) << "no settings file after closing";
   std::stringstream text;
   text << in.rdbuf();

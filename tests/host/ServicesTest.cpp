@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/TempFolder.h"
 #include "host/MixerAudioOutput.h"
 #include "host/XdgLinkOpener.h"
 #include "platform/audio/AudioSource.h"
@@ -26,9 +27,9 @@ std::string readAll(const std::string& path) {
 }
 
 TEST(XdgLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
-  char dir[] = "/tmp/bayline-links-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string recorder = std::string(dir) + "/recorder", out = std::string(dir) + "/args";
+  test::TempFolder folder("links");
+  const std::string dir = folder.path();
+  std::string recorder = dir + "/recorder", out = dir + "/args";
   {
     std::ofstream script(recorder);
     script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > " << out << "\n";
@@ -46,7 +47,6 @@ TEST(XdgLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
   XdgLinkOpener missing(std::string(dir) + "/no-such-program");
   missing.open("https://example.org");
   EXPECT_NE(missing.lastError(), 0);
-  std::filesystem::remove_all(dir);
 }
 
 class MixerOutputTest : public ::testing::Test {

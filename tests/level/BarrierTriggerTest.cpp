@@ -6,7 +6,7 @@
 #include <string>
 
 #include "level/BarrierTrigger.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGraph.h"

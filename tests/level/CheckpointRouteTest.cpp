@@ -7,7 +7,7 @@
 #include "level/Checkpoint.h"
 #include "level/CheckpointController.h"
 #include "level/LookAtTargetController.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"

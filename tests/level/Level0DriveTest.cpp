@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/TempFolder.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -19,23 +20,17 @@ namespace {
 
 class Level0DriveTest : public ::testing::Test {
  protected:
-  static std::string freshDataDir() {
-    std::string dir = (std::filesystem::temp_directory_path() / "bayline-level0-XXXXXX").string();
-    return mkdtemp(dir.data()) ? dir : std::string();
-  }
   Level0DriveTest()
-      : dataDir(freshDataDir()),
-        app(GameApp::Options{dataDir, std::string(BAYLINE_SOURCE_DIR) + "/content", false, true, nullptr}),
+      : app(GameApp::Options{data.path(), test::shippedContent(), false, true, nullptr}),
         runner(app, 50),
         script(runner) {}
-  ~Level0DriveTest() override { std::filesystem::remove_all(dataDir); }
   std::string run(const std::string& line) {
     std::string answer = script.execute(line);
     EXPECT_EQ(answer.rfind("error", 0), std::string::npos) << line << " -> " << answer;
     return answer;
   }
 
-  std::string dataDir;
+  test::TempFolder data{"level0"};
   GameApp app;
   HeadlessRunner runner;
   ControlScript script;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "level/Lift_Controller.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -8,7 +8,8 @@
 #include "gameplay/Game_Manager.h"
 #include "level/Coins_Checkpoints_Controller.h"
 #include "level/Manage_CarSpeed.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
+#include "kit/TorvaneLook.h"
 #include "level/Truck_collision.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -38,6 +39,9 @@ class Mode3ObjectsTest : public test::SceneFixture {
       panels->Complete_Panel->setActive(false);
       panels->Failed_Panel->setActive(false);
       gm->driveCamera = Ref<Object>(&s.addRoot("ChaseCamera"));
+      test::giveTorvaneLook(s, *gm);
+      panels->Pause_Panel = Ref<Object>(&canvas.addChild("Pause"));
+      panels->points_text = Ref<Text>(canvas.addChild("Points").addComponent<Text>());
       auto clip = std::make_unique<AudioClip>();
       clip->lengthSeconds = 0.5f;
       gm->coins_sound = Ref<AudioSource>(gmObject.addComponent<AudioSource>());

@@ -8,10 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/GameManger2.h"
+#include "kit/OutcomeProbe.h"
+#include "kit/SceneFixture.h"
 #include "level/ParkingSpotTrigger.h"
-#include "level/SceneFixture.h"
 #include "level/parkingspot2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -37,13 +36,10 @@ Quat yawMeasuredAtLeast(float degrees) {
 struct Mode {
   const char* name;
   std::function<ParkingSpot*(Object&)> addSpot;
-  std::function<LevelPlayManager*(Object&)> addManager;
 };
 const Mode kModes[] = {
-    {"mode 1", [](Object& o) -> ParkingSpot* { return o.addComponent<ParkingSpotTrigger>(); },
-     [](Object& o) -> LevelPlayManager* { return o.addComponent<GameManager>(); }},
-    {"mode 2", [](Object& o) -> ParkingSpot* { return o.addComponent<parkingspot2>(); },
-     [](Object& o) -> LevelPlayManager* { return o.addComponent<GameManger2>(); }},
+    {"mode 1", [](Object& o) -> ParkingSpot* { return o.addComponent<ParkingSpotTrigger>(); }},
+    {"mode 2", [](Object& o) -> ParkingSpot* { return o.addComponent<parkingspot2>(); }},
 };
 
 class ParkingSpotTest : public test::SceneFixture {
@@ -52,7 +48,7 @@ class ParkingSpotTest : public test::SceneFixture {
   // car (or a crate) at `carPos` turned by `carRot`.
   void build(const Mode& mode, Vec3 carPos, Quat carRot, const char* carTag = "Player", float minDist = 1.5f) {
     load([&, carPos, carRot, carTag, minDist](Scene& s) {
-      mode.addManager(s.addRoot("GameManager"));
+      s.addRoot("Outcome").addComponent<test::OutcomeProbe>();
       Object& canvas = s.addRoot("Canvas");
       Object& frame = canvas.addChild("Frame");
       Object& fill = frame.addChild("Fill");
@@ -76,21 +72,20 @@ class ParkingSpotTest : public test::SceneFixture {
       car.addComponent<Rigidbody>()->setKinematic(true);
       car.addComponent<BoxCollider>()->size = Vec3(1.8f, 1.2f, 4.f);
     });
-    manager = find("GameManager").getComponent<LevelPlayManager>();
+    outcome = find("Outcome").getComponent<test::OutcomeProbe>();
     spot = find("Spot").getComponent<ParkingSpot>();
     frames(1);
-    engine.time().setTimeScale(1.f);  // the manager froze the game behind its objective panel
   }
   float fill() { return find("Canvas/Frame/Fill").getComponent<Image>()->fillAmount(); }
   bool indicatorShown() { return find("Canvas/Frame").activeSelf(); }
   bool prompt() { return find("Canvas/TurnAround").activeSelf(); }
-  int ignoredCompletions() {
+  int ignoredReports() {
     int n = 0;
-    for (auto& line : engine.system().lines()) n += line.find("OnLevelComplete") != std::string::npos;
+    for (auto& line : engine.system().lines()) n += line.find("ignored") != std::string::npos;
     return n;
   }
 
-  LevelPlayManager* manager = nullptr;
+  test::OutcomeProbe* outcome = nullptr;
   ParkingSpot* spot = nullptr;
 };
 
@@ -128,7 +123,7 @@ TEST_F(ParkingSpotTest, EntryPoseTable) {
       build(mode, Vec3(c.distance, 0, 0), c.rotation);
       frames(3);
       EXPECT_EQ(spot->Comp, c.completes) << mode.name << ": " << c.what;
-      EXPECT_EQ(manager->outcome() == LevelPlayManager::Outcome::Completed, c.completes) << mode.name << ": " << c.what;
+      EXPECT_EQ(outcome->completed(), c.completes) << mode.name << ": " << c.what;
       EXPECT_TRUE(spot->isTriggered) << mode.name << ": " << c.what;
       if (!c.completes && c.distance > 1.f) {
         bool aligned = ParkingSpot::angleBetween(find("Car").forward(), kForward) < 5.f;
@@ -143,9 +138,9 @@ TEST_F(ParkingSpotTest, CompletesAtMostOnce) {
     build(mode, Vec3(0.5f, 0, 0), Quat(1, 0, 0, 0));
     frames(50);
     EXPECT_TRUE(spot->Comp) << mode.name;
-    EXPECT_EQ(manager->outcome(), LevelPlayManager::Outcome::Completed) << mode.name;
-    // A second report would be logged by the manager as ignored.
-    EXPECT_EQ(ignoredCompletions(), 0) << mode.name;
+    EXPECT_EQ(outcome->completions, 1) << mode.name;
+    // A second report would be logged by the level outcome as ignored.
+    EXPECT_EQ(ignoredReports(), 0) << mode.name;
   }
 }
 
@@ -184,11 +179,22 @@ TEST_F(ParkingSpotTest, MinDistOfFiveOrMoreStillNeedsLessThanFive) {
   EXPECT_TRUE(spot->Comp);
 }
 
-TEST_F(ParkingSpotTest, ABayWithoutItsIndicatorIsRefused) {
-  build(kModes[1], Vec3(40, 0, 0), Quat(1, 0, 0, 0));
-  EXPECT_EQ(spot->validate(), "");
-  spot->FillImg.reset();
-  EXPECT_NE(spot->validate().find("FillImg2"), std::string::npos);
+TEST(ParkingSpotFields, ABayWithoutItsIndicatorOrPromptIsRefused) {
+  // The loader refuses a scene whose bay lacks a required field.
+  struct Case {
+    const char* className;
+    const char* field;
+  } cases[] = {{"ParkingSpotTrigger", "FillImg"},
+               {"ParkingSpotTrigger", "TurnAroundText"},
+               {"parkingspot2", "FillImg2"},
+               {"parkingspot2", "TurnAroundText2"}};
+  for (const Case& c : cases) {
+    const ClassInfo* info = Registry::global().find(c.className);
+    ASSERT_NE(info, nullptr) << c.className;
+    const FieldInfo* field = info->findField(c.field);
+    ASSERT_NE(field, nullptr) << c.className << "." << c.field;
+    EXPECT_TRUE(field->required) << c.className << "." << c.field;
+  }
 }
 
 TEST_F(ParkingSpotTest, OnlyThePlayersCarParks) {
@@ -197,7 +203,7 @@ TEST_F(ParkingSpotTest, OnlyThePlayersCarParks) {
   frames(10);
   EXPECT_FALSE(spot->Comp);
   EXPECT_FALSE(spot->isTriggered);
-  EXPECT_EQ(manager->outcome(), LevelPlayManager::Outcome::None);
+  EXPECT_EQ(outcome->outcome(), LevelOutcome::Outcome::None);
   EXPECT_FALSE(indicatorShown());
 }
 

@@ -5,7 +5,7 @@
 
 #include "level/AIPatrol.h"
 #include "level/Lift_Controller.h"
-#include "level/SceneFixture.h"
+#include "kit/SceneFixture.h"
 #include "level/checkpointcollect.h"
 #include "level/finish_cylendeer.h"
 #include "platform/anim/Animator.h"

@@ -4,10 +4,9 @@
 
 #include <functional>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/GameManger2.h"
+#include "kit/OutcomeProbe.h"
+#include "kit/SceneFixture.h"
 #include "level/HitCaution.h"
-#include "level/SceneFixture.h"
 #include "level/hitcausoin2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -20,20 +19,17 @@ namespace {
 struct Mode {
   const char* name;
   std::function<VehicleDamage*(Object&)> addDamage;
-  std::function<LevelPlayManager*(Object&)> addManager;
 };
 const Mode kModes[] = {
-    {"mode 1", [](Object& o) -> VehicleDamage* { return o.addComponent<HitCaution>(); },
-     [](Object& o) -> LevelPlayManager* { return o.addComponent<GameManager>(); }},
-    {"mode 2", [](Object& o) -> VehicleDamage* { return o.addComponent<hitcausoin2>(); },
-     [](Object& o) -> LevelPlayManager* { return o.addComponent<GameManger2>(); }},
+    {"mode 1", [](Object& o) -> VehicleDamage* { return o.addComponent<HitCaution>(); }},
+    {"mode 2", [](Object& o) -> VehicleDamage* { return o.addComponent<hitcausoin2>(); }},
 };
 
 class VehicleDamageTest : public test::SceneFixture {
  protected:
   void build(const Mode& mode, float health = 100.f, float rate = 25.f) {
     load([&, health, rate](Scene& s) {
-      mode.addManager(s.addRoot("GameManager"));
+      s.addRoot("Outcome").addComponent<test::OutcomeProbe>();
       Object& canvas = s.addRoot("Canvas");
       Object& caution = canvas.addChild("Caution");
       caution.setActive(false);
@@ -52,10 +48,9 @@ class VehicleDamageTest : public test::SceneFixture {
       s.addRoot("Road").setTag("Ground");
       s.addRoot("Cone").setTag("Props");
     });
-    manager = find("GameManager").getComponent<LevelPlayManager>();
+    outcome = find("Outcome").getComponent<test::OutcomeProbe>();
     damage = find("Car").getComponent<VehicleDamage>();
     frames(1);
-    engine.time().setTimeScale(1.f);  // the manager froze the game behind its objective panel
   }
   static Object& find2(Scene& s, const char* path) { return *s.find(path); }
   void hit(const char* what) {
@@ -65,9 +60,9 @@ class VehicleDamageTest : public test::SceneFixture {
   }
   float bar() { return find("Canvas/Health").getComponent<Image>()->fillAmount(); }
   bool shown(const char* path) { return find(path).activeSelf(); }
-  bool failed() { return manager->outcome() == LevelPlayManager::Outcome::Failed; }
+  bool failed() { return outcome->failed(); }
 
-  LevelPlayManager* manager = nullptr;
+  test::OutcomeProbe* outcome = nullptr;
   VehicleDamage* damage = nullptr;
 };
 
@@ -157,10 +152,11 @@ TEST_F(VehicleDamageTest, HitsRunOnGameTime) {
 
 TEST_F(VehicleDamageTest, ACrashAfterParkingDoesNotFailTheWonLevel) {
   build(kModes[1], 25.f);
-  GameManger2::Instance2->OnLevelComplete2();
+  outcome->complete();  // as the bay reports it
   hit("Wall");
   runFor(1.1f);
-  EXPECT_EQ(manager->outcome(), LevelPlayManager::Outcome::Completed);
+  EXPECT_TRUE(outcome->completed());
+  EXPECT_EQ(outcome->failures, 0);
 }
 
 TEST_F(VehicleDamageTest, ACarWithoutBothEffectsIsRefused) {

@@ -1,54 +1,28 @@
 #pragma once
-// A tiny game for behaviour tests: memory settings store, recording ads and
-// link opener, scenes built in code, and a sound manager with two sources.
-#include <functional>
-#include <memory>
-#include <string>
-
+// A tiny game for the menus' and launch behaviours' tests: the shared kit's
+// engine over code-built scenes, with a sound manager of two sources and
+// five named clips.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
-#include "platform/System.h"
-#include "platform/ads/RecordingAds.h"
+#include "kit/CodeGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "progress/SoundManager.h"
 
 namespace bl::test {
 
-struct Harness {
-  SettingsStore store;
-  RecordingAds ads;
-  RecordingLinkOpener links;
-  CodeSceneSource scenes;
+// A base of its own, so the clips outlive the engine whose scenes point at them.
+struct HarnessClips {
   AudioClip menuMusic, gameMusic, complete, fail, click;
-  std::unique_ptr<Engine> engine;
+};
 
+struct Harness : HarnessClips, CodeGame {
   Harness() {
     menuMusic.setName("MenuMusic");
     gameMusic.setName("GameMusic");
     complete.setName("Complete");
     fail.setName("Fail");
     click.setName("Click");
-    engine = std::make_unique<Engine>(Engine::Services{&store, &ads, &links, &scenes});
-  }
-
-  // A scene that holds nothing, for the screens to load.
-  void addEmpty(const std::string& name) {
-    scenes.add(name, [](Scene&) {});
-  }
-  void add(const std::string& name, std::function<void(Scene&)> build) { scenes.add(name, std::move(build)); }
-
-  // Loads `name` now and runs one frame so its behaviours start.
-  void open(const std::string& name) {
-    std::string error;
-    ASSERT_TRUE(engine->loadSceneNow(name, &error)) << error;
-    engine->runFrame(0.02f);
-  }
-  // Runs frames of `dt` until `seconds` have passed.
-  void run(float seconds, float dt = 0.02f) {
-    for (float t = 0.f; t < seconds - 1e-4f; t += dt) engine->runFrame(dt);
   }
 
   SoundManager* addSoundManager(Scene& scene) {
@@ -72,9 +46,6 @@ struct Harness {
     for (const auto& shot : engine->system<AudioSystem>().pendingOneShots()) n += shot.clip == &click;
     return n;
   }
-
-  std::string scene() const { return engine->activeSceneName(); }
-  int key(std::string_view k, int def = -999) const { return store.getInt(k, def); }
 };
 
 }  // namespace bl::test

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,4 +180,4 @@ TEST(MissingContent, AFileEveryStartNeedsStopsTheStartWithOneLine) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

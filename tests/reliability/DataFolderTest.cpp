@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 const std::string kStored = "{\n  \"TotalCoins\": 70\n}\n";
@@ -97,4 +97,4 @@ TEST(UnwritableDataFolder, FullDiskKeepsPlayGoingWithOneMessage) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

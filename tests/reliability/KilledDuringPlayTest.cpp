@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 int roundsFromEnvironment(int fallback) {
@@ -85,6 +85,7 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
     killedMidLoad += steps[stop].lines.rfind("load", 0) == 0;
     volatile unsigned sink = 0;
     for (unsigned i = 0, spin = rng() % 3000000; i < spin; ++i) sink = i;
+    (void)sink;
     game.kill9();
     const int status = game.wait();
     // Killed by us, not dead of its own accord.
@@ -112,4 +113,4 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

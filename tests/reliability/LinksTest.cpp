@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -21,7 +21,7 @@
 #include "host/XdgLinkOpener.h"
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 struct Hostile {
@@ -178,4 +178,4 @@ TEST(Links, DesktopOpenerPassesOnlySafeAddressesAsOneArgument) {
 #endif
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 #include "app/GameApp.h"
 #include "platform/Engine.h"
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 // The first-run values the splash scene writes.
@@ -118,7 +118,9 @@ TEST_P(BadSettingsFile, IsMovedAsideWithOneClearLineAndPlayStartsFresh) {
   ASSERT_EQ(::lstat(aside.c_str(), &moved), 0);
   EXPECT_EQ(moved.st_ino, before.st_ino);
   EXPECT_EQ(moved.st_size, before.st_size);
-  if (S_ISREG(before.st_mode)) EXPECT_TRUE(readFile(aside) == original);
+  if (S_ISREG(before.st_mode)) {
+    EXPECT_TRUE(readFile(aside) == original);
+  }
 
   // First-run values, and they are what the new file holds.
   EXPECT_EQ(game.app->settings().values(), kFirstRun);
@@ -166,4 +168,4 @@ TEST(WrongTypedSettingsValues, KeepTheGoodValuesAndTheOriginalBeforeTheFirstRewr
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
@@ -27,7 +27,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace bl::reliability {
+namespace bl::test {
 namespace {
 
 long residentKb() {
@@ -115,4 +115,4 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
 }
 
 }  // namespace
-}  // namespace bl::reliability
+}  // namespace bl::test

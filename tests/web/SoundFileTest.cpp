@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/TempFolder.h"
 #include "host/web/SoundFile.h"
 
 namespace fs = std::filesystem;
@@ -166,8 +167,8 @@ TEST(SoundFile, EveryClipOfTheGameDecodes) {
 }
 
 TEST(SoundFile, MissingAndOversizedFilesAreNotRead) {
-  const fs::path folder = fs::temp_directory_path() / ("bayline-soundfile-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  bl::test::TempFolder temp("soundfile");
+  const fs::path folder = temp.path();
   SoundFile sound;
   std::string error;
   EXPECT_FALSE(sound.load((folder / "missing.wav").string(), error));
@@ -180,5 +181,4 @@ TEST(SoundFile, MissingAndOversizedFilesAreNotRead) {
   error.clear();
   EXPECT_FALSE(sound.load(huge.string(), error));
   EXPECT_NE(error.find("too big"), std::string::npos) << error;
-  fs::remove_all(folder);
 }

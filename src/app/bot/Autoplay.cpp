@@ -8,96 +8,37 @@
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autopilot.h"
 #include "app/bot/LevelReading.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/levelSelection2.h"
-#include "frontend/levelSelection3.h"
-#include "gameplay/GP_Manager.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameManager22.h"
-#include "gameplay/GameManger2.h"
-#include "gameplay/MenuManager.h"
-#include "gameplay/MissionClock.h"
-#include "gameplay/Timer.h"
+#include "gameplay/LevelOutcome.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/GameModes.h"
 
 namespace bl {
 
-// What the bot needs to know of one game mode.
+// How the bot plays one game mode: the mode's row of the game-mode table,
+// the buttons between the loaded scene and driving, and where it drives to.
 struct AutoplayMode {
-  const char* name;
-  const char* scene;
-  // Stores the level as the mode's level selection does before it loads
-  // the gameplay scene.
-  void (*choose)(SettingsStore& store, int level);
-  int (*levelCount)();           // levels in the loaded scene
-  int (*outcome)();              // 1 won, -1 failed, 0 still playing
-  float (*secondsLeft)(Scene&);  // -1 for none
-  const char* coinKey;
-  const char* unlockKey;         // "" for none
+  GameModes::Id id;
   std::vector<const char*> startButtons;  // pressed in order once each is shown
   Autopilot::Goal goal;
+
+  GameMode& game() const { return GameModes::get(id); }
 };
 
 namespace {
 
-int parkingOutcome(LevelPlayManager* m) {
-  if (!m) return 0;
-  switch (m->outcome()) {
-    case LevelPlayManager::Outcome::Completed: return 1;
-    case LevelPlayManager::Outcome::Failed: return -1;
-    default: return 0;
-  }
-}
-
-float countdown(Scene&) { return Timer::Instance ? Timer::Instance->totalTimeSec : -1.f; }
-
 const AutoplayMode kModes[] = {
-    {"1", "GamePlay",
-     [](SettingsStore& s, int level) {
-       s.setInt("LevelIndex", level);
-       LevelSelection::Currentlevel = level;
-     },
-     [] { return GameManager::Instance ? static_cast<int>(GameManager::Instance->Levels.size()) : 0; },
-     [] { return parkingOutcome(GameManager::Instance.get()); }, countdown, "TotalCoins", "MaxPlayed", {"OkObj"},
-     Autopilot::Goal::Park},
-    {"2", "GamePlay2",
-     [](SettingsStore& s, int level) {
-       s.setInt("LevelIndex2", level);
-       levelSelection2::Currentlevel2 = level;
-     },
-     [] { return GameManger2::Instance2 ? static_cast<int>(GameManger2::Instance2->Levels.size()) : 0; },
-     [] { return parkingOutcome(GameManger2::Instance2.get()); }, countdown, "TotalCoins", "MaxPlayed2", {"OkObj"},
-     Autopilot::Goal::Park},
-    {"3", "GamePlay_Torvane",
-     [](SettingsStore& s, int level) {
-       s.setInt("LevelIndex3", level);
-       levelSelection3::Currentlevel3 = level;
-     },
-     [] { return GP_Manager::Instance ? static_cast<int>(GP_Manager::Instance->Total_Points.size()) : 0; },
-     [] {
-       if (!GP_Manager::Instance) return 0;
-       return GP_Manager::Instance->completed() ? 1 : GP_Manager::Instance->failed() ? -1 : 0;
-     },
-     [](Scene&) { return -1.f; }, "TotalCoins", "MaxPlayed3", {"startGame"}, Autopilot::Goal::Finish},
-    {"truck", "TruckMission", [](SettingsStore&, int level) { MenuManager::LevelSelectionNo = level; },
-     [] { return GameManager22::Inst ? static_cast<int>(GameManager22::Inst->Levels.size()) : 0; },
-     [] {
-       if (!GameManager22::Inst) return 0;
-       return GameManager22::Inst->won() ? 1 : GameManager22::Inst->lost() ? -1 : 0;
-     },
-     [](Scene& scene) {
-       auto* clock = scene.findComponent<MissionClock>();
-       return clock ? clock->secondsLeft : -1.f;
-     },
-     "score", "LevelsUnlocked", {"Skip", "offbutton"}, Autopilot::Goal::Stop},
+    {GameModes::Mode1, {"OkObj"}, Autopilot::Goal::Park},
+    {GameModes::Mode2, {"OkObj"}, Autopilot::Goal::Park},
+    {GameModes::Mode3, {"startGame"}, Autopilot::Goal::Finish},
+    {GameModes::Truck, {"Skip", "offbutton"}, Autopilot::Goal::Stop},
 };
 
 const AutoplayMode* modeNamed(const std::string& name) {
   for (const auto& m : kModes)
-    if (name == m.name) return &m;
+    if (name == m.game().name) return &m;
   return nullptr;
 }
 
@@ -112,7 +53,7 @@ std::string number(float v) {
 const std::vector<std::string>& Autoplay::modes() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const auto& m : kModes) out.push_back(m.name);
+    for (const auto& m : kModes) out.push_back(m.game().name);
     return out;
   }();
   return names;
@@ -130,18 +71,14 @@ std::string Autoplay::line(const Result& r) {
 
 bool Autoplay::load(const AutoplayMode& mode, int level, std::string& why) {
   Engine& engine = runner_.engine();
-  mode.choose(engine.settings(), level);
+  mode.game().choose(engine.settings(), level);
   runner_.holdDriving(DrivingInput{});
-  if (!engine.loadSceneNow(mode.scene, &why)) return false;
-  return true;
+  return engine.loadSceneNow(mode.game().gameplayScene, &why);
 }
 
 int Autoplay::levelCount(const std::string& name) {
   const AutoplayMode* mode = modeNamed(name);
-  std::string why;
-  if (!mode || !load(*mode, 0, why)) return 0;
-  runner_.runFrames(1);
-  return mode->levelCount();
+  return mode ? mode->game().levelCount : 0;
 }
 
 bool Autoplay::pressWhenShown(const std::string& name, std::string& why) {
@@ -169,12 +106,12 @@ Autoplay::Result Autoplay::play(const std::string& name, int level, std::string&
     why = "no game mode '" + name + "'";
     return r;
   }
-  if (!load(*mode, level, why)) return r;
-  runner_.runFrames(1);
-  if (level < 0 || level >= mode->levelCount()) {
+  if (level < 0 || level >= mode->game().levelCount) {
     why = "no level " + std::to_string(level);
     return r;
   }
+  if (!load(*mode, level, why)) return r;
+  runner_.runFrames(1);
   for (const char* button : mode->startButtons)
     if (!pressWhenShown(button, why)) return r;
   r = finish(name, why);
@@ -188,13 +125,19 @@ Autoplay::Result Autoplay::finish(const std::string& name, std::string& why) {
   r.outcome = "failed";
   const AutoplayMode* mode = modeNamed(name);
   Engine& engine = runner_.engine();
-  if (!mode || !engine.activeScene() || engine.activeSceneName() != mode->scene) {
+  if (!mode || !engine.activeScene() || engine.activeSceneName() != mode->game().gameplayScene) {
     why = "the scene of mode '" + name + "' is not running";
     return r;
   }
   SettingsStore& store = engine.settings();
-  const int32_t coinsBefore = store.getInt(mode->coinKey, 0);
+  const GameMode& game = mode->game();
+  const int32_t coinsBefore = store.getInt(game.coinsKey, 0);
   Scene& scene = *engine.activeScene();
+  LevelOutcome* outcome = LevelOutcome::of(&scene);
+  if (!outcome) {
+    why = "no gameplay manager in the scene";
+    return r;
+  }
   LevelReading level = readLevel(scene);
   VehicleController* kit = level.car;
   if (!kit) {
@@ -208,23 +151,25 @@ Autoplay::Result Autoplay::finish(const std::string& name, std::string& why) {
   }
   Autopilot pilot(kit->object(), *kit, route, mode->goal);
 
-  const float limit = mode->secondsLeft(scene);
+  const float limit = outcome->secondsLeft();
   const float budget = (limit > 0.f ? limit + kGraceSeconds : kNoLimitSeconds);
   const float dt = 1.f / static_cast<float>(runner_.fps());
-  int outcome = 0;
-  while ((outcome = mode->outcome()) == 0 && r.seconds < budget && engine.activeScene() == &scene) {
+  // The outcome belongs to the scene: it is read only while that scene runs.
+  while (engine.activeScene() == &scene && !outcome->over() && r.seconds < budget) {
     runner_.holdDriving(pilot.drive(dt));
     runner_.runFrames(1);
     r.seconds += dt;
   }
   runner_.holdDriving(DrivingInput{});
-  r.won = outcome > 0;
-  r.outcome = outcome > 0 ? "won" : outcome < 0 ? "failed" : "timeout";
-  if (engine.activeScene() == &scene) r.secondsLeft = mode->secondsLeft(scene);
-  r.coins = store.getInt(mode->coinKey, 0) - coinsBefore;
-  if (*mode->unlockKey) r.unlocked = store.getInt(mode->unlockKey, 0);
+  const bool running = engine.activeScene() == &scene;
+  r.won = running && outcome->completed();
+  const bool failed = running && outcome->failed();
+  r.outcome = r.won ? "won" : failed ? "failed" : "timeout";
+  if (running) r.secondsLeft = outcome->secondsLeft();
+  r.coins = store.getInt(game.coinsKey, 0) - coinsBefore;
+  if (!game.unlockKey.empty()) r.unlocked = store.getInt(game.unlockKey, 0);
   if (!r.won && why.empty())
-    why = outcome < 0 ? "the game failed the level" : "not won within " + number(budget) + " s of driving";
+    why = failed ? "the game failed the level" : "not won within " + number(budget) + " s of driving";
   return r;
 }
 

@@ -14,15 +14,16 @@
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/FrameStep.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/StartUp.h"
 #include "app/replay/FrameStats.h"
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
 #include "platform/Engine.h"
 #ifdef BAYLINE_HAS_DESKTOP
-#include "host/Desktop.h"
 #include "host/DesktopLoop.h"
 #endif
 
@@ -50,44 +51,6 @@ class ScratchFolder {
  private:
   std::string path_;
 };
-
-// The binary's start: an unknown scene is a usage error, one that does not
-// build is bad content; -1 when started.
-int startGame(GameApp& app, const std::string& scene, const char* option) {
-  if (!scene.empty() && !app.loader().contains(scene)) {
-    std::cerr << option << ": no scene file content/scenes/" << scene << ".json\n";
-    return CommandLine::kUsageError;
-  }
-  std::string error;
-  if (!app.start(scene, error)) {
-    std::cerr << "cannot start: " << error << '\n';
-    return 1;
-  }
-  return -1;
-}
-
-bool windowed(const CommandLine& cli) {
-#ifdef BAYLINE_HAS_DESKTOP
-  return !cli.headless && host::displayAvailable();
-#else
-  (void)cli;
-  return false;
-#endif
-}
-
-#ifdef BAYLINE_HAS_DESKTOP
-host::DesktopOptions desktopOptions(const CommandLine& cli, GameApp& app) {
-  host::DesktopOptions desktop;
-  desktop.width = cli.windowWidth;
-  desktop.height = cli.windowHeight;
-  desktop.fullscreen = cli.fullscreen;
-  desktop.fpsCap = cli.fpsCap;
-  desktop.screenshotPath = cli.screenshot;
-  desktop.contentDir = app.contentDir();
-  desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));
-  return desktop;
-}
-#endif
 
 std::string number(float v) {
   char buffer[32];
@@ -148,13 +111,12 @@ int withReplay(const CommandLine& cli, const std::string& path, const char* opti
     return 1;
   }
   ScratchFolder scratch;
-  GameApp::Options options;
+  GameApp::Options options = StartUp::appOptions(cli);
   options.dataDir = scratch.path();
-  options.contentDir = cli.contentDir;
-  const bool window = windowed(cli);
+  const bool window = StartUp::windowed(cli);
   GameApp app(options);
   ReplayPlayer::prepare(app.engine(), replay);
-  if (int status = startGame(app, replay.scene, option); status >= 0) return status;
+  if (int status = StartUp::start(app, replay.scene, option); status >= 0) return status;
   HeadlessRunner runner(app, cli.fps);
   ReplayPlayer player(runner, replay);
   return play(app, player, replay, window);
@@ -219,28 +181,20 @@ int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder
 
 int ReplayCommand::record(const CommandLine& cli) const {
   std::ifstream file;
-  if (!cli.script.empty() && cli.script != "-") {
-    file.open(cli.script);
-    if (!file) {
-      std::cerr << "--script: cannot read " << cli.script << '\n';
-      return CommandLine::kUsageError;
-    }
-  }
-  GameApp::Options options;
-  options.dataDir = cli.dataDir;
-  options.contentDir = cli.contentDir;
-  const bool window = windowed(cli);
+  if (int status = StartUp::openScript(cli, file); status >= 0) return status;
+  GameApp::Options options = StartUp::appOptions(cli);
+  const bool window = StartUp::windowed(cli);
   options.logEcho = !window;
   GameApp app(options);
   const uint32_t seed = cli.seedGiven ? cli.seed : std::random_device{}();
   std::srand(seed);
   ReplayRecorder recorder(app.engine(), seed);
-  if (int status = startGame(app, cli.scene, "--scene"); status >= 0) return status;
+  if (int status = StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   recorder.setStartScene(app.engine().activeSceneName());
   int status = 0;
 #ifdef BAYLINE_HAS_DESKTOP
   if (window) {
-    status = host::runDesktop(app.engine(), desktopOptions(cli, app));
+    status = StartUp::runWindow(app, StartUp::desktopOptions(cli, app));
     app.shutdown();
   }
 #endif
@@ -263,9 +217,9 @@ int ReplayCommand::replay(const CommandLine& cli) const {
   return withReplay(cli, replayPath, "--replay", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
 #ifdef BAYLINE_HAS_DESKTOP
     if (window) {
-      host::DesktopOptions desktop = desktopOptions(cli, app);
+      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
       desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
-      if (int status = host::runDesktop(app.engine(), desktop); status != 0) return status;
+      if (int status = StartUp::runWindow(app, desktop); status != 0) return status;
       player.finish();
     }
 #endif
@@ -285,10 +239,11 @@ int ReplayCommand::runBenchmark(const CommandLine& cli) const {
     };
 #ifdef BAYLINE_HAS_DESKTOP
     if (window) {
-      host::DesktopOptions desktop = desktopOptions(cli, app);
+      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
       desktop.vsync = false;  // as fast as the machine draws
       desktop.fpsCap = 0;
-      host::DesktopLoop loop(engine, desktop);
+      FrameStep step(engine);
+      host::DesktopLoop loop(engine, desktop, step.forHost());
       std::string error;
       if (!loop.open(error)) {
         std::cerr << "--benchmark: " << error << '\n';

@@ -8,7 +8,7 @@
 
 namespace bl {
 
-BL_REGISTER_SYSTEM(AnimationSystem, 30);
+BL_REGISTER_SYSTEM(AnimationSystem, SystemOrder::Animation);
 
 void AnimationSystem::added(Animator& a) { animators_.push_back(&a); }
 

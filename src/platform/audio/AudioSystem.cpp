@@ -11,7 +11,7 @@
 
 namespace bl {
 
-BL_REGISTER_SYSTEM(AudioSystem, 50);
+BL_REGISTER_SYSTEM(AudioSystem, SystemOrder::Audio);
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace bl {
 
-BL_REGISTER_SYSTEM(NavigationSystem, 40);
+BL_REGISTER_SYSTEM(NavigationSystem, SystemOrder::Navigation);
 
 namespace {
 

@@ -98,7 +98,7 @@ struct PhysicsWorld::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
-BL_REGISTER_SYSTEM(PhysicsWorld, 100);
+BL_REGISTER_SYSTEM(PhysicsWorld, SystemOrder::Physics);
 
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
   world_ = &bullet_->world;

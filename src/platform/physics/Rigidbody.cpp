@@ -30,10 +30,6 @@ void Rigidbody::setVelocity(const Vec3& v) {
   body_->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-  return body_ ? toVec(body_->getAngularVelocity()) : pendingAngularVelocity_;
-}
-
 void Rigidbody::setAngularVelocity(const Vec3& w) {
   if (kinematic_) return;
   pendingAngularVelocity_ = w;
@@ -42,11 +38,6 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
   body_->activate(true);
 }
 
-void Rigidbody::addForce(const Vec3& force) {
-  if (!body_ || kinematic_) return;
-  body_->applyCentralForce(toBt(force));
-  body_->activate(true);
-}
 
 void Rigidbody::onEnabled() { engine().system<PhysicsWorld>().addBody(*this); }
 

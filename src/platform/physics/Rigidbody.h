@@ -24,9 +24,7 @@ class Rigidbody : public Component {
 
   Vec3 velocity() const;  // metres per second, world axes
   void setVelocity(const Vec3& v);
-  Vec3 angularVelocity() const;  // radians per second
   void setAngularVelocity(const Vec3& w);
-  void addForce(const Vec3& force);  // newtons, world axes, applied next step
 
   // The Bullet body while in a world (vehicle kit), else null.
   btRigidBody* bulletBody() const { return body_; }

@@ -11,7 +11,7 @@
 
 namespace bl {
 
-BL_REGISTER_SYSTEM(RenderModel, 60);
+BL_REGISTER_SYSTEM(RenderModel, SystemOrder::Render);
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace bl {
 
-BL_REGISTER_SYSTEM(UiSystem, 10);
+BL_REGISTER_SYSTEM(UiSystem, SystemOrder::Ui);
 
 namespace {
 

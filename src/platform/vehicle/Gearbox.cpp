@@ -9,17 +9,12 @@ namespace bl {
 bool Gearbox::changeGear(int gear) {
   if (!hasGear(gear)) return false;
   if (changing_ && target_ == gear) return true;
-  if (!changing_ && !neutral_ && gear_ == gear) return true;
+  if (!changing_ && gear_ == gear) return true;
   target_ = gear;
   changing_ = true;
   secondsLeft_ = changeSeconds;
   if (secondsLeft_ <= 0.f) update(0.f);
   return true;
-}
-
-void Gearbox::setNeutral() {
-  changing_ = false;
-  neutral_ = true;
 }
 
 void Gearbox::update(float dt) {
@@ -28,11 +23,10 @@ void Gearbox::update(float dt) {
   if (secondsLeft_ > 0.f) return;
   gear_ = target_;
   changing_ = false;
-  neutral_ = false;
 }
 
 void Gearbox::autoShift(float rpm) {
-  if (changing_ || neutral_ || gear_ < 0) return;
+  if (changing_ || gear_ < 0) return;
   if (rpm > shiftUpRpm && hasGear(gear_ + 1)) changeGear(gear_ + 1);
   else if (rpm < shiftDownRpm && gear_ > 0) changeGear(gear_ - 1);
 }

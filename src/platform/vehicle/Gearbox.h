@@ -1,7 +1,7 @@
 #pragma once
 // A car's gearbox: gear -1 is reverse, 0 the first forward gear, 1.. the
-// higher ones; neutral is a state of its own, not a gear number. Changing
-// gear takes a set time, during which no gear is engaged. In forward gears
+// higher ones. Changing gear takes a set time, during which no gear is
+// engaged (neutral). In forward gears
 // it can shift up and down by engine revs.
 #include <vector>
 
@@ -18,15 +18,14 @@ class Gearbox {
   int gear() const { return gear_; }  // the engaged gear (the old one while changing)
   int targetGear() const { return changing_ ? target_ : gear_; }
   bool changing() const { return changing_; }
-  // No gear engaged: put in neutral, or between gears.
-  bool inNeutral() const { return neutral_ || changing_; }
+  // No gear engaged: between gears.
+  bool inNeutral() const { return changing_; }
   bool hasGear(int gear) const { return gear >= -1 && gear < static_cast<int>(forwardRatios.size()); }
 
   // Starts the timed change to `gear`; false (and nothing changes) when the
   // box has no such gear. Asking for the gear already engaged or being
   // engaged changes nothing.
   bool changeGear(int gear);
-  void setNeutral();
   // Advances a change by `dt` seconds.
   void update(float dt);
   // Forward gears only, when no change runs: one gear up above shiftUpRpm,
@@ -39,7 +38,6 @@ class Gearbox {
   int gear_ = 0;
   int target_ = 0;
   bool changing_ = false;
-  bool neutral_ = false;
   float secondsLeft_ = 0.f;
 };
 

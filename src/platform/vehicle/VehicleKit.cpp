@@ -31,7 +31,7 @@ void removeFrom(std::vector<T*>& list, T& item) {
 
 // Before the physics world (100): vehicles take their input before Bullet
 // steps.
-BL_REGISTER_SYSTEM(VehicleKit, 90);
+BL_REGISTER_SYSTEM(VehicleKit, SystemOrder::Vehicle);
 
 VehicleKit::VehicleKit() = default;
 VehicleKit::~VehicleKit() = default;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "host/web/WebGame.h"
+#include "app/web/WebGame.h"
 #include "host/web/WebStorage.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "kit/TempFolder.h"
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -50,17 +51,12 @@ Pose poseOf(Engine& engine) {
 // A game over the shipped content with a data folder of its own.
 class Game {
  public:
-  Game() : dir_(fresh()), app_(options(dir_)), runner_(app_, 60) {}
-  ~Game() { fs::remove_all(dir_); }
+  Game() : app_(options(dir_.path())), runner_(app_, 60) {}
   GameApp& app() { return app_; }
   HeadlessRunner& runner() { return runner_; }
   Engine& engine() { return app_.engine(); }
 
  private:
-  static std::string fresh() {
-    std::string dir = (fs::temp_directory_path() / "bayline-replay-game-XXXXXX").string();
-    return mkdtemp(dir.data()) ? dir : std::string();
-  }
   static GameApp::Options options(const std::string& dir) {
     GameApp::Options o;
     o.dataDir = dir;
@@ -68,7 +64,7 @@ class Game {
     o.recordingAds = true;
     return o;
   }
-  std::string dir_;
+  test::TempFolder dir_{"replay-game"};
   GameApp app_;
   HeadlessRunner runner_;
 };

@@ -49,7 +49,7 @@ class HookRecorder : public EngineSystem {
   void sceneLoaded(Scene& s) override { note("sys:sceneLoaded " + s.name()); }
   void sceneUnloading(Scene& s) override { note("sys:sceneUnloading " + s.name()); }
 };
-BL_REGISTER_SYSTEM(HookRecorder, 100);
+BL_REGISTER_SYSTEM(HookRecorder, SystemOrder::Physics);
 
 // Registered after HookRecorder but with a lower order: its hooks run first.
 class EarlyHooks : public EngineSystem {
@@ -57,7 +57,7 @@ class EarlyHooks : public EngineSystem {
   void frameStart() override { note("early:frameStart"); }
   void frameEnd() override { note("early:frameEnd"); }
 };
-BL_REGISTER_SYSTEM(EarlyHooks, 99);
+BL_REGISTER_SYSTEM(EarlyHooks, SystemOrder::Vehicle);
 
 class FrameTest : public ::testing::Test {
  protected:

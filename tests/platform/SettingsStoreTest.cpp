@@ -213,39 +213,6 @@ TEST_F(SettingsTest, EngineShutdownPersistsPendingWrites) {
   EXPECT_EQ(open().getInt("CarIndex", 0), 2);
 }
 
-TEST_F(SettingsTest, DefaultPathFollowsTheEnvironment) {
-  struct Env {
-    const char* settings;
-    const char* xdg;
-    const char* home;
-    const char* expected;
-  };
-  const Env cases[] = {
-      {"/x/my.json", "/data", "/home/p", "/x/my.json"},
-      {nullptr, "/data", "/home/p", "/data/bayline/settings.json"},
-      {nullptr, "", "/home/p", "/home/p/.local/share/bayline/settings.json"},
-      {nullptr, "relative", "/home/p", "/home/p/.local/share/bayline/settings.json"},
-  };
-  const char* names[] = {"BAYLINE_SETTINGS", "XDG_DATA_HOME", "HOME"};
-  std::vector<std::pair<bool, std::string>> saved;
-  for (const char* n : names) {
-    const char* v = std::getenv(n);
-    saved.emplace_back(v != nullptr, v ? v : "");
-  }
-  for (const Env& c : cases) {
-    const char* values[] = {c.settings, c.xdg, c.home};
-    for (int i = 0; i < 3; ++i) {
-      if (values[i]) ::setenv(names[i], values[i], 1);
-      else ::unsetenv(names[i]);
-    }
-    EXPECT_EQ(SettingsStore::defaultPath(), c.expected);
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);
-    else ::unsetenv(names[i]);
-  }
-}
-
 // A writer killed at any moment leaves the old file or the new one, never a
 // torn one. The child writes two keys that always match; the parent lets it
 // acknowledge a random number of writes, spins a random while, kills it and

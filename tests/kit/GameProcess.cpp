@@ -1,4 +1,4 @@
-#include "ReliabilityKit.h"
+#include "kit/GameProcess.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -20,56 +20,9 @@
 
 extern char** environ;
 
-namespace bl::reliability {
+namespace bl::test {
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder(const std::string& tag) {
-  static std::atomic<int> counter{0};
-  path_ = (fs::temp_directory_path() /
-           ("bayline-rel-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-              .string();
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-  ::chmod(path_.c_str(), 0755);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  // Folders a test made read-only must be writable again to be emptied.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
-    if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-  fs::remove_all(path_, ec);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> listFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string shippedContent() { return std::string(BAYLINE_SOURCE_DIR) + "/content"; }
 
 std::string gameBinary() {
   // Test programs live in <build>/tests/, the game in <build>/.
@@ -86,7 +39,8 @@ int countLines(const std::string& text, const std::string& needle) {
 GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   // Everything the child needs is built before the fork: between fork and
   // exec only plain system calls are made.
-  std::vector<std::string> argStore{gameBinary(), "--headless", "--script", "-"};
+  std::vector<std::string> argStore{gameBinary()};
+  if (launch.scripted) argStore.insert(argStore.end(), {"--headless", "--script", "-"});
   argStore.insert(argStore.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> envStore;
   for (char** e = environ; *e; ++e) {
@@ -106,7 +60,8 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   int in[2], out[2], errPipe[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
-  int file = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string errorFile = stderrPath.empty() ? std::string("/dev/null") : stderrPath;
+  int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) throw std::runtime_error("cannot create " + stderrPath);
   const bool drop = launch.asUnprivileged && ::geteuid() == 0;
   pid_ = ::fork();
@@ -226,4 +181,4 @@ std::string describeStatus(int waitStatus) {
   return "status " + std::to_string(waitStatus);
 }
 
-}  // namespace bl::reliability
+}  // namespace bl::test

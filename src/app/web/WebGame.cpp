@@ -1,4 +1,4 @@
-#include "host/web/WebGame.h"
+#include "app/web/WebGame.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -11,7 +11,6 @@
 #include <numbers>
 
 #include "app/ButtonFinder.h"
-#include "host/ButtonShortcuts.h"
 #include "host/GlCommon.h"
 #include "host/web/PixelBudget.h"
 #include "platform/Engine.h"
@@ -62,6 +61,7 @@ WebGame::WebGame() {
   options.logEcho = true;  // the browser's console
   options.links = &links_;
   app_ = std::make_unique<GameApp>(options);
+  step_ = std::make_unique<FrameStep>(app_->engine());
   // The log stays in memory and the console: a log file in the data folder
   // would be copied to IndexedDB and grow there visit after visit.
   app_->engine().system().setLogFile("");
@@ -171,15 +171,15 @@ void WebGame::frame(float seconds) {
     seconds = 1.f / 60.f;
     resumed_ = false;
   }
-  seconds = std::clamp(seconds, 0.f, kMaxFrameSeconds);
+  seconds = std::clamp(seconds, 0.f, FrameStep::kMaxFrameSeconds);
   countFrame(seconds);
   resizeCanvas();
   input_->setPixelScale(pixelRatio_);
   Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
-  engine().system<UiSystem>().setWindowSize(screen);
   Input& input = engine().input();
 
   if (autoplay_.active()) {
+    engine().system<UiSystem>().setWindowSize(screen);
     // The player's touches and keys wait while the autopilot drives.
     Input ignored;
     input_->apply(ignored);
@@ -202,10 +202,9 @@ void WebGame::frame(float seconds) {
     input_->apply(input);
     if (input_->steerWithoutMotion(engine().system<VehicleKit>()))
       engine().log("controls: motion access refused; the tilt scheme turned to the wheel");
-    routeToInterstitial(input, screen);
-    touchRouter_.route(engine(), screen);
-    engine().runFrame(seconds);
-    if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None) pressShortcut(request);
+    step_->run(seconds, screen);
+    if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None)
+      step_->pressShortcut(request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm);
   }
   hideQuit();
   if (contextRestored_) {
@@ -240,24 +239,6 @@ void WebGame::hideQuit() {
   Scene* scene = engine().activeScene();
   if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) quit->object().setActive(false);
   quitCheckedAt_ = engine().treeVersion();
-}
-
-void WebGame::routeToInterstitial(Input& input, Vec2 screen) {
-  auto* ads = dynamic_cast<HouseAds*>(&engine().ads());
-  if (!ads || !ads->interstitialShowing()) return;
-  // The advert covers the screen: taps go to it, none reaches the game.
-  if (input.pointerDown()) ads->tap(input.pointerPosition(), screen, Canvas().scaleFor(screen));
-  input.beginFrame();
-  input.setPointer(input.pointerPosition(), false);
-  input.setTouches({});
-}
-
-void WebGame::pressShortcut(WebInput::Request request) {
-  // Pressed between frames, the click runs in the next frame's UI update.
-  UiSystem& ui = engine().system<UiSystem>();
-  ui.layout();
-  if (Button* button = findShortcutButton(ui, request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm))
-    ui.press(*button);
 }
 
 bool WebGame::autoplay(const std::string& mode, int level) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
@@ -87,9 +88,8 @@ TEST_F(VehicleKitTest, UnknownSchemeIsLoggedAndIgnored) {
 }
 
 TEST(VehicleKitSettings, SchemeSurvivesARestartInItsOwnFile) {
-  char tmpl[] = "/tmp/bayline-kit-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  test::TempFolder folder("kit");
+  const std::string dir = folder.path();
   const std::string gamePath = dir + "/settings.json";
   {
     SettingsStore game(gamePath);
@@ -103,13 +103,11 @@ TEST(VehicleKitSettings, SchemeSurvivesARestartInItsOwnFile) {
     Engine engine(Engine::Services{.settings = &game});
     EXPECT_EQ(engine.system<VehicleKit>().controlScheme(), ControlScheme::SteeringWheel);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(VehicleKitSettings, AStoredSchemeOutOfRangeReadsAsButtons) {
-  char tmpl[] = "/tmp/bayline-kit-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  test::TempFolder folder("kit");
+  const std::string dir = folder.path();
   {
     std::FILE* f = std::fopen((dir + "/vehicle-kit.json").c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -119,7 +117,6 @@ TEST(VehicleKitSettings, AStoredSchemeOutOfRangeReadsAsButtons) {
   SettingsStore game(dir + "/settings.json");
   Engine engine(Engine::Services{.settings = &game});
   EXPECT_EQ(engine.system<VehicleKit>().controlScheme(), ControlScheme::Buttons);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(VehicleKitTest, LargerInputWinsPerAxis) {

@@ -31,10 +31,10 @@ class ReplayCommandTest : public ::testing::Test {
  protected:
   ReplayCommandTest() : kit({{"scenes/Empty.json", kScene}}) {
     cli.headless = true;
-    cli.contentDir = kit.root + "/content";
-    cli.dataDir = kit.root + "/player";
-    script = kit.root + "/run.script";
-    replay = kit.root + "/run.replay";
+    cli.contentDir = kit.root / "content";
+    cli.dataDir = kit.root / "player";
+    script = kit.root / "run.script";
+    replay = kit.root / "run.replay";
     std::ofstream(script) << "setkey Coins 7\nframes 30\nsetkey Coins 8\nframes 10\nquit\n";
     cli.script = script;
   }

@@ -1,36 +1,24 @@
-#include "host/web/WebAutoplay.h"
+#include "app/web/WebAutoplay.h"
 
 #include "app/ButtonFinder.h"
 #include "app/bot/Autopilot.h"
 #include "app/bot/LevelReading.h"
-#include "frontend/LevelSelection.h"
-#include "frontend/levelSelection2.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/GameManger2.h"
+#include "gameplay/LevelOutcome.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/GameModes.h"
 
 namespace bl::host::web {
 
-// What the bot needs of one parking mode.
-struct WebAutoplayMode {
-  const char* name;
-  const char* scene;
-  const char* levelKey;  // where the mode's level selection stores the chosen level
-  int* currentLevel;
-  LevelPlayManager* (*manager)();
-};
-
 namespace {
 
-const WebAutoplayMode kModes[] = {
-    {"1", "GamePlay", "LevelIndex", &LevelSelection::Currentlevel,
-     []() -> LevelPlayManager* { return GameManager::Instance.get(); }},
-    {"2", "GamePlay2", "LevelIndex2", &levelSelection2::Currentlevel2,
-     []() -> LevelPlayManager* { return GameManger2::Instance2.get(); }},
-};
+// The page's autopilot parks: it plays the two parking modes.
+GameMode* parkingMode(const std::string& name) {
+  GameMode* mode = GameModes::named(name);
+  return mode == &GameModes::get(GameModes::Mode1) || mode == &GameModes::get(GameModes::Mode2) ? mode : nullptr;
+}
 
 const char* const kStartButton = "OkObj";
 
@@ -47,19 +35,16 @@ void WebAutoplay::finish(const std::string& outcome, const std::string& why) {
 }
 
 bool WebAutoplay::begin(Engine& engine, const std::string& mode, int level) {
-  mode_ = nullptr;
-  for (const auto& m : kModes)
-    if (mode == m.name) mode_ = &m;
+  mode_ = parkingMode(mode);
   level_ = level;
   pilot_.reset();
   if (!mode_) {
     finish("failed", "the page's autopilot plays the parking modes 1 and 2, not '" + mode + "'");
     return false;
   }
-  engine.settings().setInt(mode_->levelKey, level);
-  *mode_->currentLevel = level;
+  mode_->choose(engine.settings(), level);
   std::string why;
-  if (!engine.loadSceneNow(mode_->scene, &why)) {
+  if (!engine.loadSceneNow(mode_->gameplayScene, &why)) {
     finish("failed", why);
     return false;
   }
@@ -71,8 +56,7 @@ bool WebAutoplay::begin(Engine& engine, const std::string& mode, int level) {
 }
 
 bool WebAutoplay::startDriving() {
-  LevelPlayManager* manager = mode_->manager();
-  if (!manager || level_ < 0 || level_ >= static_cast<int>(manager->Levels.size())) {
+  if (!LevelOutcome::of(scene_) || level_ < 0 || level_ >= mode_->levelCount) {
     finish("failed", "no level " + std::to_string(level_));
     return false;
   }
@@ -125,10 +109,9 @@ void WebAutoplay::step(Engine& engine, float dt) {
     return;
   }
   driven_ += dt;
-  switch (mode_->manager() ? mode_->manager()->outcome() : LevelPlayManager::Outcome::None) {
-    case LevelPlayManager::Outcome::Completed: finish("won"); return;
-    case LevelPlayManager::Outcome::Failed: finish("failed", "the game failed the level"); return;
-    default: break;
+  if (LevelOutcome* outcome = LevelOutcome::of(scene_)) {
+    if (outcome->completed()) return finish("won");
+    if (outcome->failed()) return finish("failed", "the game failed the level");
   }
   if (driven_ > kGiveUpSeconds) finish("timeout", "not won within the bot's time");
 }

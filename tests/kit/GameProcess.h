@@ -1,37 +1,18 @@
 #pragma once
-// Shared pieces of the reliability tests: throw-away folders, whole-file
-// reads and writes, and the real game binary run headless with its control
-// script on a pipe, so faults are met the way a player meets them.
+// The real game binary of this build run as a child process, its control
+// script (or other input) on a pipe and its answers read line by line, so
+// tests meet the game the way a player or a shell meets it.
 #include <sys/types.h>
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-namespace bl::reliability {
+#include "kit/TempFolder.h"
 
-// A fresh folder under the temp directory, removed with the object. Its
-// mode is 0755 so a child that dropped its privileges can still reach it.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& tag);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+namespace bl::test {
 
- private:
-  std::string path_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-bool fileExists(const std::string& path);
-// Names in `folder`, sorted.
-std::vector<std::string> listFolder(const std::string& folder);
-// The shipped content folder of the source tree.
-std::string shippedContent();
 // The game binary of the build this test program belongs to.
 std::string gameBinary();
 // Lines of `text` that contain `needle`.
@@ -39,7 +20,9 @@ int countLines(const std::string& text, const std::string& needle);
 
 // How the child is started, beyond its arguments.
 struct Launch {
-  std::vector<std::string> args;  // after the program name
+  Launch(std::vector<std::string> arguments = {}) : args(std::move(arguments)) {}
+
+  std::vector<std::string> args;  // after the program name (and the script options)
   std::vector<std::string> env;   // NAME=VALUE added to (or replacing in) ours
   // Drop to this user and group before starting (only when we are root):
   // file modes then bind the game as they bind a player.
@@ -47,15 +30,19 @@ struct Launch {
   // Bytes a file may grow to (RLIMIT_FSIZE); 0 for no limit. SIGXFSZ is
   // ignored, so a write past the limit fails with EFBIG as on a full disk.
   long fileSizeLimit = 0;
+  // "--headless --script -" before `args`: answers come back on stdout.
+  // Off, the binary runs with `args` alone (and its stdin on the pipe).
+  bool scripted = true;
 };
 
 // The game binary, headless, reading its control script from a pipe;
-// stdout answers come back line by line. Its stderr is copied to a file by
-// a thread of ours (through a pipe, so a file-size limit on the child cannot
-// cut its messages short); the file is complete once wait() returned.
+// stdout answers come back line by line. Its stderr is copied to the file
+// `stderrPath` ("" drops it) by a thread of ours (through a pipe, so a
+// file-size limit on the child cannot cut its messages short); the file is
+// complete once wait() returned.
 class GameProcess {
  public:
-  explicit GameProcess(const Launch& launch, const std::string& stderrPath);
+  explicit GameProcess(const Launch& launch, const std::string& stderrPath = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -88,4 +75,4 @@ class GameProcess {
 bool exitedCleanly(int waitStatus);
 std::string describeStatus(int waitStatus);
 
-}  // namespace bl::reliability
+}  // namespace bl::test

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStep.h"
 #include "app/GameApp.h"
-#include "host/DrivingTouchRouter.h"
+#include "app/web/WebAutoplay.h"
 #include "host/ScreenRenderer.h"
 #include "host/web/OpenAlAudioOutput.h"
-#include "host/web/WebAutoplay.h"
 #include "host/web/WebInput.h"
 #include "host/web/WebLinkOpener.h"
 #include "host/web/WebStorage.h"
@@ -25,9 +25,6 @@ class WebGame {
  public:
   static constexpr const char* kCanvas = "#canvas";
   static constexpr const char* kContentDir = "/content";
-  // A frame never advances the game by more than this (seconds): a page
-  // that was hidden or stalled does not fling the car.
-  static constexpr float kMaxFrameSeconds = 0.1f;
   // The autopilot drives in steps of this (seconds of game time), as the
   // headless autoplay does, catching up with real time by up to
   // kMaxAutoplaySteps steps per drawn frame.
@@ -65,17 +62,15 @@ class WebGame {
 
  private:
   void resizeCanvas();
-  void routeToInterstitial(Input& input, Vec2 screen);
-  void pressShortcut(WebInput::Request request);
   void countFrame(float seconds);
   bool makeRenderer(std::string& error);
   void hideQuit();
 
   std::unique_ptr<GameApp> app_;
+  std::unique_ptr<FrameStep> step_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<ScreenRenderer> renderer_;
-  DrivingTouchRouter touchRouter_;
   std::unique_ptr<OpenAlAudioOutput> audio_;
   std::unique_ptr<WebStorage> storage_;
   WebLinkOpener links_;

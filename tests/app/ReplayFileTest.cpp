@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "kit/TempFolder.h"
 #include "app/replay/ReplayFile.h"
 
 namespace bl {
@@ -137,9 +138,8 @@ TEST(ReplayFile, NamesTheLineOfEachFault) {
 
 TEST(ReplayFile, SavesWholeFilesOnly) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "bayline-replay-file-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  test::TempFolder folder("replay-file");
+  const fs::path dir = folder.path();
   std::string path = (dir / "run.replay").string();
   std::string error;
   ASSERT_TRUE(ReplayFile::save(path, sample(), error)) << error;
@@ -152,7 +152,6 @@ TEST(ReplayFile, SavesWholeFilesOnly) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_FALSE(ReplayFile::load((dir / "absent.replay").string(), read, error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,11 +14,10 @@ namespace bl {
 class Autopilot;
 class Engine;
 class Scene;
+struct GameMode;
 }  // namespace bl
 
 namespace bl::host::web {
-
-struct WebAutoplayMode;
 
 class WebAutoplay {
  public:
@@ -49,7 +48,7 @@ class WebAutoplay {
   void finish(const std::string& outcome, const std::string& why = {});
   bool startDriving();
 
-  const WebAutoplayMode* mode_ = nullptr;
+  GameMode* mode_ = nullptr;
   int level_ = 0;
   Stage stage_ = Stage::Idle;
   Scene* scene_ = nullptr;
