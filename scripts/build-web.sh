@@ -25,20 +25,21 @@ done
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 command -v em++ >/dev/null || { echo "build-web: em++ missing (scripts/install-deps.sh installs emscripten)" >&2; exit 1; }
-command -v pyftsubset >/dev/null || { echo "build-web: pyftsubset missing (scripts/install-deps.sh installs fonttools)" >&2; exit 1; }
-# Debian's own Python, which has the packages installed for it (Pillow).
-py=/usr/bin/python3
-[[ -x $py ]] || py=python3
 scripts/build-web-bullet.sh
 
-deps=build/web-deps
 # Header-only libraries from the Debian packages, seen without the host's
 # own libc headers beside them.
-headers=$deps/headers
+headers=build/web-deps/headers
 mkdir -p "$headers"
 for lib in glm nlohmann CLI stb; do
   [[ -e $headers/$lib ]] || ln -s "/usr/include/$lib" "$headers/$lib"
 done
+
+command -v pyftsubset >/dev/null || { echo "build-web: pyftsubset missing (scripts/install-deps.sh installs fonttools)" >&2; exit 1; }
+# Debian's own Python, which has the packages installed for it (Pillow).
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+deps=build/web-deps
 
 # The UI font holds only what the game draws: FontAtlas bakes printable
 # ASCII and Latin-1 and draws anything else as '?'. No hinting: the atlas is

@@ -188,6 +188,9 @@ void WebGame::frame(float seconds) {
     autoplayBehind_ = steps == kMaxAutoplaySteps ? 0.f : autoplayBehind_ - static_cast<float>(steps) * kAutoplayStep;
     for (int i = 0; i < steps && autoplay_.active(); ++i) {
       input.beginFrame();
+      // The phone's roll waits with the touches: the tilt controls would
+      // steer against the bot.
+      input.setTilt(0.f);
       input.setDriving(autoplay_.drive(engine(), kAutoplayStep));
       engine().runFrame(kAutoplayStep);
       autoplay_.step(engine(), kAutoplayStep);
