@@ -5,12 +5,18 @@
 # {"figure", "value", "unit", "reference", "goal"}.
 #   scripts/bench.sh            everything
 #   scripts/bench.sh --no-desktop   skip the figures that need a GL context
+#   scripts/bench.sh --no-web       skip the web page's figures
 # The desktop figures use the X display when there is one, else SDL's
-# offscreen driver (Mesa llvmpipe without a GPU).
+# offscreen driver (Mesa llvmpipe without a GPU). The web page's figures
+# (bench/web_page_bench.js) need emscripten, Chromium and node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 desktop=1
-[[ "${1:-}" == "--no-desktop" ]] && desktop=0
+web=1
+for arg in "$@"; do
+  [[ $arg == "--no-desktop" ]] && desktop=0
+  [[ $arg == "--no-web" ]] && web=0
+done
 build=build/release
 out="$build/bench-out"
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
@@ -45,6 +51,19 @@ echo "bench: bayline --benchmark" >&2
 if ((desktop)); then
   "$build/bayline" --benchmark --benchmark-csv "$out/replay-window.csv" >"$out/replay-window.txt" 2>"$out/replay-window.log" \
     || echo "bench: the windowed replay failed (see $out/replay-window.log)" >&2
+fi
+
+# The web page as a phone meets it: the bytes of a first and a repeat visit,
+# and a level's frame rate beside a trivial WebGL2 page (SwiftShader).
+rm -f "$out/web_page.json"
+if ((web)) && command -v em++ >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then
+  echo "bench: web page" >&2
+  if BAYLINE_JOBS=${BAYLINE_JOBS:-$jobs} scripts/build-web.sh >"$out/web-build.log" 2>&1; then
+    node --experimental-websocket bench/web_page_bench.js build/web "$out/web_page.json" 2>"$out/web_page.log" \
+      || { tail -n 5 "$out/web_page.log" >&2; echo "bench: the web page benchmark failed" >&2; }
+  else
+    echo "bench: the web build failed (see $out/web-build.log)" >&2
+  fi
 fi
 
 python3 - "$out" "$build/bench-results.json" <<'PY'
@@ -156,6 +175,18 @@ for file, where in (("replay-headless.txt", "headless"), ("replay-window.txt", "
     if "draw_calls_max" in m:
         figure(what + ": most draw calls in a frame", m["draw_calls_max"], "calls", None, "<= 150",
                m["draw_calls_max"] <= 150)
+
+web_path = os.path.join(out, "web_page.json")
+w = json.load(open(web_path)) if os.path.exists(web_path) else None
+if w:
+    figure("web page first visit, empty caches: bytes sent vs the files' own size", w["firstVisitBytes"], "bytes",
+           w["rawBytes"], "informative", None)
+    figure("web page repeat visit: bytes sent", w["repeatVisitBytes"], "bytes", None, "informative", None)
+    figure("web level at 390x844 scale 3 (SwiftShader) vs trivial WebGL2 page, same triangles", w["levelFps"], "fps",
+           w["referenceFps"], "value/reference >= 0.7", w["levelFps"] / w["referenceFps"] >= 0.7)
+    pixels = w["canvasWidth"] * w["canvasHeight"]
+    figure("web canvas at 390x844 scale 3: drawn pixels (%dx%d)" % (w["canvasWidth"], w["canvasHeight"]), pixels,
+           "pixels", 390 * 844 * 9, "<= 2.5 million, scale <= 2", pixels <= 2.5e6 and w["canvasWidth"] <= 780)
 
 def num(v):
     if v is None:

@@ -13,7 +13,9 @@ packages=(
   clang-14 libclang-rt-14-dev sox xdg-utils
 )
 if [[ "${1:-}" != "--no-web" ]]; then
-  packages+=(emscripten chromium nodejs)
+  # fonttools (the font subset), brotli and python3-pil (textures sized for
+  # the web) make the web build's download smaller.
+  packages+=(emscripten chromium nodejs fonttools brotli python3-pil)
 fi
 
 missing=()

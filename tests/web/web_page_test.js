@@ -1,26 +1,30 @@
-// The web build in headless Chromium, as a player on a phone would meet it:
-// the page loads, the main menu shows (and a screenshot of it is not
-// blank), a touch on "Play" opens the mode selection, the autopilot inside
-// the page plays level 0 of mode 1 to its completion, and after a reload
-// the coins it earned are still there (IndexedDB). Everything runs on
+// The web build in headless Chromium, as a player on a phone meets it
+// (844x390 and 390x844 CSS pixels at device scale 3, touch): the loading
+// screen and its bar up to 100%, the manifest and the server's encodings
+// and cache headers, the main menu (no "Quit" in a browser), full screen on
+// the first "Play", a level driven by touch and by tilt in both
+// orientations, the autopilot winning it, progress kept over reloads,
+// IndexedDB refusing writes, links, a lost WebGL context coming back, an
+// offline start after one visit, a new build taking over the offline copy,
+// the motion question refused, one database per page folder, the "rotate
+// your phone" hint, the address starting the autopilot, and a browser
+// without WebGL2 told so before any large download. Everything runs on
 // 127.0.0.1; every wait is bounded.
 //
 // node --experimental-websocket web_page_test.js WEB_BUILD_DIR OUTPUT_DIR
 "use strict";
-const { spawn } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const zlib = require("zlib");
+const { Browser, Server, pngColours, sleep } = require("./browser.js");
 
 const [buildDir, outDir] = process.argv.slice(2);
 if (!buildDir || !outDir) {
   console.error("usage: web_page_test.js WEB_BUILD_DIR OUTPUT_DIR");
   process.exit(2);
 }
-const serveScript = path.join(__dirname, "..", "..", "src", "host", "web", "serve.py");
-const children = [];
 let failures = 0;
+const cleanups = [];
 
 function log(line) { console.log(`web test: ${line}`); }
 function check(ok, what) {
@@ -28,338 +32,430 @@ function check(ok, what) {
   if (!ok) failures++;
   return ok;
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const shot = (name) => path.join(outDir, name);
 
-// The first line a child prints, within `ms`.
-function firstLine(child, ms, what) {
-  return new Promise((resolve, reject) => {
-    let text = "";
-    const timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
-    child.stdout.on("data", (d) => {
-      text += d;
-      const nl = text.indexOf("\n");
-      if (nl >= 0) { clearTimeout(timer); resolve(text.slice(0, nl).trim()); }
-    });
-    child.on("exit", (code) => { clearTimeout(timer); reject(new Error(`${what} exited (${code})`)); });
-  });
+// Runs in every document before the page's own script: records the loading
+// bar's values and what the page asked of the screen.
+const RECORDER = `
+  window.__progress = [];
+  new MutationObserver(function(records) {
+    records.forEach(function(r) { window.__progress.push(Number(r.target.getAttribute("aria-valuenow"))); });
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["aria-valuenow"] });
+  window.__asked = [];
+  var fullscreen = Element.prototype.requestFullscreen;
+  if (fullscreen) Element.prototype.requestFullscreen = function() { window.__asked.push("fullscreen"); return fullscreen.apply(this, arguments); };
+  if (typeof ScreenOrientation !== "undefined" && ScreenOrientation.prototype.lock) {
+    var lock = ScreenOrientation.prototype.lock;
+    ScreenOrientation.prototype.lock = function(o) { window.__asked.push("lock " + o); return lock.apply(this, arguments); };
+  }`;
+// An iPhone's motion question, answered no.
+const MOTION_REFUSED = `DeviceOrientationEvent.requestPermission = function() { return Promise.resolve("denied"); };`;
+
+const MENU = (s) => s.scene === "MainMenu" && s.frames > 30;
+const centre = (rect) => { const [x, y, w, h] = rect.split(" ").map(Number); return [x + w / 2, y + h / 2]; };
+const near = (a, b, within) => Math.abs(a - b) <= within;
+
+// The dimensions in a PNG's header.
+function pngSize(buffer) {
+  return buffer.readUInt32BE(0) === 0x89504e47 ? [buffer.readUInt32BE(16), buffer.readUInt32BE(20)] : null;
 }
 
-async function waitForFile(file, ms) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (fs.existsSync(file)) {
-      const lines = fs.readFileSync(file, "utf8").split("\n");
-      if (lines.length >= 2 && lines[1]) return lines;
-    }
-    await sleep(100);
-  }
-  throw new Error(`Chromium gave no debugging port within ${ms} ms`);
+async function notBlank(page, name, what) {
+  const picture = pngColours(await page.screenshot(shot(name)));
+  check(picture.colours >= 16, `${what} is not blank (${picture.width}x${picture.height}, ${picture.colours} colours sampled; ${shot(name)})`);
+  return picture;
 }
 
-// A minimal DevTools protocol client.
-class Page {
-  constructor(url) {
-    this.ws = new WebSocket(url);
-    this.nextId = 1;
-    this.pending = new Map();
-    this.console = [];
-    this.ws.onmessage = (m) => {
-      const msg = JSON.parse(m.data);
-      if (msg.id && this.pending.has(msg.id)) {
-        const { resolve, reject } = this.pending.get(msg.id);
-        this.pending.delete(msg.id);
-        msg.error ? reject(new Error(msg.error.message)) : resolve(msg.result);
-      } else if (msg.method === "Runtime.consoleAPICalled") {
-        this.console.push(msg.params.args.map((a) => a.value ?? a.description ?? "").join(" "));
-      } else if (msg.method === "Runtime.exceptionThrown") {
-        this.console.push("exception: " + JSON.stringify(msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
-      }
-    };
+// The page as the player's visit leaves it: a loaded main menu.
+async function reloadToMenu(page, what) {
+  await page.send("Page.reload", {});
+  await sleep(500);
+  return page.waitForState(MENU, 90000, what);
+}
+
+// Holds the throttle by touch for `ms` (with the right arrow key held too
+// when `key`), and says how far the car turned (degrees) and how fast it
+// went.
+async function drive(page, ms, key = false) {
+  const pedals = await page.waitFor("bayline.state().controls", (c) => c.some((w) => w.control === "Throttle"), 10000, "the throttle pedal");
+  const throttle = pedals.find((w) => w.control === "Throttle");
+  const before = await page.state();
+  const arrow = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowRight", key: "ArrowRight", windowsVirtualKeyCode: 39 });
+  if (key) await arrow("keyDown");
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: throttle.x, y: throttle.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  await sleep(ms / 2);
+  const during = await page.state();
+  await sleep(ms / 2);
+  const after = await page.state();
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  if (key) await arrow("keyUp");
+  // Stopped again, so each run starts alike.
+  const brake = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowDown", key: "ArrowDown", windowsVirtualKeyCode: 40 });
+  await brake("keyDown");
+  await page.waitFor("bayline.state().speedKmh", (v) => Math.abs(v) < 1, 8000, "the car stopping").catch(() => {});
+  await brake("keyUp");
+  let turn = after.heading - before.heading;
+  turn = ((turn + 540) % 360) - 180;
+  return { turn, steer: during.steer, speed: after.speedKmh, canvas: `${after.width}x${after.height}` };
+}
+
+const tilt = (page, beta, gamma) => page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma });
+
+async function firstVisit(page, server) {
+  // A slow line, so the loading screen is seen at work.
+  await page.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 256 * 1024, uploadThroughput: 64 * 1024 });
+  await page.send("Page.navigate", { url: server.address });
+  const loading = await page.waitFor("typeof bayline !== 'undefined' ? bayline.progress.percent : null", (p) => p > 5 && p < 95, 60000, "the loading bar under way");
+  const picture = pngColours(await page.screenshot(shot("loading-landscape.png")));
+  const screen = await page.eval("(() => { const l = document.getElementById('loading'); return { shown: getComputedStyle(l).display !== 'none', text: l.innerText }; })()");
+  check(screen.shown && /BAYLINE/.test(screen.text) && /Tip: \w/.test(screen.text) && /Loading [\d.]+ of [\d.]+ MB/.test(screen.text) && picture.colours >= 8,
+    `the loading screen shows the name, a tip and the bar at ${loading}% (${JSON.stringify(screen.text.replace(/\s+/g, " "))}; ${shot("loading-landscape.png")})`);
+  await page.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+
+  const menu = await page.waitForState(MENU, 90000, "the main menu");
+  check(true, "the main menu is shown");
+  const bar = await page.eval("({ values: window.__progress, hidden: getComputedStyle(document.getElementById('loading')).display === 'none' })");
+  const rising = bar.values.every((v, i) => i === 0 || v >= bar.values[i - 1]);
+  check(bar.values[bar.values.length - 1] === 100 && rising && bar.values.some((v) => v > 0 && v < 100) && bar.hidden,
+    `the loading bar rose to 100% and the loading screen went (${bar.values.length} steps: ${bar.values.slice(0, 3).join(", ")} ... ${bar.values.slice(-2).join(", ")})`);
+  check(menu.width === 1688 && menu.height === 780, `at device scale 3 the canvas is drawn at scale 2 (${menu.width}x${menu.height} pixels for 844x390)`);
+
+  const game = server.requests.filter((r) => /\.(wasm|data)$/.test(r.path));
+  const sizes = await page.eval("build.files");
+  check(game.length === 2 && game.every((r) => r.encoding === "br" && r.status === 200) &&
+    game.every((r) => r.bytes < sizes[r.path.includes("wasm") ? "bayline.wasm" : "bayline.data"].size / 2),
+    `the code and the content come compressed (${game.map((r) => `${r.path} ${r.bytes} bytes ${r.encoding}`).join(", ")})`);
+  check(await page.eval("bayline.button('Quit')") === "" && await page.eval("bayline.button('YesQuit')") === "",
+    "the main menu offers no \"Quit\" in a browser");
+  await notBlank(page, "main-menu-landscape.png", "the main menu screenshot");
+  // The menu music plays through OpenAL (a Web Audio context underneath).
+  const sound = await page.eval("(() => { const c = AL.currentCtx; if (!c) return null; " +
+    "return { state: c.audioCtx.state, playing: Object.values(c.sources).filter((s) => s && s.state === 0x1012).length }; })()");
+  check(sound && sound.playing > 0, `the menu music plays (${JSON.stringify(sound)})`);
+}
+
+async function manifestAndHeaders(page, server) {
+  const manifest = await page.send("Page.getAppManifest");
+  const data = JSON.parse(manifest.data || "{}");
+  check(manifest.errors.length === 0 && data.name === "Bayline" && data.orientation === "landscape" &&
+    data.display === "fullscreen" && /^#[0-9a-f]{6}$/i.test(data.theme_color || "") && /manifest\.webmanifest$/.test(manifest.url),
+    `the manifest is served and Chromium reads it without error (${manifest.url}: ${data.name}, ${data.display}, ${data.orientation}, ${data.theme_color}; errors ${JSON.stringify(manifest.errors)})`);
+  const icons = [];
+  for (const icon of data.icons || []) {
+    const r = await fetch(new URL(icon.src, manifest.url));
+    const size = pngSize(Buffer.from(await r.arrayBuffer()));
+    icons.push(`${icon.src} ${r.status} ${size && size.join("x")}`);
+    check(r.ok && r.headers.get("content-type") === "image/png" && size && `${size[0]}x${size[1]}` === icon.sizes,
+      `the manifest's icon ${icon.src} is a ${icon.sizes} PNG (${r.status}, ${size && size.join("x")})`);
   }
-  open() {
-    return new Promise((resolve, reject) => { this.ws.onopen = resolve; this.ws.onerror = () => reject(new Error("DevTools socket failed")); });
+  check(icons.length >= 2 && data.icons.some((i) => i.purpose === "maskable"), `the manifest names icons, a maskable one among them (${icons.join("; ")})`);
+
+  const wasm = (await page.eval("build.files"))["bayline.wasm"].url;
+  const long = await fetch(server.address + wasm, { headers: { "Accept-Encoding": "gzip" } });
+  const pageResponse = await fetch(server.address);
+  const again = await fetch(server.address, { headers: { "If-None-Match": pageResponse.headers.get("etag") } });
+  check(long.headers.get("content-encoding") === "gzip" && /immutable/.test(long.headers.get("cache-control")) &&
+    /max-age=31536000/.test(long.headers.get("cache-control")) && long.headers.get("vary") === "Accept-Encoding" &&
+    pageResponse.headers.get("cache-control") === "no-cache" && again.status === 304,
+    `hashed files are kept a year and sent in the encoding asked for (${long.headers.get("cache-control")}, ${long.headers.get("content-encoding")}); ` +
+    `the page is revalidated (${pageResponse.headers.get("cache-control")}, then ${again.status})`);
+}
+
+async function playByTouchAndTilt(page) {
+  const playRect = await page.waitFor("bayline.button('Play')", (r) => r !== "", 10000, "the Play button");
+  check((await page.eval("window.__asked")).length === 0, "nothing asked for the screen before \"Play\"");
+  await page.touch(...centre(playRect));
+  await page.waitFor("bayline.state().scene", (s) => s === "ModeSelection", 20000, "the mode selection after touching Play");
+  check(true, "touching \"Play\" shows the mode selection");
+  const asked = await page.eval("window.__asked");
+  check(asked[0] === "fullscreen" && asked[1] === "lock landscape",
+    `the first "Play" asks for the whole screen, held sideways (${JSON.stringify(asked)})`);
+
+  // On to level 0 as a player goes, by touch: mode, level, the tilt
+  // controls, car, the level's start panel.
+  for (const name of ["Canvas/Mode1Btn", "Canvas/Grid/Level01", "Canvas/ControlsMenu/Controls/Control1",
+    "Canvas/ControlsMenu/ContinueBtn", "Canvas/SelectBtn"]) await page.tap(name);
+  await page.waitFor("bayline.state().scene", (s) => s === "GamePlay", 30000, "the level after the car is chosen");
+  check((await page.eval("window.__asked")).length === 2, "later taps ask for the screen no more");
+  // The level opens under a full-screen house advert: closed by its X,
+  // then the objective panel's OK starts the clock.
+  const advert = await page.waitFor("bayline.state()", (s) => s.advertClose || s.timeScale > 0 || s.frames > 0, 10000, "the level");
+  if (advert.advertClose) {
+    await page.touch(...centre(advert.advertClose));
+    await page.waitFor("bayline.state()", (s) => !s.advertClose, 5000, "the advert closing at its X");
   }
-  send(method, params = {}) {
-    const id = this.nextId++;
-    this.ws.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => { this.pending.delete(id); reject(new Error(`${method}: no answer`)); }, 30000);
-      this.pending.set(id, { resolve: (v) => { clearTimeout(timer); resolve(v); }, reject: (e) => { clearTimeout(timer); reject(e); } });
-    });
+  await page.tap("OkObj");
+  const running = await page.waitFor("bayline.state()", (s) => s.timeScale === 1, 5000, "the level running after OK");
+  check(running.scheme === "tilt", `the level runs with the tilt controls (${running.scheme})`);
+
+  // The right arrow key turns the car one way: tilting the phone right
+  // must turn it the same way, in landscape and in portrait.
+  const reference = await drive(page, 1000, true);
+  const turns = (a) => Math.sign(a.turn) === Math.sign(reference.turn) && Math.abs(a.turn) > 3;
+  const orientations = [
+    { name: "sideways (844x390, screen angle 90)", size: [844, 390], right: [15, 0], across: [0, 15] },
+    { name: "upright (390x844, screen angle 0)", size: [390, 844], right: [0, 15], across: [15, 0] },
+  ];
+  for (const o of orientations) {
+    await page.screen(o.size[0], o.size[1], 3);
+    await tilt(page, ...o.right);
+    const rolled = await page.waitFor("bayline.state()", (s) => near(s.tilt, 0.5, 0.02), 5000, `the tilt ${o.name}`);
+    await tilt(page, ...o.across);
+    const tipped = await page.waitFor("bayline.state()", (s) => near(s.tilt, 0, 0.02), 5000, `no tilt from tipping ${o.name}`);
+    check(true, `held ${o.name}, rolling the phone 15 degrees right reads ${rolled.tilt}, tipping it towards the face ${tipped.tilt}`);
+    await tilt(page, ...o.right);
+    const right = await drive(page, 1000);
+    await tilt(page, -o.right[0], -o.right[1]);
+    const left = await drive(page, 1000);
+    check(turns(right) && turns({ turn: -left.turn }) && right.steer > 0.3 && left.steer < -0.3 && right.speed > 3,
+      `held ${o.name}, the throttle by touch with the phone rolled right turns the car as the right arrow does ` +
+      `(${right.turn.toFixed(1)} vs ${reference.turn.toFixed(1)} degrees, steer ${right.steer}, ${right.speed} km/h, canvas ${right.canvas}), rolled left the other way (${left.turn.toFixed(1)}, steer ${left.steer})`);
+    await notBlank(page, `level-${o.size.join("x")}.png`, `the level's screenshot at ${o.size.join("x")}`);
   }
-  async eval(expression) {
-    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true });
-    if (r.exceptionDetails) return undefined;
-    return r.result.value;
-  }
-  // Polls `expression` until `accept(value)`, for at most `ms`.
-  async waitFor(expression, accept, ms, what) {
-    const end = Date.now() + ms;
-    let last;
-    while (Date.now() < end) {
-      last = await this.eval(expression);
-      if (last !== undefined && accept(last)) return last;
-      await sleep(200);
-    }
-    throw new Error(`${what}: not within ${ms / 1000} s (last: ${JSON.stringify(last)})`);
-  }
-  state() { return this.eval("typeof bayline !== 'undefined' && Module._bl_web_state ? bayline.state() : null"); }
-  // Fingers down at `points` ([x, y] CSS pixels) together, held `ms`, lifted.
-  async hold(points, ms) {
-    const touches = points.map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
-    await this.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: touches });
-    await sleep(ms);
-    await this.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  }
-  touch(x, y) { return this.hold([[x, y]], 120); }  // a few frames held, as a tap is
-  // Taps the button a tester means by `name` once it is shown.
-  async tap(name) {
-    const rect = await this.waitFor(`bayline.button(${JSON.stringify(name)})`, (r) => r !== "", 15000, `the button ${name}`);
-    const [x, y, w, h] = rect.split(" ").map(Number);
-    await this.touch(x + w / 2, y + h / 2);
-    await sleep(150);
+  await page.send("Emulation.setDeviceMetricsOverride", { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+    screenOrientation: { type: "landscapeSecondary", angle: 270 } });
+  await tilt(page, 15, 0);
+  const turned = await page.waitFor("bayline.state()", (s) => near(s.tilt, -0.5, 0.02), 5000, "the tilt sideways the other way");
+  check(true, `held sideways the other way (screen angle 270), the same roll of the device reads ${turned.tilt}`);
+  await page.send("DeviceOrientation.clearDeviceOrientationOverride");
+  await page.screen(844, 390, 3);
+}
+
+async function autopilotAndProgress(page) {
+  const before = await page.state();
+  check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
+  const fps = [];
+  const done = await page.waitFor("bayline.state().autoplay", (line) => {
+    if (/ driving$/.test(line)) page.state().then((s) => s && s.fps > 0 && fps.push(s.fps));
+    return / (won|failed|timeout)/.test(line);
+  }, 300000, "the end of the autopilot's level");
+  check(done === "autoplay: mode 1 level 0 won", `the page reports "${done}"`);
+  check(await page.eval("document.title") === done, "the page title reads the completion");
+  const after = await page.state();
+  check(after.coins > before.coins, `the level's coins are counted (${before.coins} -> ${after.coins})`);
+  const sorted = fps.slice(2).sort((a, b) => a - b);
+  if (sorted.length) log(`gameplay frame rate (SwiftShader, informative): median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} fps ` +
+    `over ${sorted.length} samples, ${after.width}x${after.height}, ${after.drawCalls} draw calls, ${after.triangles} triangles`);
+
+  // The store's persist is synced to IndexedDB: a reload keeps the coins.
+  await page.waitFor("bayline.state()", (s) => !s.unsynced && s.failedSyncs === 0, 10000, "a sync of the settings");
+  const reloaded = await reloadToMenu(page, "the main menu after a reload");
+  const databases = await page.eval("indexedDB.databases().then((d) => d.map((x) => x.name))", true);
+  check(reloaded.persistent && reloaded.coins === after.coins && databases.includes("/data"),
+    `the coins survive a reload (${reloaded.coins}, in IndexedDB ${JSON.stringify(databases)})`);
+  return after.coins;
+}
+
+async function refusedWrites(page, coins) {
+  // IndexedDB refusing a write (storage full): the game carries on with the
+  // change in memory, and a reload finds the last good settings.
+  const menuSynced = (s) => s.scene === "MainMenu" && s.syncs > 0;
+  const toggle = async () => page.tap((await page.eval("bayline.button('SoundOff')")) ? "SoundOff" : "SoundOn");
+  await page.eval("IDBFS.reconcile = function(src, dst, done) { done(new Error('QuotaExceededError (test)')); }, true");
+  const full = await page.state();
+  await toggle();
+  const refused = await page.waitFor("bayline.state()", (s) => s.failedSyncs > full.failedSyncs, 10000, "a refused sync");
+  check(refused.soundOn !== full.soundOn, `with IndexedDB full the sound switch still works (IsSoundOn ${full.soundOn} -> ${refused.soundOn})`);
+  await page.send("Page.reload", {});
+  await sleep(500);
+  const kept = await page.waitForState(menuSynced, 90000, "the main menu after a refused sync");
+  check(kept.soundOn === full.soundOn && kept.coins === coins, `a refused sync leaves the last good settings (IsSoundOn ${kept.soundOn}, coins ${kept.coins})`);
+  await toggle();
+  await page.waitFor("bayline.state()", (s) => s.soundOn !== kept.soundOn && !s.unsynced, 10000, "a sync of the switch");
+  await page.send("Page.reload", {});
+  await sleep(500);
+  const stored = await page.waitForState(menuSynced, 90000, "the main menu after the switch was stored");
+  check(stored.soundOn !== full.soundOn, `once IndexedDB takes writes again the switch is stored (IsSoundOn ${stored.soundOn})`);
+  // Sound on again for what follows.
+  if (stored.soundOn === 0) await toggle();
+}
+
+async function links(page) {
+  await page.eval("window.__opened = []; window.open = function(u, t, f) { window.__opened.push([u, t, f]); return null; }, true");
+  await page.tap("RateUs");
+  const opened = await page.waitFor("window.__opened", (o) => o.length > 0, 5000, "a link opened");
+  check(opened[0][0] === "https://bayline.example/store/bayline" && opened[0][1] === "_blank" && /noopener/.test(opened[0][2]),
+    `"Rate us" opens its address in a new tab without an opener (${JSON.stringify(opened[0])})`);
+}
+
+async function lostContext(page) {
+  await page.eval("window.__lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'), window.__lose.loseContext(), true");
+  const lost = await page.waitFor("bayline.state()", (s) => s.contextLost, 5000, "the context lost");
+  await sleep(500);
+  const still = await page.state();
+  await page.eval("window.__lose.restoreContext(), true");
+  const back = await page.waitFor("bayline.state()", (s) => !s.contextLost && s.contextRestores === 1 && s.frames > still.frames + 10, 10000, "the context restored");
+  check(still.frames > lost.frames, `with the WebGL context lost the game runs on undrawn (${lost.frames} -> ${still.frames} frames)`);
+  await sleep(300);
+  const picture = await notBlank(page, "main-menu-restored.png", "after the context comes back, the screenshot");
+  check(picture.colours >= 16 && back.drawCalls > 10 && await page.eval("bayline.button('Play')") !== "",
+    `after the context comes back the menu is drawn again (${back.drawCalls} draw calls)`);
+}
+
+async function offline(page, server, coins, what) {
+  await page.waitFor("navigator.serviceWorker.controller ? navigator.serviceWorker.controller.state : ''", (s) => s === "activated", 30000, "the service worker in charge");
+  const kept = await page.eval("caches.keys()", true);
+  await server.stop();
+  const menu = await reloadToMenu(page, `the main menu offline ${what}`);
+  check(menu.coins === coins, `with the server gone the game starts from the service worker's copy ${what} (caches ${JSON.stringify(kept)}), progress kept (coins ${menu.coins})`);
+  return Server.start(server.folder, server.port);
+}
+
+async function motionRefused(page) {
+  const { identifier } = await page.send("Page.addScriptToEvaluateOnNewDocument", { source: MOTION_REFUSED });
+  const menu = await reloadToMenu(page, "the main menu with motion access to ask");
+  check(menu.scheme === "tilt" && await page.eval("bayline.motion()") === "unasked", `an iPhone's page has motion access to ask for (scheme ${menu.scheme})`);
+  await page.tap("SoundOff");
+  await page.tap("SoundOn");
+  const refused = await page.waitFor("bayline.state()", (s) => s.scheme === "steering wheel", 5000, "the wheel after motion access was refused");
+  const notice = await page.eval("(() => { const n = document.getElementById('notice'); return n.classList.contains('shown') ? n.textContent : ''; })()");
+  check(await page.eval("bayline.motion()") === "refused" && /wheel/.test(notice),
+    `motion access refused on the first tap: the tilt controls turn to the wheel (${refused.scheme}) and the page says so ("${notice}")`);
+  await page.send("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+}
+
+async function ownDatabase(page, server, coins) {
+  await page.send("Page.navigate", { url: server.address + "beta/" });
+  await sleep(500);
+  const beta = await page.waitForState(MENU, 90000, "the main menu of the build in /beta/");
+  const databases = await page.eval("indexedDB.databases().then((d) => d.map((x) => x.name))", true);
+  check(beta.coins === 0 && databases.includes("/beta/data") && databases.includes("/data"),
+    `a build served from /beta/ keeps its own progress (coins ${beta.coins} there, ${coins} at the root; databases ${JSON.stringify(databases)})`);
+  await page.send("Page.navigate", { url: server.address });
+  await sleep(500);
+  const root = await page.waitForState(MENU, 90000, "the main menu at the root again");
+  check(root.coins === coins, `the root's progress is untouched (${root.coins})`);
+}
+
+async function rotateHint(page) {
+  const shown = () => page.eval("getComputedStyle(document.getElementById('rotate')).display !== 'none'");
+  const seen = [];
+  for (const [w, h, want] of [[300, 640, true], [390, 844, false], [844, 390, false], [280, 300, false]]) {
+    await page.screen(w, h, 2);
+    await sleep(300);
+    if (want) await page.screenshot(shot("rotate-hint.png"));
+    seen.push(`${w}x${h} ${await shown() ? "shown" : "hidden"}`);
+    check(await shown() === want, `the "rotate your phone" hint is ${want ? "shown" : "hidden"} at ${w}x${h}`);
   }
 }
 
-// Distinct colours in a PNG (8-bit RGB/RGBA, non-interlaced), from a sample
-// of its pixels: a blank or single-colour screen has one or two.
-function pngColours(buffer) {
-  if (buffer.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
-  let at = 8, width = 0, height = 0, type = 0;
-  const idat = [];
-  while (at < buffer.length) {
-    const len = buffer.readUInt32BE(at), kind = buffer.toString("ascii", at + 4, at + 8);
-    const body = buffer.subarray(at + 8, at + 8 + len);
-    if (kind === "IHDR") { width = body.readUInt32BE(0); height = body.readUInt32BE(4); type = body[9]; if (body[8] !== 8 || body[12] !== 0) throw new Error("unsupported PNG"); }
-    if (kind === "IDAT") idat.push(body);
-    at += 12 + len;
-  }
-  const bpp = type === 6 ? 4 : type === 2 ? 3 : 0;
-  if (!bpp) throw new Error(`PNG colour type ${type}`);
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * bpp, colours = new Set();
-  let prev = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
-      let p = 0;
-      if (filter === 1) p = a; else if (filter === 2) p = b; else if (filter === 3) p = (a + b) >> 1;
-      else if (filter === 4) { const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c); p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
-      line[i] = (line[i] + p) & 255;
-    }
-    if (y % 4 === 0) for (let x = 0; x < width; x += 4) colours.add(line.readUIntBE(x * bpp, 3));
-    prev = line;
-  }
-  return { width, height, colours: colours.size };
+async function portraitMenu(page) {
+  await page.screen(390, 844, 3);
+  const upright = await page.waitFor("bayline.state()", (s) => s.width === 780 && s.height === 1688, 10000, "the canvas in portrait");
+  await sleep(300);
+  const [px, py, pw, ph] = (await page.eval("bayline.button('Play')")).split(" ").map(Number);
+  check(px >= 0 && py >= 0 && px + pw <= 390 && py + ph <= 844, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
+  const tall = await notBlank(page, "main-menu-portrait.png", "the portrait screenshot");
+  check(tall.height > tall.width, "the portrait screenshot stands upright");
+  // A notch and a home bar: the page measures them (CSS env()) and the
+  // game keeps its buttons clear of them.
+  await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  const notched = await page.waitFor("bayline.state()", (s) => s.safe && s.safe[1] === 47 && s.safe[3] === 34, 10000, "the safe area from the page");
+  await sleep(300);
+  // The bottom row stands its 24 units (of 720 across) above the home bar.
+  const [nx, ny, nw, nh] = (await page.eval("bayline.button('Canvas/RateUsBtn')")).split(" ").map(Number);
+  const above = 844 - 34 - 24 * 390 / 720;
+  check(Math.abs(ny + nh - above) < 1.5 && nx >= notched.safe[0], `with a notch and a home bar the safe area is ${JSON.stringify(notched.safe)} CSS px and the bottom row keeps above the bar (${nx},${ny} ${nw}x${nh}; bottom ${(ny + nh).toFixed(1)}, expected ${above.toFixed(1)})`);
+  await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+}
+
+// A new build served over the old one: the page is the new one at once,
+// and the service worker's copy becomes the new build.
+async function newBuild(page, server) {
+  const site = server.folder;
+  const oldId = await page.eval("build.id");
+  const newId = oldId.split("").reverse().join("");
+  const index = fs.readFileSync(path.join(site, "index.html"), "utf8").replaceAll(oldId, newId)
+    .replace("<title>Bayline</title>", "<title>Bayline</title><meta name=\"test-build\" content=\"2\">");
+  fs.writeFileSync(path.join(site, "index.html"), index);
+  fs.writeFileSync(path.join(site, "sw.js"), fs.readFileSync(path.join(site, "sw.js"), "utf8").replaceAll(oldId, newId));
+  for (const f of ["index.html", "sw.js"]) for (const z of [".gz", ".br"]) fs.rmSync(path.join(site, f + z), { force: true });
+  await page.send("Page.navigate", { url: server.address });
+  await sleep(500);
+  await page.waitForState(MENU, 90000, "the main menu of the new build");
+  const isNew = await page.eval("!!document.querySelector('meta[name=test-build]') && build.id");
+  // The new worker takes over once the page leaves the browser some time
+  // (a page drawing the game flat out, as SwiftShader's does, holds a new
+  // worker's start back): the player switches to another tab a moment.
+  const caches = await page.away(() => page.waitFor("caches.keys()", (k) => k.length === 1 && k[0] === `bayline-${newId}`, 30000, "the service worker of the new build"));
+  check(isNew === newId, `a new build served is the page at once (${isNew}), and its service worker replaces the old copy (${JSON.stringify(caches)})`);
+  return newId;
+}
+
+async function addressAutopilot(page, server) {
+  // The address can start the autopilot: level 0 of mode 2, held upright.
+  await page.screen(390, 844, 3);
+  await page.send("Page.navigate", { url: `${server.address}?autoplay=1&mode=2&level=0` });
+  const line = await page.waitFor("document.title", (t) => / (won|failed|timeout)/.test(t), 300000, "the autopilot started by the address");
+  check(line === "autoplay: mode 2 level 0 won", `?autoplay=1&mode=2&level=0 plays to "${line}"`);
+  await page.screenshot(shot("mode2-level0-portrait.png"));
+}
+
+async function withoutWebGl2(site) {
+  const server = await Server.start(site);
+  const browser = await Browser.launch(["--disable-webgl2"]);
+  cleanups.push(() => browser.close(), () => server.stop());
+  const page = await browser.page();
+  await page.screen(390, 844, 3);
+  await page.send("Page.navigate", { url: server.address });
+  const text = await page.waitFor("(() => { const l = document.getElementById('loading'); return l.classList.contains('unsupported') ? l.innerText : null; })()",
+    (t) => t !== null, 20000, "the message of a browser without WebGL2");
+  await sleep(1000);
+  await page.screenshot(shot("no-webgl2.png"));
+  const fetched = server.requests.map((r) => r.path);
+  check(/needs WebGL2/.test(text) && !fetched.some((p) => /\.(wasm|data|js)$/.test(p)),
+    `a browser without WebGL2 is told so at once ("${text.replace(/\s+/g, " ").slice(0, 90)}..."), having fetched only ${JSON.stringify(fetched)}`);
 }
 
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const server = spawn("python3", [serveScript, buildDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  children.push(server);
-  const address = await firstLine(server, 10000, "the page server");
-  if (!/^http:\/\/127\.0\.0\.1:\d+\/$/.test(address)) throw new Error(`server address ${address}`);
-  log(`page served at ${address}`);
-
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "bayline-chromium-"));
-  const args = ["--headless=new", "--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
-    "--window-size=1280,720", "--no-first-run", "--no-default-browser-check", "--mute-audio",
-    "--autoplay-policy=no-user-gesture-required", "about:blank"];
-  if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
-  const chromium = spawn(process.env.CHROMIUM || "chromium", args, { stdio: ["ignore", "ignore", "pipe"] });
-  children.push(chromium);
-  let chromiumErr = "";
-  chromium.stderr.on("data", (d) => { chromiumErr = (chromiumErr + d).slice(-4000); });
-  const [port] = await waitForFile(path.join(profile, "DevToolsActivePort"), 30000);
-  const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-  const target = targets.find((t) => t.type === "page");
-  const page = new Page(target.webSocketDebuggerUrl);
-  await page.open();
-  await page.send("Runtime.enable");
-  await page.send("Page.enable");
-  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-  // The desktop's window size, so the frame rates compare.
-  await page.send("Emulation.setDeviceMetricsOverride", { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
-  await page.send("Page.navigate", { url: address });
-
+  // A copy of the build is served, so a new build can be put over it; its
+  // folder /beta/ is the same build served from another path.
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "bayline-site-"));
+  cleanups.push(() => fs.rmSync(site, { recursive: true, force: true }));
+  fs.cpSync(buildDir, site, { recursive: true });
+  fs.symlinkSync(".", path.join(site, "beta"));
+  let server = await Server.start(site);
+  cleanups.push(() => server.stop());
+  log(`page served at ${server.address}`);
+  const browser = await Browser.launch();
+  cleanups.push(() => browser.close());
+  const page = await browser.page();
   try {
-    await page.waitFor("(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'&&s.frames>30?s:null})()",
-      (s) => s !== null, 90000, "the main menu");
-    check(true, "the main menu is shown");
-    const rect = await page.waitFor("bayline.button('Play')", (r) => r !== "", 10000, "the Play button");
-    const shot = await page.send("Page.captureScreenshot", { format: "png" });
-    const png = Buffer.from(shot.data, "base64");
-    fs.writeFileSync(path.join(outDir, "main-menu.png"), png);
-    const picture = pngColours(png);
-    check(picture.colours >= 16, `the main menu screenshot is not blank (${picture.width}x${picture.height}, ${picture.colours} colours sampled; ${path.join(outDir, "main-menu.png")})`);
-
-    // The menu music plays through OpenAL (a Web Audio context underneath).
-    const sound = await page.eval("(() => { const c = AL.currentCtx; if (!c) return null; " +
-      "return { state: c.audioCtx.state, playing: Object.values(c.sources).filter((s) => s && s.state === 0x1012).length }; })()");
-    check(sound && sound.playing > 0, `the menu music plays (${JSON.stringify(sound)})`);
-
-    const [x, y, w, h] = rect.split(" ").map(Number);
-    await page.touch(x + w / 2, y + h / 2);
-    await page.waitFor("bayline.state().scene", (s) => s === "ModeSelection", 20000, "the mode selection after touching Play");
-    check(true, "touching \"Play\" shows the mode selection");
-
-    // On to level 0 as a player goes, by touch: mode, level, control
-    // scheme (pedals and arrows), car, the level's start panel.
-    for (const name of ["Canvas/Mode1Btn", "Canvas/Grid/Level01", "Canvas/ControlsMenu/Controls/Control0",
-      "Canvas/ControlsMenu/ContinueBtn", "Canvas/SelectBtn"]) await page.tap(name);
-    await page.waitFor("bayline.state().scene", (s) => s === "GamePlay", 30000, "the level after the car is chosen");
-    // The level opens under a full-screen house advert: closed by its X,
-    // then the objective panel's OK starts the clock.
-    const centre = (rect) => { const [x, y, w, h] = rect.split(" ").map(Number); return [x + w / 2, y + h / 2]; };
-    const advert = await page.waitFor("bayline.state()", (s) => s.advertClose || s.timeScale > 0 || s.frames > 0, 10000, "the level");
-    if (advert.advertClose) {
-      await page.touch(...centre(advert.advertClose));
-      await page.waitFor("bayline.state()", (s) => !s.advertClose, 5000, "the advert closing at its X");
-    }
-    await page.tap("OkObj");
-    await page.waitFor("bayline.state()", (s) => s.timeScale === 1, 5000, "the level running after OK");
-    const pedals = await page.waitFor("bayline.state().controls", (c) => c.some((w) => w.control === "Throttle"), 10000, "the on-screen pedals");
-    const at = (name) => { const w = pedals.find((c) => c.control === name); return w ? [w.x, w.y] : null; };
-    check(at("Throttle") && at("Right"), `the pedals and arrows are on screen (${pedals.map((w) => w.control).join(", ")})`);
-    // Two fingers at once: the throttle and the right arrow.
-    const fingers = [at("Throttle"), at("Right")].map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 }));
-    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers });
-    const speeds = [];
-    for (let i = 0; i < 10; i++) { await sleep(250); speeds.push((await page.state()).speedKmh); }
-    const driven = await page.state();
-    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    check(driven.scene === "GamePlay" && speeds[speeds.length - 1] > speeds[0] + 2,
-      `holding the throttle by touch drives the car (km/h every 250 ms: ${speeds.join(" ")})`);
-    // The keyboard drives too: the down arrow brakes.
-    const key = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowDown", key: "ArrowDown", windowsVirtualKeyCode: 40 });
-    await key("keyDown");
-    await sleep(1500);
-    const braked = await page.state();
-    await key("keyUp");
-    check(braked.speedKmh < driven.speedKmh - 10, `the down arrow key brakes (${driven.speedKmh} -> ${braked.speedKmh} km/h)`);
-
-    const before = await page.state();
-    check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
-    const fps = [];
-    const done = await page.waitFor("(()=>{const s=bayline.state();return s.autoplay})()", (line) => {
-      if (/ driving$/.test(line)) page.state().then((s) => s && s.fps > 0 && fps.push(s.fps));
-      return / (won|failed|timeout)/.test(line);
-    }, 300000, "the end of the autopilot's level");
-    check(done === "autoplay: mode 1 level 0 won", `the page reports "${done}"`);
-    const title = await page.eval("document.title");
-    check(title === done, `the page title reads the completion ("${title}")`);
-    const after = await page.state();
-    check(after.coins > before.coins, `the level's coins are counted (${before.coins} -> ${after.coins})`);
-    const sorted = fps.slice(2).sort((a, b) => a - b);
-    if (sorted.length) log(`gameplay frame rate (SwiftShader): median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} fps, ` +
-      `min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)} over ${sorted.length} samples, ` +
-      `${after.width}x${after.height}, ${after.drawCalls} draw calls`);
-
-    // The store's persist is synced to IndexedDB: a reload keeps the coins.
-    await page.waitFor("bayline.state()", (s) => !s.unsynced && s.failedSyncs === 0, 10000, "a sync of the settings");
-    await page.send("Page.reload", { ignoreCache: true });
-    await sleep(500);
-    const reloaded = await page.waitFor("(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'?s:null})()",
-      (s) => s !== null, 90000, "the main menu after a reload");
-    check(reloaded.persistent && reloaded.coins === after.coins, `the coins survive a reload (${reloaded.coins}, stored in IndexedDB)`);
-
-    // IndexedDB refusing a write (storage full): the game carries on with the
-    // change in memory, and a reload finds the last good settings.
-    const mainMenu = "(()=>{const s=typeof bayline!=='undefined'&&Module._bl_web_state?bayline.state():null;return s&&s.scene==='MainMenu'&&s.syncs>0?s:null})()";
-    const toggle = async () => {
-      const name = (await page.eval("bayline.button('SoundOff')")) ? "SoundOff" : "SoundOn";
-      await page.tap(name);
-    };
-    await page.eval("IDBFS.reconcile = function(src, dst, done) { done(new Error('QuotaExceededError (test)')); }, true");
-    const full = await page.state();
-    await toggle();
-    const refused = await page.waitFor("bayline.state()", (s) => s.failedSyncs > full.failedSyncs, 10000, "a refused sync");
-    check(refused.soundOn !== full.soundOn, `with IndexedDB full the sound switch still works (IsSoundOn ${full.soundOn} -> ${refused.soundOn})`);
-    await page.send("Page.reload", { ignoreCache: true });
-    await sleep(500);
-    const kept = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after a refused sync");
-    check(kept.soundOn === full.soundOn && kept.coins === after.coins, `a refused sync leaves the last good settings (IsSoundOn ${kept.soundOn}, coins ${kept.coins})`);
-    await toggle();
-    await page.waitFor("bayline.state()", (s) => s.soundOn !== kept.soundOn && !s.unsynced, 10000, "a sync of the switch");
-    await page.send("Page.reload", { ignoreCache: true });
-    await sleep(500);
-    const stored = await page.waitFor(mainMenu, (s) => s !== null, 90000, "the main menu after the switch was stored");
-    check(stored.soundOn !== full.soundOn, `once IndexedDB takes writes again the switch is stored (IsSoundOn ${stored.soundOn})`);
-
-    // Links: a new tab that gets no handle on the game's page.
-    await page.eval("window.__opened = []; window.open = function(u, t, f) { window.__opened.push([u, t, f]); return null; }, true");
-    await page.tap("RateUs");
-    const opened = await page.waitFor("window.__opened", (o) => o.length > 0, 5000, "a link opened");
-    check(opened[0][0] === "https://bayline.example/store/bayline" && opened[0][1] === "_blank" && /noopener/.test(opened[0][2]),
-      `"Rate us" opens its address in a new tab without an opener (${JSON.stringify(opened[0])})`);
-    // The device's roll is the tilt scheme's steering.
-    await page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta: 0, gamma: 15 });
-    const tilted = await page.waitFor("bayline.state()", (s) => Math.abs(s.tilt - 15 / 30) < 0.01, 5000, "the tilt from the device's orientation");
-    check(true, `a phone rolled 15 degrees right steers the tilt scheme by ${tilted.tilt}`);
-    await page.send("DeviceOrientation.clearDeviceOrientationOverride");
-
-    // A phone held upright: the canvas follows at the screen's pixel
-    // density and the menu stays on it.
-    await page.send("Emulation.setDeviceMetricsOverride", { width: 412, height: 915, deviceScaleFactor: 2, mobile: true });
-    const upright = await page.waitFor("bayline.state()", (s) => s.width === 824 && s.height === 1830, 10000, "the canvas in portrait");
-    await sleep(300);
-    const [px, py, pw, ph] = (await page.eval("bayline.button('Play')")).split(" ").map(Number);
-    check(px >= 0 && py >= 0 && px + pw <= 412 && py + ph <= 915, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
-    // A notch and a home bar: the page measures them (CSS env()) and the
-    // game keeps its buttons clear of them.
-    await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
-    const notched = await page.waitFor("bayline.state()", (s) => s.safe && s.safe[1] === 47 && s.safe[3] === 34, 10000, "the safe area from the page");
-    await sleep(300);
-    // The bottom row stands its 24 units (of 720 across) above the home bar.
-    const [nx, ny, nw, nh] = (await page.eval("bayline.button('Canvas/RateUsBtn')")).split(" ").map(Number);
-    const above = 915 - 34 - 24 * 412 / 720;
-    check(Math.abs(ny + nh - above) < 1.5 && nx >= notched.safe[0], `with a notch and a home bar the safe area is ${JSON.stringify(notched.safe)} CSS px and the bottom row keeps above the bar (${nx},${ny} ${nw}x${nh}; bottom ${(ny + nh).toFixed(1)}, expected ${above.toFixed(1)})`);
-    const tall = Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64");
-    fs.writeFileSync(path.join(outDir, "main-menu-portrait.png"), tall);
-    const tallPicture = pngColours(tall);
-    check(tallPicture.colours >= 16 && tallPicture.height > tallPicture.width, `the portrait screenshot is not blank (${tallPicture.width}x${tallPicture.height}, ${tallPicture.colours} colours)`);
-
-    // The address can start the autopilot: level 0 of mode 2, held upright.
-    await page.send("Page.navigate", { url: `${address}?autoplay=1&mode=2&level=0` });
-    const upright2 = await page.waitFor("document.title", (t) => / (won|failed|timeout)/.test(t), 300000, "the autopilot started by the address");
-    check(upright2 === "autoplay: mode 2 level 0 won", `?autoplay=1&mode=2&level=0 plays to "${upright2}"`);
-    fs.writeFileSync(path.join(outDir, "mode2-level0-portrait.png"), Buffer.from((await page.send("Page.captureScreenshot", { format: "png" })).data, "base64"));
+    await page.send("Network.enable");
+    await page.send("Page.addScriptToEvaluateOnNewDocument", { source: RECORDER });
+    await page.screen(844, 390, 3);
+    await firstVisit(page, server);
+    await manifestAndHeaders(page, server);
+    await playByTouchAndTilt(page);
+    const coins = await autopilotAndProgress(page);
+    await refusedWrites(page, coins);
+    await links(page);
+    await lostContext(page);
+    server = await offline(page, server, coins, "after one visit");
+    await motionRefused(page);
+    await ownDatabase(page, server, coins);
+    await rotateHint(page);
+    await portraitMenu(page);
+    await newBuild(page, server);
+    server = await offline(page, server, coins, "of the new build");
+    check(await page.eval("!!document.querySelector('meta[name=test-build]')"), "offline, the kept page is the new build's");
+    await addressAutopilot(page, server);
+    await withoutWebGl2(buildDir);
   } catch (e) {
     check(false, e.message);
   }
   const errors = page.console.filter((l) => /exception|cannot|abort|error/i.test(l));
   if (failures) {
     console.log("page console (last lines):\n  " + page.console.slice(-40).join("\n  "));
-    if (chromiumErr) console.log("chromium stderr (tail):\n" + chromiumErr.slice(-1500));
+    if (browser.stderr) console.log("chromium stderr (tail):\n" + browser.stderr.slice(-1500));
   } else if (errors.length) {
     log("page complaints: " + errors.slice(0, 10).join(" | "));
   }
-  page.ws.close();
-  // The profile goes once Chromium has let go of it.
-  const exited = new Promise((r) => chromium.exitCode !== null ? r() : chromium.on("exit", r));
-  chromium.kill("SIGTERM");
-  await Promise.race([exited, sleep(10000)]);
-  // Chromium's helper processes may still write into the profile for a
-  // moment after the browser exits: retry, and never fail the page checks
-  // over a temporary folder.
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
-      break;
-    } catch (e) {
-      if (attempt >= 10) {
-        log(`could not remove the browser profile ${profile}: ${e.message}`);
-        break;
-      }
-      await sleep(500);
-    }
-  }
 }
 
-main().catch((e) => { check(false, e.message); }).finally(() => {
-  for (const c of children) if (c.exitCode === null) c.kill("SIGTERM");
+main().catch((e) => { check(false, e.message); }).finally(async () => {
+  for (const c of cleanups.reverse()) await Promise.resolve().then(c).catch(() => {});
   log(failures ? `${failures} check(s) failed` : "all checks passed");
   process.exit(failures ? 1 : 0);
 });

@@ -1,14 +1,18 @@
 #include "app/web/WebGame.h"
 
 #include <GLFW/glfw3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <numbers>
 
 #include "app/ButtonFinder.h"
+#include "host/GlCommon.h"
+#include "host/web/PixelBudget.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ads/HouseAds.h"
@@ -40,6 +44,16 @@ std::string jsonString(const std::string& s) {
   return out + "\"";
 }
 
+EM_BOOL onContextLost(int, const void*, void* self) {
+  static_cast<WebGame*>(self)->contextLost();
+  return EM_TRUE;  // prevents the default: the browser may then give the context back
+}
+
+EM_BOOL onContextRestored(int, const void*, void* self) {
+  static_cast<WebGame*>(self)->contextRestored();
+  return EM_TRUE;
+}
+
 }  // namespace
 
 WebGame::WebGame() {
@@ -56,6 +70,8 @@ WebGame::WebGame() {
 }
 
 WebGame::~WebGame() {
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   app_->shutdown();
   if (audio_) engine().system<AudioSystem>().setOutput(nullptr);
   audio_.reset();
@@ -83,9 +99,10 @@ bool WebGame::open(std::string& error) {
   glfwMakeContextCurrent(window_);
   resizeCanvas();
   input_ = std::make_unique<WebInput>(kCanvas);
+  if (!makeRenderer(error)) return false;
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextRestored);
   auto log = [this](const std::string& line) { engine().log(line); };
-  renderer_ = std::make_unique<ScreenRenderer>(kContentDir, log);
-  if (!renderer_->init(error)) return false;
   audio_ = std::make_unique<OpenAlAudioOutput>(kContentDir, log);
   if (audio_->open()) engine().system<AudioSystem>().setOutput(audio_.get());
   if (!WebStorage::persistent()) engine().log("storage: the browser keeps no data for this page; progress lasts this visit only");
@@ -93,12 +110,30 @@ bool WebGame::open(std::string& error) {
   return app_->start("", error);
 }
 
+bool WebGame::makeRenderer(std::string& error) {
+  // Every GPU object lives in the renderer: a new one makes them all again.
+  renderer_.reset();
+  auto log = [this](const std::string& line) { engine().log(line); };
+  renderer_ = std::make_unique<ScreenRenderer>(kContentDir, log);
+  if (renderer_->init(error)) return true;
+  renderer_.reset();
+  return false;
+}
+
+void WebGame::contextLost() {
+  contextLost_ = true;
+  engine().log("webgl: the context was lost; drawing stops until the browser gives it back");
+}
+
+void WebGame::contextRestored() { contextRestored_ = true; }
+
 void WebGame::resizeCanvas() {
   // The page's CSS makes the canvas fill the window, in either orientation;
-  // its drawing buffer follows at the screen's own pixel density.
+  // its drawing buffer follows at the screen's pixel density, within the
+  // pixel budget.
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  pixelRatio_ = static_cast<float>(std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 4.0));
+  pixelRatio_ = PixelBudget::pixelRatio(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
   int w = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio_)));
   int h = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio_)));
   if (w == width_ && h == height_) return;
@@ -161,6 +196,9 @@ void WebGame::frame(float seconds) {
     autoplayBehind_ = steps == kMaxAutoplaySteps ? 0.f : autoplayBehind_ - static_cast<float>(steps) * kAutoplayStep;
     for (int i = 0; i < steps && autoplay_.active(); ++i) {
       input.beginFrame();
+      // The phone's roll waits with the touches: the tilt controls would
+      // steer against the bot.
+      input.setTilt(0.f);
       input.setDriving(autoplay_.drive(engine(), kAutoplayStep));
       engine().runFrame(kAutoplayStep);
       autoplay_.step(engine(), kAutoplayStep);
@@ -173,11 +211,28 @@ void WebGame::frame(float seconds) {
     }
   } else {
     input_->apply(input);
+    if (input_->steerWithoutMotion(engine().system<VehicleKit>()))
+      engine().log("controls: motion access refused; the tilt scheme turned to the wheel");
     step_->run(seconds, screen);
     if (WebInput::Request request = input_->takeRequest(); request != WebInput::Request::None)
       step_->pressShortcut(request == WebInput::Request::Back ? Shortcut::Back : Shortcut::Confirm);
   }
-  renderer_->draw(engine(), width_, height_);
+  hideQuit();
+  if (contextRestored_) {
+    contextLost_ = contextRestored_ = false;
+    ++contextRestores_;
+    // The restored context has none of the extensions the lost one had on.
+    EM_ASM({
+      if (GL.currentContext) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+      }
+    });
+    std::string error;
+    if (makeRenderer(error)) engine().log("webgl: the context is back and the renderer made again");
+    else engine().log("webgl: the context is back but the renderer cannot be made: " + error);
+  }
+  if (renderer_ && !contextLost_) renderer_->draw(engine(), width_, height_);
   storage_->afterFrame();
   if (engine().system().quitRequested()) {
     // A page cannot close itself: the game's quit keeps the data and stops.
@@ -185,6 +240,16 @@ void WebGame::frame(float seconds) {
     storage_->afterFrame();
     emscripten_cancel_main_loop();
   }
+}
+
+void WebGame::hideQuit() {
+  // A page cannot close itself, so the main menu offers no "Quit" (nor the
+  // dialog behind it); looked for whenever the scene's objects changed.
+  const uint64_t version = engine().treeVersion();
+  if (version == quitCheckedAt_) return;
+  Scene* scene = engine().activeScene();
+  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) quit->object().setActive(false);
+  quitCheckedAt_ = engine().treeVersion();
 }
 
 bool WebGame::autoplay(const std::string& mode, int level) {
@@ -208,9 +273,11 @@ std::string WebGame::stateJson() const {
   json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
   json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));
   json += ",\"soundOn\":" + std::to_string(e.settings().getInt("IsSoundOn", 1));
-  std::snprintf(numbers, sizeof numbers, ",\"tilt\":%.3f,\"timeScale\":%.2f", static_cast<double>(e.input().tilt()),
-                static_cast<double>(e.time().timeScale()));
+  std::snprintf(numbers, sizeof numbers, ",\"tilt\":%.3f,\"timeScale\":%.2f,\"triangles\":%d,\"contextRestores\":%d",
+                static_cast<double>(e.input().tilt()), static_cast<double>(e.time().timeScale()),
+                renderer_ ? drawStats().triangles : 0, contextRestores_);
   json += numbers;
+  json += ",\"contextLost\":" + std::string(contextLost_ ? "true" : "false");
   if (auto* ads = dynamic_cast<HouseAds*>(&e.ads()); ads && ads->interstitialShowing()) {
     // The full-screen advert's close button, in CSS pixels.
     const Vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
@@ -229,8 +296,13 @@ std::string WebGame::stateJson() const {
     json += numbers;
   }
   VehicleKit& kit = e.system<VehicleKit>();
+  json += ",\"scheme\":" + jsonString(VehicleKit::schemeName(kit.controlScheme()));
   if (VehicleController* car = kit.activePlayerVehicle()) {
-    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f", static_cast<double>(car->speedKmh()));
+    // The heading: degrees about the vertical from the world's +z.
+    const Vec3 forward = car->object().forward();
+    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f,\"steer\":%.3f,\"heading\":%.2f",
+                  static_cast<double>(car->speedKmh()), static_cast<double>(kit.drivingInput().steer),
+                  std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 / std::numbers::pi);
     json += numbers;
   }
   // The on-screen driving controls shown now, in CSS pixels: where a finger goes.

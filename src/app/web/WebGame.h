@@ -4,6 +4,7 @@
 // player's data on IndexedDB, links in new tabs, and the in-page autopilot.
 // frame() is one turn of the page's main loop, of a duration the caller
 // measures.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ class WebGame {
   void frame(float seconds);
   // The page was hidden or shown again.
   void setHidden(bool hidden);
+  // The browser took the WebGL context away (nothing is drawn) or gave it
+  // back (the renderer's GPU objects are made again before the next draw).
+  void contextLost();
+  void contextRestored();
 
   // Starts the in-page autopilot on a level (see WebAutoplay).
   bool autoplay(const std::string& mode, int level);
@@ -58,6 +63,8 @@ class WebGame {
  private:
   void resizeCanvas();
   void countFrame(float seconds);
+  bool makeRenderer(std::string& error);
+  void hideQuit();
 
   std::unique_ptr<GameApp> app_;
   std::unique_ptr<FrameStep> step_;
@@ -71,6 +78,9 @@ class WebGame {
   int width_ = 0, height_ = 0;  // canvas pixels
   float pixelRatio_ = 1.f;
   bool hidden_ = false;
+  bool contextLost_ = false, contextRestored_ = false;
+  int contextRestores_ = 0;
+  uint64_t quitCheckedAt_ = ~uint64_t{0};  // the engine's tree version when "Quit" was last looked for
   bool resumed_ = false;
   float autoplayBehind_ = 0.f;  // real seconds the autopilot has still to drive
   // Frame rate over the last whole second.

@@ -1,9 +1,14 @@
 #include "host/web/WebInput.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "host/web/ScreenTilt.h"
+#include "platform/vehicle/VehicleKit.h"
 
 namespace bl::host::web {
 namespace {
@@ -12,6 +17,8 @@ namespace {
 // wheel work with it.
 constexpr long kMouseId = -1;
 constexpr int kMouseTouchId = -1;
+
+bool motionWasRefused = false;
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
   static_cast<WebInput*>(self)->touch(type, *e);
@@ -33,6 +40,27 @@ EM_BOOL onOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self
 }
 
 }  // namespace
+
+}  // namespace bl::host::web
+
+extern "C" {
+// Called by the page when the player answered the motion-access question no.
+EMSCRIPTEN_KEEPALIVE void bl_web_motion_refused() { bl::host::web::WebInput::motionRefused(); }
+}
+
+namespace bl::host::web {
+
+void WebInput::motionRefused() { motionWasRefused = true; }
+
+bool WebInput::steerWithoutMotion(VehicleKit& kit) {
+  if (!motionWasRefused || kit.controlScheme() != ControlScheme::Tilt) return false;
+  kit.setControlScheme(static_cast<int>(ControlScheme::SteeringWheel));
+  EM_ASM({
+    if (typeof bayline !== "undefined")
+      bayline.notice("Tilt steering needs motion access, which was not allowed: the on-screen wheel steers instead.");
+  });
+  return true;
+}
 
 WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) {
   emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, onTouch);
@@ -127,15 +155,18 @@ bool WebInput::key(int type, const EmscriptenKeyboardEvent& e) {
 }
 
 void WebInput::orientation(const EmscriptenDeviceOrientationEvent& e) {
-  // The steering roll is gamma held upright and beta held sideways, its
-  // sign following which way the screen is turned.
-  EmscriptenOrientationChangeEvent screen{};
-  int angle = emscripten_get_orientation_status(&screen) == EMSCRIPTEN_RESULT_SUCCESS ? screen.orientationAngle : 0;
-  angle = ((angle % 360) + 360) % 360;
-  double roll = angle == 90 ? e.beta : angle == 180 ? -e.gamma : angle == 270 ? -e.beta : e.gamma;
+  // The roll is measured across the screen as it is turned now: the page
+  // reads the angle in degrees (emscripten's orientation status gives only
+  // an index of the orientation's name).
+  const int angle = EM_ASM_INT({
+    var o = window.screen && window.screen.orientation;
+    if (o && typeof o.angle === "number") return o.angle;
+    return typeof window.orientation === "number" ? window.orientation : 0;
+  });
+  const double roll = ScreenTilt::rollDegrees(e.beta, e.gamma, angle);
   if (!std::isfinite(roll)) return;
   haveTilt_ = true;
-  tilt_ = std::clamp(static_cast<float>(roll) / kFullTiltDegrees, -1.f, 1.f);
+  tilt_ = ScreenTilt::steer(e.beta, e.gamma, angle);
 }
 
 WebInput::Request WebInput::takeRequest() {

@@ -2,16 +2,20 @@
 // The browser's input for the game: touches (every finger, for the
 // on-screen pedals and wheel of each control scheme), the mouse as one more
 // touch and as the pointer, arrows/WASD and space as driving, Escape and
-// Enter as the screen's back and confirm buttons, and the device's tilt
-// from the deviceorientation event where the browser gives one. Positions
-// are canvas pixels (CSS pixels times the device pixel ratio), origin
-// top-left, as the UI lays out.
+// Enter as the screen's back and confirm buttons, and the device's roll
+// across the screen (ScreenTilt) where the browser gives orientation
+// events. Positions are canvas pixels (CSS pixels times the device pixel
+// ratio), origin top-left, as the UI lays out.
 #include <emscripten/html5.h>
 
 #include <map>
 #include <set>
 
 #include "platform/Input.h"
+
+namespace bl {
+class VehicleKit;
+}
 
 namespace bl::host::web {
 
@@ -35,15 +39,18 @@ class WebInput {
   Request takeRequest();
   // The page was hidden: nothing stays held.
   void releaseAll();
+  // Where the player refused motion access (the page asks on iPhones), the
+  // tilt controls cannot steer: the kit's scheme turns to the on-screen
+  // wheel, and the page says why. Returns whether it turned.
+  bool steerWithoutMotion(VehicleKit& kit);
+  // Called by the page when the player refused motion access.
+  static void motionRefused();
 
   // The event handlers (public for the C callbacks and the tests).
   void touch(int eventType, const EmscriptenTouchEvent& e);
   void mouse(int eventType, const EmscriptenMouseEvent& e);
   bool key(int eventType, const EmscriptenKeyboardEvent& e);
   void orientation(const EmscriptenDeviceOrientationEvent& e);
-
-  // Tilt from the device's roll: this many degrees is full lock.
-  static constexpr float kFullTiltDegrees = 30.f;
 
  private:
   const char* canvas_;

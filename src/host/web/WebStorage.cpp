@@ -36,6 +36,13 @@ void WebStorage::mountAndLoad() {
   EM_ASM(
       {
         var folder = UTF8ToString($0);
+        // One database per folder the page is served from, so two builds on
+        // one host keep their own progress: "/data" at the host's root (the
+        // name every build had before), "/beta/data" for a page in /beta/.
+        var page = window.location.pathname;
+        var database = page.substring(0, page.lastIndexOf("/") + 1) + folder.substring(folder.charAt(0) === "/" ? 1 : 0);
+        var openDatabase = IDBFS.getDB;
+        IDBFS.getDB = function(name, callback) { return openDatabase(name === folder ? database : name, callback); };
         try {
           FS.mkdir(folder);
           FS.mount(IDBFS, {}, folder);

@@ -1,6 +1,7 @@
 #pragma once
 // The player's data folder in the browser: IndexedDB (IDBFS) mounted at
-// kFolder, read into memory before the game starts, and written back after
+// kFolder (the database named after the page's folder and kFolder), read
+// into memory before the game starts, and written back after
 // every persist of the settings store. The store writes atomically (temp
 // file, rename), and a sync copies the folder as it stands, so IndexedDB
 // only ever receives a whole settings file: a write that fails in memory
