@@ -37,6 +37,9 @@ class Input {
   const DrivingInput& driving() const { return driving_; }
   // Device tilt in -1..1 (left..right), for the tilt control scheme.
   float tilt() const { return tilt_; }
+  // The player asked for the next camera view this frame (key C, the
+  // gamepad's Y).
+  bool viewPressed() const { return viewPressed_; }
 
   // Host side.
   void beginFrame();  // clears the per-frame edges
@@ -44,6 +47,7 @@ class Input {
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void setDriving(const DrivingInput& d) { driving_ = d; }
   void setTilt(float t) { tilt_ = t; }
+  void pressView() { viewPressed_ = true; }
   // Buttons pressed by name this frame (keyboard Escape -> the scene's back
   // or pause button; scripts) are queued through the UI, not here.
 
@@ -55,6 +59,7 @@ class Input {
   std::vector<Touch> touches_;
   DrivingInput driving_;
   float tilt_ = 0.f;
+  bool viewPressed_ = false;
 };
 
 }  // namespace bl

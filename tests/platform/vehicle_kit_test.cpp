@@ -262,7 +262,7 @@ TEST_F(VehicleKitTest, ChaseCameraFollowsPullsInAndSwitchesCar) {
   EXPECT_NEAR(eye.x, 40.f - cam->distance, 0.05f);
   EXPECT_NEAR(eye.z, 0.f, 0.05f);
 
-  // A wall moved in behind the car pulls the camera in front of it.
+  // A wall moved in behind the car: the eye stays on the car's side of it.
   find("Wall").setPosition({37, 1, 0});
   frames(2);
   eye = find("Camera").position();

@@ -87,6 +87,29 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* ignore_;
 };
 
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore) {
+    m_collisionFilterGroup = PhysicsWorld::rayGroup();
+    m_collisionFilterMask = PhysicsWorld::rayMask();
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore_) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* ignore_;
+};
+
+void fillHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float fraction,
+             PhysicsWorld::RayHit& hit) {
+  hit.point = toVec(point);
+  hit.normal = toVec(normal);
+  hit.fraction = fraction;
+  auto* e = static_cast<const PhysicsEntry*>(object->getUserPointer());
+  hit.collider = e ? e->reportedCollider(-1) : nullptr;
+  hit.object = e ? e->object : nullptr;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -491,14 +514,20 @@ bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RayHit* hit, const 
   RayCallback cb(toBt(from), toBt(to), skip);
   world_->rayTest(toBt(from), toBt(to), cb);
   if (!cb.hasHit()) return false;
-  if (hit) {
-    hit->point = toVec(cb.m_hitPointWorld);
-    hit->normal = toVec(cb.m_hitNormalWorld);
-    hit->fraction = cb.m_closestHitFraction;
-    auto* e = static_cast<const PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
-    hit->collider = e ? e->reportedCollider(-1) : nullptr;
-    hit->object = e ? e->object : nullptr;
-  }
+  if (hit) fillHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, *hit);
+  return true;
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius, RayHit* hit,
+                              const Rigidbody* ignore) const {
+  const btCollisionObject* skip = ignore ? ignore->bulletBody() : nullptr;
+  btSphereShape ball(std::max(radius, 0.001f));
+  btTransform start(btQuaternion::getIdentity(), toBt(from));
+  btTransform end(btQuaternion::getIdentity(), toBt(to));
+  SweepCallback cb(start.getOrigin(), end.getOrigin(), skip);
+  world_->convexSweepTest(&ball, start, end, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) fillHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, *hit);
   return true;
 }
 

@@ -55,6 +55,17 @@ int VehicleController::wheelsOnGround() const {
   return n;
 }
 
+bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
+  auto* rb = object().getComponent<Rigidbody>();
+  const btRigidBody* body = rb ? rb->bulletBody() : nullptr;
+  if (!body || !body->getCollisionShape()) return false;
+  btVector3 low, high;
+  body->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+  centre = toVec((low + high) * 0.5f);
+  halfExtents = toVec((high - low) * 0.5f);
+  return true;
+}
+
 std::string VehicleController::validate() const {
   if (wheelPositions.size() != 4) return "wheelPositions must list four wheels (front-left, front-right, rear-left, rear-right)";
   if (!wheelModels.empty() && wheelModels.size() != wheelPositions.size())
@@ -155,6 +166,7 @@ void VehicleController::physicsStep(const DrivingInput& input, float dt) {
       vehicle_->setBrake(0.f, i);
     }
     drivePedal_ = 0.f;
+    braking_ = false;
     return;
   }
   const float speed = vehicle_->getCurrentSpeedKmHour();
@@ -174,6 +186,7 @@ void VehicleController::physicsStep(const DrivingInput& input, float dt) {
     if (gearbox_.targetGear() < 0) std::swap(drive, stop);
   }
   drivePedal_ = drive;
+  braking_ = stop > 0.01f;
 
   // Revs: tied to the driven wheels while a gear is engaged, free otherwise.
   const float ratio = gearbox_.ratio();
