@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleKit.h"
 
 namespace bl::host {
 
@@ -96,7 +97,7 @@ bool DesktopLoop::frame(float seconds) {
   engine_.system<UiSystem>().setWindowSize(screen);
   // The engine clears the input's edges at the end of each frame.
   Input& input = engine_.input();
-  input_.apply(input);
+  input_.apply(input, engine_.system<VehicleKit>(), std::clamp(seconds, 0.f, kMaxFrameSeconds));
   routeToInterstitial(input, screen);
   touchRouter_.route(engine_, screen);
   engine_.runFrame(std::clamp(seconds, 0.f, kMaxFrameSeconds));

@@ -160,9 +160,11 @@ TEST_F(VehicleKitTest, EachSchemeSteersItsOwnWay) {
   EXPECT_FLOAT_EQ(controls->wheelDegrees(), -81.f);
   controls->advance(1.f);
   EXPECT_FLOAT_EQ(controls->wheelDegrees(), 0.f);
-  // The tilt scheme reads the device tilt through the kit.
+  // The tilt scheme reads the device tilt through the kit, where the
+  // device has a tilt sensor.
   kit().setControlScheme(1);
   controls->setPressed(Control::Left, false);
+  engine.input().setTiltSensor(true);
   engine.input().setTilt(-0.7f);
   frames(1);
   EXPECT_FLOAT_EQ(kit().drivingInput().steer, -0.7f);

@@ -147,7 +147,7 @@ void WebGame::frame(float seconds) {
   if (autoplay_.active()) {
     // The player's touches and keys wait while the autopilot drives.
     Input ignored;
-    input_->apply(ignored);
+    input_->apply(ignored, engine().system<VehicleKit>(), seconds);
     autoplayBehind_ += seconds;
     int steps = std::min(kMaxAutoplaySteps, static_cast<int>(autoplayBehind_ / kAutoplayStep));
     autoplayBehind_ = steps == kMaxAutoplaySteps ? 0.f : autoplayBehind_ - static_cast<float>(steps) * kAutoplayStep;
@@ -164,7 +164,7 @@ void WebGame::frame(float seconds) {
              line.c_str());
     }
   } else {
-    input_->apply(input);
+    input_->apply(input, engine().system<VehicleKit>(), seconds);
     routeToInterstitial(input, screen);
     touchRouter_.route(engine(), screen);
     engine().runFrame(seconds);

@@ -133,6 +133,11 @@ VehicleController* VehicleKit::activePlayerVehicle() const {
 
 void VehicleKit::setActivePlayerVehicle(VehicleController* vehicle) { chosen_ = Ref<VehicleController>(vehicle); }
 
+DrivingInput VehicleKit::deviceDriving(const DeviceState& state, float seconds) {
+  const VehicleController* car = activePlayerVehicle();
+  return devices_.step(state, DrivingFeel::from(settings()), car ? car->speedKmh() : 0.f, seconds);
+}
+
 DrivingControls* VehicleKit::drivingControls() const { return controls_.empty() ? nullptr : controls_.back(); }
 
 void VehicleKit::frameStart() {
@@ -141,7 +146,7 @@ void VehicleKit::frameStart() {
   DrivingInput in = input.driving();
   if (DrivingControls* controls = drivingControls()) {
     controls->advance(engine().time().unscaledDeltaTime());
-    DrivingInput touch = controls->read(controlScheme(), input.tilt());
+    DrivingInput touch = controls->read(controlScheme(), input.tilt(), input.hasTiltSensor());
     in.throttle = larger(in.throttle, touch.throttle);
     in.brake = larger(in.brake, touch.brake);
     in.steer = larger(in.steer, touch.steer);

@@ -12,6 +12,7 @@
 #include "platform/EngineSystem.h"
 #include "platform/Input.h"
 #include "platform/Ref.h"
+#include "platform/vehicle/DeviceDriving.h"
 
 namespace bl {
 
@@ -68,6 +69,11 @@ class VehicleKit : public EngineSystem {
   VehicleController* activePlayerVehicle() const;
   void setActivePlayerVehicle(VehicleController* vehicle);
 
+  // The host's keyboard and gamepad for this frame, `seconds` after the
+  // last, as driving input: dead zones and the wheel-like steering of the
+  // kit's settings (DrivingFeel), slower at the player's car's speed.
+  DrivingInput deviceDriving(const DeviceState& state, float seconds);
+
   // The merged driving input of this frame: per axis, the larger magnitude
   // of the host's (keyboard, gamepad, script) and the on-screen controls'.
   DrivingInput drivingInput() const { return merged_; }
@@ -94,6 +100,7 @@ class VehicleKit : public EngineSystem {
   std::vector<DrivingControls*> controls_;
   Ref<VehicleController> chosen_;
   DrivingInput merged_;
+  DeviceDriving devices_;
 };
 
 }  // namespace bl
