@@ -5,8 +5,8 @@ scenes "GamePlay" and "GamePlay2".
 import assets
 import parking
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget,
-                      write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
+                      sensor_strip, sensor_switch, text, view_button, widget, write)
 
 VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 
@@ -174,6 +174,8 @@ def ui(mode):
                components=[image((1, 0.75, 0.1, 0.95), "Panel")],
                children=[widget("Mark", stretch=True, components=[text("!", 80, (0.1, 0.1, 0.1, 1))])]),
         button("PauseButton", "II", press("Pause"), anchor=(1, 1), pos=(-60, -50), size=(80, 80), colour="grey", font=36),
+        view_button("Canvas/HUD/ViewButton", pos=(-75, -150)),
+        sensor_strip("Canvas/HUD/Sensors"),
     ])
     objective = panel("ObjectivePanel", [
         widget("Box", size=(760, 420), components=[image((0.1, 0.14, 0.22, 0.97), "Panel")], children=[
@@ -184,7 +186,8 @@ def ui(mode):
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
         button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
-        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -140), colour="grey")])
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -140), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors")])
     links = [button(f"Promo{i}", f"MORE GAMES {i}", [(gm, "Links", f"Promo{i}")], anchor=(0.5, 0),
                     pos=(-300 + 300 * (i - 1), 60), size=(240, 56), colour="grey", font=22) for i in (1, 2, 3)]
     complete = panel("CompletePanel", [
@@ -235,6 +238,7 @@ def scene(mode, levels):
                                                         {"type": "ChaseCamera"}, {"type": "AudioListener"}],
             children=[prefab("level/CheckpointArrow", "Arrow", pos=[0, 0.9, 4.5])]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         prefab("ui/SoundManager", "SoundManager"),
         obj("CoinsManager", components=[{"type": "CoinsManager"}]),
         obj("Timer", components=[{"type": "Timer", "totalTimeSec": 90, "TimeText": "Canvas/HUD/TimeBox/Time"}]),

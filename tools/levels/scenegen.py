@@ -141,6 +141,53 @@ def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(260, 72
     return widget(name, anchor, pos, size, active=active, components=comps, children=children)
 
 
+# ---- the vehicle kit's own HUD pieces -----------------------------------------
+
+def view_button(path, anchor=(1, 1), pos=(-60, -150)):
+    """The camera view button at `path` (its object's path in the scene): a
+    press moves the chase camera on to its next view, as key C and the
+    pad's Y do; its label names the view in use."""
+    comps = [image(BUTTON_COLOURS["grey"], "Button", raycast=True),
+             {"type": "Button", "onClick": [{"target": path, "op": "cycleView"}]},
+             {"type": "CameraViewButton", "label": path + "/Name"}]
+    children = [label("Caption", "VIEW", anchor=(0.5, 1), pos=(0, -18), size=(110, 28), font=18),
+                label("Name", "CHASE", anchor=(0.5, 0), pos=(0, 24), size=(110, 36), font=24)]
+    return widget(path.rsplit("/", 1)[-1], anchor, pos, (110, 80), components=comps, children=children)
+
+
+def sensor_strip(path, anchor=(0.5, 1), pos=(0, -205)):
+    """The parking sensors' distance strip at `path`, hidden until an
+    obstacle is near; its bar fills as the obstacle comes nearer."""
+    return widget(path.rsplit("/", 1)[-1], anchor, pos, (320, 64), active=False,
+                  components=[image((0, 0, 0, 0.6), "Panel")],
+                  children=[widget("Bar", anchor=(0.5, 0), pos=(0, 14), size=(296, 14),
+                                   components=[image((1, 1, 1, 0.15), "Rect")],
+                                   children=[widget("Fill", stretch=True, components=[
+                                       dict(image((0.3, 0.85, 0.35, 1), "Rect", fill=0), fillMethod="Horizontal")])]),
+                            label("Distance", "", anchor=(0.5, 1), pos=(0, -20), size=(300, 32), font=24)])
+
+
+def parking_sensors(strip_path):
+    """The kit's parking sensors of a gameplay scene, showing on the strip
+    at `strip_path`, with their beep and steady tone."""
+    return obj("ParkingSensors", components=[
+        {"type": "ParkingSensors", "strip": strip_path, "fill": strip_path + "/Bar/Fill",
+         "label": strip_path + "/Distance", "beep": "ParkingSensors/Beep", "tone": "ParkingSensors/Tone"}],
+        children=[obj("Beep", components=[{"type": "AudioSource", "clip": "SensorBeep", "volume": 0.6}]),
+                  obj("Tone", components=[{"type": "AudioSource", "clip": "SensorTone", "loop": True,
+                                           "volume": 0.5}])])
+
+
+def sensor_switch(path, pos=(0, -240)):
+    """The pause panel's switch of the parking sensors at `path`."""
+    comps = [image(BUTTON_COLOURS["blue"], "Button", raycast=True),
+             {"type": "Button", "onClick": [{"target": path, "op": "toggle"}]},
+             {"type": "KitSettingSwitch", "setting": "parkingSensors", "onByDefault": True, "caption": "SENSORS",
+              "label": path + "/Label"}]
+    children = [widget("Label", stretch=True, components=[text("SENSORS: ON", 28)])]
+    return widget(path.rsplit("/", 1)[-1], pos=pos, size=(260, 72), components=comps, children=children)
+
+
 def canvas(name, children, sort=0):
     return obj(name, components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                   "sortOrder": sort}], children=children)

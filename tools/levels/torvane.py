@@ -10,7 +10,8 @@ import math
 
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
+                      sensor_strip, sensor_switch, text, view_button, widget, write)
 
 LEVELS = 20
 VEHICLES = 6
@@ -250,6 +251,8 @@ def ui():
         button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(90, 390), size=(90, 90),
                colour="green", font=44),
         widget("TotalPoints", anchor=(1, 1), pos=(-220, -110), size=(200, 50), components=[text("", 26)]),
+        view_button("Canvas/HUD/ViewButton", pos=(-75, -210)),
+        sensor_strip("Canvas/HUD/Sensors"),
     ])
     start = panel("StartPanel", [
         label("Title", "REACH THE FINISH", pos=(0, 200), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1)),
@@ -263,7 +266,8 @@ def ui():
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", btn("Resume"), pos=(0, 60), colour="green"),
         button("Restart", "RESTART", btn("Restart"), pos=(0, -40), colour="orange"),
-        button("Home", "HOME", btn("Home"), pos=(0, -140), colour="grey")])
+        button("Home", "HOME", btn("Home"), pos=(0, -140), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors")])
     complete = panel("CompletePanel", [
         label("Title", "COURSE COMPLETE!", pos=(0, 220), size=(900, 90), font=64, color=(0.4, 1, 0.5, 1)),
         label("Caption", "COINS EARNED", pos=(0, 130), size=(500, 50), font=30),
@@ -304,6 +308,7 @@ def scene():
         obj("DriveCamera", pos=[0, 4, -62], components=[{"type": "Camera", "fieldOfView": 60},
                                                         {"type": "ChaseCamera"}, {"type": "AudioListener"}]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.5,
                                   "playOnAwake": True}]),
         obj("CoinSound", components=[{"type": "AudioSource", "clip": "Coin"}]),

@@ -8,7 +8,8 @@ origin: the mission copies the marker's local pose to the truck.
 """
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
+                      sensor_strip, sensor_switch, text, view_button, widget, write)
 
 TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
 
@@ -28,6 +29,17 @@ def truck_prefab(name, paint, mass, scale):
         obj("Cargo", pos=[0, 2.1, -0.9 * scale], scale=[2.4 * scale, 2.2, 4.0 * scale], components=[renderer("PaintWhite")]),
         obj("Stripe", pos=[0, 1.7, -0.9 * scale], scale=[2.42 * scale, 0.3, 3.9 * scale], components=[renderer(paint)]),
     ]
+    # Lamps on the back of the cargo box: brake lights outside, reverse
+    # lights inside them; the kit's VehicleLights lights them.
+    back = -2.92 * scale
+    children += [
+        obj("BrakeLights", children=[
+            obj(f"Brake{nm}", pos=[side * 0.95 * scale, 1.25, back], scale=[0.3, 0.18, 0.05],
+                components=[renderer("TailLens")]) for nm, side in (("L", -1), ("R", 1))]),
+        obj("ReverseLights", children=[
+            obj(f"Reverse{nm}", pos=[side * 0.6 * scale, 1.25, back], scale=[0.2, 0.18, 0.05],
+                components=[renderer("ReverseLens")]) for nm, side in (("L", -1), ("R", 1))]),
+    ]
     for nm, (x, z) in zip(wheel_names, wheels):
         children.append(obj(nm, pos=[x, wheel_y, z], children=[
             obj("Tyre", rot=[0, 0, 90], scale=[2 * radius, 0.45, 2 * radius], components=[renderer("Tyre", "cylinder")])]))
@@ -35,10 +47,14 @@ def truck_prefab(name, paint, mass, scale):
         obj("All Audio Sources", children=[
             obj("Engine", components=[{"type": "AudioSource", "clip": "EngineHum", "loop": True, "volume": 0.6,
                                        "playOnAwake": True}]),
-            obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}])]),
+            obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}]),
+            obj("Squeal", components=[{"type": "AudioSource", "clip": "TyreSqueal", "loop": True, "volume": 0}]),
+            obj("Crash", components=[{"type": "AudioSource", "clip": "Crash"}]),
+            obj("ReverseBeeper", components=[{"type": "AudioSource", "clip": "ReverseBeeper", "loop": True,
+                                              "volume": 0.5}])]),
         obj("ChaseCamera", pos=[0, 4, -10], components=[{"type": "Camera", "fieldOfView": 62},
-                                                        {"type": "ChaseCamera", "distance": 11, "height": 4.5,
-                                                         "lookHeight": 1.8},
+                                                        {"type": "ChaseCamera", "distance": 12, "height": 6,
+                                                         "lookHeight": 1.8, "highDistance": 20, "topHeight": 30},
                                                         {"type": "AudioListener"}]),
     ]
     controller = {"type": "VehicleController",
@@ -50,7 +66,9 @@ def truck_prefab(name, paint, mass, scale):
     return assets.asset_file({"object": obj(name, tag="Player", components=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
         {"type": "BoxCollider", "size": [2.4 * scale, 2.6, 6.0 * scale], "center": [0, 1.9, 0]},
-        controller], children=children)})
+        controller, {"type": "VehicleLights"},
+        {"type": "VehicleSounds", "squeal": "All Audio Sources/Squeal", "crash": "All Audio Sources/Crash",
+         "reverseBeeper": "All Audio Sources/ReverseBeeper"}], children=children)})
 
 
 def goal(x, z, yaw, w=4.4, d=9.0, facing=180):
@@ -152,6 +170,8 @@ def mission_ui():
         button("Horn", "HORN", [(gm, "HornSound", None)], anchor=(1, 0), pos=(-80, 320), size=(120, 80),
                colour="orange"),
         button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-60, -110), size=(80, 80), colour="grey", font=36),
+        view_button("Canvas/HUD/ViewButton", pos=(-75, -210)),
+        sensor_strip("Canvas/HUD/Sensors", pos=(0, -240)),
     ])
     instructions = panel("InstructionPanel", [
         label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1)),
@@ -162,7 +182,8 @@ def mission_ui():
         label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
         button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
         button("Restart", "RESTART", press("Restart"), pos=(0, -40), colour="orange"),
-        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey")])
+        button("Menu", "MENU", press("Menu"), pos=(0, -140), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors")])
     win = panel("WinPanel", [
         label("Title", "DELIVERED!", pos=(0, 200), size=(800, 90), font=64, color=(0.4, 1, 0.5, 1)),
         button("Next", "NEXT MISSION", press("Next"), pos=(0, 60), colour="green"),
@@ -192,6 +213,7 @@ def mission_scene(count):
             {"path": "ChaseCamera", "type": "ChaseCamera", "field": "playerVehicle", "value": f"Trucks/{name}"}])
             for name, *_ in TRUCKS]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         obj("HornSource", components=[{"type": "AudioSource", "clip": "Horn"}]),
         obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.4,
                                   "playOnAwake": True}]),

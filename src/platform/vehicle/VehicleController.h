@@ -97,10 +97,13 @@ class VehicleController : public Component {
   int wheelsOnGround() const;
   // A pedal is slowing the car this step (the brake lights).
   bool braking() const { return braking_; }
+  // How much the tyres slide, 0 (all grip) .. 1 (no grip), over the wheels
+  // on the ground, after the last physics step.
+  float slip() const;
   // Reverse is selected or being selected (the reverse lights and beeper).
   bool reversing() const { return gearbox_.targetGear() < 0; }
-  // The chassis body's bounding box in the car's own frame: its centre and
-  // half extents in metres. False while the car has no body.
+  // The box round the car's solid colliders in its own frame: its centre
+  // and half extents in metres. False when it has none.
   bool chassisBounds(Vec3& centre, Vec3& halfExtents) const;
 
   // Whether player input drives it (the kit's active player vehicle).
