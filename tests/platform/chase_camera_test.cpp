@@ -199,7 +199,7 @@ TEST_F(ChaseCameraTest, EachViewLooksAtTheCarItsOwnWay) {
     float minHeight;           // of the eye above the ground
   };
   for (const Case& c : {Case{CameraView::Chase, 10.f, 30.f, 3.f}, Case{CameraView::High, 45.f, 55.f, 9.f},
-                        Case{CameraView::TopDown, 89.f, 90.f, 18.f}}) {
+                        Case{CameraView::TopDown, 89.f, 90.f, 15.f}}) {
     SCOPED_TRACE(VehicleKit::viewName(c.view));
     kit().setCameraView(c.view);
     frames(90);  // past the blend from the last view

@@ -261,6 +261,7 @@ TEST_F(DrivingAids, BrakeAndReverseLightsFollowThePedals) {
     const Material& reverse = drawn("Car/ReverseLights/Left");
     EXPECT_EQ(brake.color, s.brake ? lights->brakeColor : red.color);
     EXPECT_EQ(brake.unlit, s.brake);
+    EXPECT_EQ(brake.emissive, s.brake ? Vec3(lights->brakeColor) : Vec3(0.f));
     EXPECT_EQ(reverse.color, s.reverse ? lights->reverseColor : grey.color);
   }
   // The shared lens materials themselves are untouched.

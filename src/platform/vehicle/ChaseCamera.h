@@ -30,7 +30,7 @@ class ChaseCamera : public Component {
   float highDistance = 13.f;
   float highPitch = 50.f;
   // Top-down view: straight down from this many metres above the car.
-  float topHeight = 20.f;
+  float topHeight = 17.f;
   float rotationDamping = 3.f;  // per second: how fast it swings behind the car
   float heightDamping = 2.f;    // per second
   float wallMargin = 0.3f;      // metres the eye keeps from any surface

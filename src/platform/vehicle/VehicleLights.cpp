@@ -11,8 +11,11 @@ namespace bl {
 
 void VehicleLights::collect(Object& root, std::vector<Lamp>& out) {
   for (auto& c : root.components())
-    if (auto* r = dynamic_cast<Renderer*>(c.get()))
-      if (const Material* m = r->drawnMaterial()) out.push_back(Lamp{Ref<Renderer>(r), m->color, m->unlit});
+    if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+      // The lamp's own copy of its lens, so lighting it lights no other car.
+      const Material* m = r->material();
+      out.push_back(Lamp{Ref<Renderer>(r), m->color, m->emissive, m->unlit});
+    }
   for (auto& child : root.children()) collect(*child, out);
 }
 
@@ -23,6 +26,7 @@ void VehicleLights::light(std::vector<Lamp>& lamps, bool on, const Vec4& color) 
     // Lit, the lamp ignores the sun and shadows, as a light would.
     Material* m = r->material();
     m->color = on ? color : lamp.color;
+    m->emissive = on ? Vec3(color) : lamp.emissive;
     m->unlit = on || lamp.unlit;
   }
 }

@@ -2,7 +2,9 @@
 // A car's brake and reverse lights: every renderer under its child
 // "BrakeLights" glows while the car brakes, every one under
 // "ReverseLights" while reverse is selected; dark, they show their own
-// material as authored. Sits on the car, beside its VehicleController.
+// material as authored (a model's lens as the model has it). A lit lamp
+// gives off its glow (emissive) and shows it, unlit, as its colour too.
+// Sits on the car, beside its VehicleController.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -29,6 +31,7 @@ class VehicleLights : public Behaviour {
   struct Lamp {
     Ref<Renderer> renderer;
     Vec4 color{1.f};
+    Vec3 emissive{0.f};
     bool unlit = false;
   };
   static void collect(Object& root, std::vector<Lamp>& out);
