@@ -76,8 +76,9 @@ class DrivingAids : public ::testing::Test {
       lamp(car.addChild("BrakeLights").addChild("Left"), red);
       lamp(car.addChild("ReverseLights").addChild("Left"), grey);
       car.addComponent<VehicleLights>();
-      Object& audio = car.addChild("All Audio Sources");
-      source(audio, "Engine", loopClip, true);  // the first looping source is the engine's
+      source(car.addChild("All Audio Sources"), "Engine", loopClip, true);
+      // As the level generator puts them: beside the engine's sources.
+      Object& audio = car.addChild("Noises");
       auto* noises = car.addComponent<VehicleSounds>();
       noises->squeal = source(audio, "Squeal", loopClip, true);
       noises->crash = source(audio, "Crash", beepClip, false);
@@ -278,20 +279,20 @@ TEST_F(DrivingAids, TyresSquealWhenSlidingAndKnocksSoundAsHardAsTheyWere) {
   // Straight and steady: no squeal.
   drive(0.5f, 0.f);
   frames(120);
-  EXPECT_FALSE(audio("Car/All Audio Sources/Squeal").isPlaying());
+  EXPECT_FALSE(audio("Car/Noises/Squeal").isPlaying());
   // A handbrake turn at speed: the rear wheels slide.
   drive(0.f, 0.f, 1.f, 1.f);
   bool squealed = false;
   for (int i = 0; i < 60; ++i) {
     frames(1);
-    squealed = squealed || audio("Car/All Audio Sources/Squeal").isPlaying();
+    squealed = squealed || audio("Car/Noises/Squeal").isPlaying();
   }
   EXPECT_TRUE(squealed);
   drive(0.f, 1.f);
   for (int i = 0; i < 300 && std::fabs(car()->speedKmh()) > 1.f; ++i) frames(1);
   drive(0.f, 0.f);
   frames(30);
-  EXPECT_FALSE(audio("Car/All Audio Sources/Squeal").isPlaying());
+  EXPECT_FALSE(audio("Car/Noises/Squeal").isPlaying());
 
   // Knocks: a soft one and a hard one into the wall.
   float volumes[2] = {0.f, 0.f};
@@ -302,10 +303,10 @@ TEST_F(DrivingAids, TyresSquealWhenSlidingAndKnocksSoundAsHardAsTheyWere) {
       wall.addComponent<BoxCollider>()->size = {30, 2, 1};
     });
     drive(k == 0 ? 0.3f : 1.f, 0.f);
-    const int before = starts("Car/All Audio Sources/Crash");
-    for (int i = 0; i < 400 && starts("Car/All Audio Sources/Crash") == before; ++i) frames(1);
-    ASSERT_EQ(starts("Car/All Audio Sources/Crash"), before + 1) << "knock " << k;
-    volumes[k] = audio("Car/All Audio Sources/Crash").volume;
+    const int before = starts("Car/Noises/Crash");
+    for (int i = 0; i < 400 && starts("Car/Noises/Crash") == before; ++i) frames(1);
+    ASSERT_EQ(starts("Car/Noises/Crash"), before + 1) << "knock " << k;
+    volumes[k] = audio("Car/Noises/Crash").volume;
   }
   EXPECT_GT(volumes[1], volumes[0] + 0.2f);
 }
@@ -313,19 +314,22 @@ TEST_F(DrivingAids, TyresSquealWhenSlidingAndKnocksSoundAsHardAsTheyWere) {
 TEST_F(DrivingAids, TheReverseBeeperSoundsOnlyInReverse) {
   load([](Scene&) {});
   frames(10);
-  EXPECT_FALSE(audio("Car/All Audio Sources/Beeper").isPlaying());
+  EXPECT_FALSE(audio("Car/Noises/Beeper").isPlaying());
   selectReverse();
   frames(1);
-  EXPECT_TRUE(audio("Car/All Audio Sources/Beeper").isPlaying());
+  EXPECT_TRUE(audio("Car/Noises/Beeper").isPlaying());
   drive(0.5f, 0.f);
   frames(40);
   EXPECT_FALSE(car()->reversing());
-  EXPECT_FALSE(audio("Car/All Audio Sources/Beeper").isPlaying());
-  // Silenced with the car's sounds (a level's end): nothing tries to play.
+  EXPECT_FALSE(audio("Car/Noises/Beeper").isPlaying());
+  // The car silenced as a whole (a level's end switches off its "All
+  // Audio Sources"): the beeper stops and stays off.
   selectReverse();
+  frames(1);
+  ASSERT_TRUE(audio("Car/Noises/Beeper").isPlaying());
   find("Car/All Audio Sources").setActive(false);
   frames(30);
-  EXPECT_FALSE(audio("Car/All Audio Sources/Beeper").isPlaying());
+  EXPECT_FALSE(audio("Car/Noises/Beeper").isPlaying());
   for (const std::string& line : engine.system().lines()) EXPECT_EQ(line.find("cannot play"), std::string::npos) << line;
 }
 

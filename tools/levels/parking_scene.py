@@ -5,8 +5,8 @@ scenes "GamePlay" and "GamePlay2".
 import assets
 import parking
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
-                      sensor_strip, sensor_switch, text, view_button, widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, view_button, widget, write)
 
 VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 
@@ -150,9 +150,11 @@ def cars(mode):
         path = f"Cars/Car{i}"
         damage = {"type": m["damage"], "CautionImg" + s: "Canvas/HUD/Caution", "HealthImg" + s: "Canvas/HUD/Health/Fill",
                   "PlayerHealth" + s: 100, "DmgRate" + s: 10, "SmokeFire" + s: [path + "/Smoke", path + "/Fire"]}
-        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage], children=[
+        kit, noises = car_kit(path)
+        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage] + kit, children=[
             obj("Smoke", pos=[0, 1.5, 1.4], scale=[0.9, 0.6, 0.9], active=False, components=[renderer("LotSmoke", "sphere")]),
-            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")])]))
+            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")]),
+            noises]))
     return obj("Cars", children=out)
 
 

@@ -178,6 +178,22 @@ def parking_sensors(strip_path):
                                            "volume": 0.5}])])
 
 
+def car_kit(path, beeper=False):
+    """The vehicle kit's lamps and noises for the car at `path` ("" inside
+    the car's own prefab): components for it (brake and reverse lights,
+    tyre squeal, knocks, and a reverse beeper for trucks) and the child
+    holding the noises' sources."""
+    at = path + "/Noises/" if path else "Noises/"
+    sounds = {"type": "VehicleSounds", "squeal": at + "Squeal", "crash": at + "Crash"}
+    sources = [obj("Squeal", components=[{"type": "AudioSource", "clip": "TyreSqueal", "loop": True, "volume": 0}]),
+               obj("Crash", components=[{"type": "AudioSource", "clip": "Crash"}])]
+    if beeper:
+        sounds["reverseBeeper"] = at + "ReverseBeeper"
+        sources.append(obj("ReverseBeeper", components=[{"type": "AudioSource", "clip": "ReverseBeeper", "loop": True,
+                                                          "volume": 0.5}]))
+    return [{"type": "VehicleLights"}, sounds], obj("Noises", children=sources)
+
+
 def sensor_switch(path, pos=(0, -240)):
     """The pause panel's switch of the parking sensors at `path`."""
     comps = [image(BUTTON_COLOURS["blue"], "Button", raycast=True),

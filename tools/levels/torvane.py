@@ -10,8 +10,8 @@ import math
 
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
-                      sensor_strip, sensor_switch, text, view_button, widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, view_button, widget, write)
 
 LEVELS = 20
 VEHICLES = 6
@@ -297,8 +297,11 @@ def scene():
     gp = {"type": "GP_Manager", "Complete_Panel": "Canvas/CompletePanel", "Failed_Panel": "Canvas/FailedPanel",
           "Pause_Panel": "Canvas/PausePanel", "Total_Points": POINTS, "points_text": "Canvas/CompletePanel/Points",
           "Total_Points_text": "Canvas/HUD/TotalPoints"}
-    vehicles = [prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
-                       components=[{"type": "Truck_collision", "Level_Life": 3}]) for i in range(VEHICLES)]
+    vehicles = []
+    for i in range(VEHICLES):
+        kit, noises = car_kit(f"Vehicles/Car{i}")
+        vehicles.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
+                               components=[{"type": "Truck_collision", "Level_Life": 3}] + kit, children=[noises]))
     objects = [
         obj("Sun", rot=[55, 20, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
         # The ground of every course; its material is the level's look.

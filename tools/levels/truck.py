@@ -8,8 +8,8 @@ origin: the mission copies the marker's local pose to the truck.
 """
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, parking_sensors, prefab, renderer,
-                      sensor_strip, sensor_switch, text, view_button, widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, view_button, widget, write)
 
 TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
 
@@ -47,16 +47,13 @@ def truck_prefab(name, paint, mass, scale):
         obj("All Audio Sources", children=[
             obj("Engine", components=[{"type": "AudioSource", "clip": "EngineHum", "loop": True, "volume": 0.6,
                                        "playOnAwake": True}]),
-            obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}]),
-            obj("Squeal", components=[{"type": "AudioSource", "clip": "TyreSqueal", "loop": True, "volume": 0}]),
-            obj("Crash", components=[{"type": "AudioSource", "clip": "Crash"}]),
-            obj("ReverseBeeper", components=[{"type": "AudioSource", "clip": "ReverseBeeper", "loop": True,
-                                              "volume": 0.5}])]),
+            obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}])]),
         obj("ChaseCamera", pos=[0, 4, -10], components=[{"type": "Camera", "fieldOfView": 62},
                                                         {"type": "ChaseCamera", "distance": 12, "height": 6,
                                                          "lookHeight": 1.8, "highDistance": 20, "topHeight": 30},
                                                         {"type": "AudioListener"}]),
     ]
+    kit, noises = car_kit("", beeper=True)
     controller = {"type": "VehicleController",
                   "wheelPositions": [[x, wheel_y + 0.35, z] for x, z in wheels],
                   "wheelModels": wheel_names, "wheelRadius": radius, "engineTorque": 900, "topSpeed": 75,
@@ -66,9 +63,7 @@ def truck_prefab(name, paint, mass, scale):
     return assets.asset_file({"object": obj(name, tag="Player", components=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
         {"type": "BoxCollider", "size": [2.4 * scale, 2.6, 6.0 * scale], "center": [0, 1.9, 0]},
-        controller, {"type": "VehicleLights"},
-        {"type": "VehicleSounds", "squeal": "All Audio Sources/Squeal", "crash": "All Audio Sources/Crash",
-         "reverseBeeper": "All Audio Sources/ReverseBeeper"}], children=children)})
+        controller] + kit, children=children + [noises])})
 
 
 def goal(x, z, yaw, w=4.4, d=9.0, facing=180):

@@ -29,10 +29,23 @@ void keepLooping(AudioSource* s, bool on) {
 
 }  // namespace
 
+bool VehicleSounds::silenced() const {
+  const Object* all = object().findChild("All Audio Sources");
+  return all && !all->activeSelf();
+}
+
+void VehicleSounds::quiet() {
+  keepLooping(squeal.get(), false);
+  keepLooping(reverseBeeper.get(), false);
+}
+
 void VehicleSounds::update() {
   sinceCrash_ += engine().time().deltaTime();
   const auto* car = object().getComponent<VehicleController>();
-  if (!car) return;
+  if (!car || silenced()) {
+    quiet();
+    return;
+  }
   const float slide = std::clamp((car->slip() - squealFrom) / std::max(1.f - squealFrom, 1e-3f), 0.f, 1.f);
   const float pace = std::clamp(std::fabs(car->speedKmh()) / kSquealKmh, 0.f, 1.f);
   const float loud = slide * pace;
@@ -52,7 +65,7 @@ void VehicleSounds::onCollisionEnter(const Collision&) {
   const auto* body = object().getComponent<Rigidbody>();
   const float knock = body ? glm::length(body->velocity() - before_) : 0.f;
   AudioSource* s = crash.get();
-  if (!s || !s->isActiveAndEnabled() || knock < crashFrom || sinceCrash_ < kCrashGap) return;
+  if (!s || !s->isActiveAndEnabled() || silenced() || knock < crashFrom || sinceCrash_ < kCrashGap) return;
   sinceCrash_ = 0.f;
   const float weight = std::clamp((knock - crashFrom) / std::max(crashFull - crashFrom, 1e-3f), 0.f, 1.f);
   s->volume = crashVolume * (0.25f + 0.75f * weight);
@@ -61,10 +74,7 @@ void VehicleSounds::onCollisionEnter(const Collision&) {
   s->play();
 }
 
-void VehicleSounds::onDisabled() {
-  keepLooping(squeal.get(), false);
-  keepLooping(reverseBeeper.get(), false);
-}
+void VehicleSounds::onDisabled() { quiet(); }
 
 BL_REGISTER_CLASS(VehicleSounds, [](auto& c) {
   c.field("squeal", &VehicleSounds::squeal);

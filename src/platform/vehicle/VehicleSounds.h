@@ -2,7 +2,9 @@
 // A car's sounds beside its engine: the tyres squeal while they slide, a
 // knock sounds as heavy as it was, and a reverse beeper (trucks) sounds
 // while reverse is selected. Sits on the car, beside its
-// VehicleController; each source is optional.
+// VehicleController; each source is optional. The car is silenced as a
+// whole by switching off its "All Audio Sources": these go quiet with it,
+// wherever their sources sit.
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -31,6 +33,9 @@ class VehicleSounds : public Behaviour {
   void onDisabled() override;
 
  private:
+  bool silenced() const;
+  void quiet();
+
   float sinceCrash_ = 1.f;
   Vec3 before_{0.f};  // the car's velocity before this physics step
 };
