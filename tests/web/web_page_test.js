@@ -239,6 +239,34 @@ async function main() {
     const braked = await page.state();
     await key("keyUp");
     check(braked.speedKmh < driven.speedKmh - 10, `the down arrow key brakes (${driven.speedKmh} -> ${braked.speedKmh} km/h)`);
+    // A tap of the right arrow key turns the wheels a little, not to full
+    // lock; held, they reach it.
+    const right = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowRight", key: "ArrowRight", windowsVirtualKeyCode: 39 });
+    await right("keyDown");
+    await sleep(120);
+    const tapped = await page.state();
+    await sleep(900);
+    const heldRight = await page.state();
+    await right("keyUp");
+    check(tapped.steer > 0 && tapped.steer < 0.9 && heldRight.steer > 0.95,
+      `the arrow key steers like a wheel (${tapped.steer} after 0.12 s, ${heldRight.steer} after 1 s)`);
+    // The mouse let go of GO and pressed on BRAKE between two frames: only
+    // the brake is held.
+    const mouse = (type, [x, y]) => page.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+    await mouse("mousePressed", at("Throttle"));
+    await page.waitFor("bayline.state().held", (h) => h.includes("Throttle"), 5000, "GO held by the mouse");
+    await Promise.all([mouse("mouseReleased", at("Throttle")), mouse("mousePressed", at("Brake"))]);
+    const moved = await page.waitFor("bayline.state().held", (h) => h.includes("Brake"), 5000, "BRAKE held by the mouse");
+    await mouse("mouseReleased", at("Brake"));
+    check(!moved.includes("Throttle"), `off GO and onto BRAKE in one go leaves only BRAKE held (${moved.join(", ")})`);
+    // Key C and the on-screen view button step the camera view.
+    const keyC = (type) => page.send("Input.dispatchKeyEvent", { type, code: "KeyC", key: "c", windowsVirtualKeyCode: 67 });
+    await keyC("keyDown");
+    await keyC("keyUp");
+    const high = await page.waitFor("bayline.state().view", (v) => v === "HIGH", 5000, "the high view after C");
+    await page.tap("cycleView");
+    const top = await page.waitFor("bayline.state().view", (v) => v === "TOP", 5000, "the top-down view after the view button");
+    check(high === "HIGH" && top === "TOP", "key C and the view button step the camera view");
 
     const before = await page.state();
     check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");

@@ -236,6 +236,22 @@ std::string WebGame::stateJson() const {
     std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f", static_cast<double>(car->speedKmh()));
     json += numbers;
   }
+  // The camera view, the steering the car is given, and the on-screen
+  // controls held now.
+  json += ",\"view\":" + jsonString(VehicleKit::viewName(kit.cameraView()));
+  std::snprintf(numbers, sizeof numbers, ",\"steer\":%.3f", static_cast<double>(kit.drivingInput().steer));
+  json += numbers;
+  json += ",\"held\":[";
+  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
+    static const char* const kHeld[] = {"Throttle", "Brake", "Left", "Right", "Handbrake", "Wheel", "Joystick"};
+    bool first = true;
+    for (int c = 0; c < DrivingControls::kControlCount; ++c)
+      if (controls->pressed(static_cast<DrivingControls::Control>(c))) {
+        json += std::string(first ? "" : ",") + "\"" + kHeld[c] + "\"";
+        first = false;
+      }
+  }
+  json += "]";
   // The on-screen driving controls shown now, in CSS pixels: where a finger goes.
   json += ",\"controls\":[";
   if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
