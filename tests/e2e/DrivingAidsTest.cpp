@@ -126,7 +126,9 @@ TEST(DrivingAids, BackingTowardTheFenceLightsUpBeepsAndShowsTheDistance) {
     // Slowly, at 1.5 to 3 km/h, as a player backing into a bay.
     if (car->speedKmh() < -3.f) g.run("drive 0 0 0 0");
     else if (car->speedKmh() > -1.5f) g.run("drive 0 0.12 0 0");
-    if (frame == 60) EXPECT_TRUE(lights->reverseLit());
+    if (frame == 60) {
+      EXPECT_TRUE(lights->reverseLit());
+    }
     if (sensors->nearest() < 1.9f && beepsFar < 0) beepsFar = heard.starts[beep];
     if (sensors->nearest() < 0.9f && beepsNear < 0) beepsNear = heard.starts[beep] - beepsFar;
     if (sensors->nearest() < sensors->range) seen.push_back(sensors->nearest());

@@ -175,8 +175,10 @@ TEST_F(DrivingAids, SensorsMeasureTheNearestObstacleAndBeepFasterAsItNears) {
     } else {
       EXPECT_GE(beeps, 3);
       // Nearer, faster (the wall cases come nearer in order).
-      if (!c.post) EXPECT_GT(beeps, lastBeeps);
-      if (!c.post) lastBeeps = beeps;
+      if (!c.post) {
+        EXPECT_GT(beeps, lastBeeps);
+        lastBeeps = beeps;
+      }
       EXPECT_EQ(find("Strip").getComponent<Text>()->text().rfind("REAR ", 0), 0u);
       EXPECT_NEAR(find("Strip").getComponent<Image>()->fillAmount(), 1.f - c.gap / 2.f, 0.06f);
     }
