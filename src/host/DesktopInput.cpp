@@ -78,11 +78,11 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: up_ = down; break;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: down_ = down; break;
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: left_ = down; break;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: right_ = down; break;
-        case SDL_SCANCODE_SPACE: space_ = down; break;
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: keys_.up = down; break;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: keys_.down = down; break;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: keys_.left = down; break;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: keys_.right = down; break;
+        case SDL_SCANCODE_SPACE: keys_.handbrake = down; break;
         case SDL_SCANCODE_C:
           if (down && !e.key.repeat) viewNext_ = true;
           break;
@@ -118,12 +118,7 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& e) {
 }
 
 DeviceState DesktopInput::devices() const {
-  DeviceState d;
-  d.up = up_;
-  d.down = down_;
-  d.left = left_;
-  d.right = right_;
-  d.handbrake = space_;
+  DeviceState d = keys_;
   if (controller_) {
     d.stickX = axis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
     // The right stick drives too, for pads whose triggers read as buttons.
@@ -182,7 +177,7 @@ void DesktopInput::apply(Input& input, VehicleKit& kit, float seconds) {
 }
 
 void DesktopInput::releaseAll() {
-  up_ = down_ = left_ = right_ = space_ = false;
+  keys_ = DeviceState{};
   viewNext_ = false;
   if (mouseHeld_) mousePhase_ = Touch::Phase::Ended;
   mouseHeld_ = false;

@@ -12,7 +12,7 @@
 
 #include "E2eKit.h"
 #include "platform/Engine.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/CountingAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Text.h"
@@ -84,20 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DrivingAidsInScene,
                                            SceneCase{"TruckMission", {"Skip", "offbutton"}, "Pause"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
-// Counts the sources started, as the mixer would hear them.
-class CountingOutput : public AudioOutput {
- public:
-  void startSource(const AudioSource& s, float) override { ++starts[&s]; }
-  void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioClip&, float) override {}
-  void setPaused(bool) override {}
-  std::map<const AudioSource*, int> starts;
-};
-
 TEST(DrivingAids, BackingTowardTheFenceLightsUpBeepsAndShowsTheDistance) {
   DataFolder data("aids-reverse");
   Game g(data.path(), "GamePlay");
-  CountingOutput heard;
+  test::CountingAudio heard;
   AudioSystem& audio = g.engine().system<AudioSystem>();
   audio.setOutput(&heard);
   g.run("frames 5");

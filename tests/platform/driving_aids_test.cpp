@@ -14,7 +14,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/audio/AudioOutput.h"
+#include "platform/CountingAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Collider.h"
@@ -35,16 +35,6 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 // The car's box: 3.7 m long, its back at z = -1.85 and its nose at 1.85.
 constexpr float kHalfLength = 1.85f;
-
-// Counts the starts of each source, as a mixer would hear them.
-class CountingOutput : public AudioOutput {
- public:
-  void startSource(const AudioSource& s, float) override { ++starts[&s]; }
-  void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioClip&, float) override {}
-  void setPaused(bool) override {}
-  std::map<const AudioSource*, int> starts;
-};
 
 class DrivingAids : public ::testing::Test {
  protected:
@@ -127,7 +117,7 @@ class DrivingAids : public ::testing::Test {
 
   CodeSceneSource scenes;
   Engine engine;
-  CountingOutput sounds;
+  test::CountingAudio sounds;
   AudioClip beepClip, loopClip;
   Material red, grey;
   int loads = 0;

@@ -109,16 +109,16 @@ bool WebInput::key(int type, const EmscriptenKeyboardEvent& e) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   struct Binding {
     const char* code;
-    bool WebInput::*held;
+    bool DeviceState::*held;
   };
   static const Binding kDriving[] = {
-      {"ArrowUp", &WebInput::up_},       {"KeyW", &WebInput::up_},      {"ArrowDown", &WebInput::down_},
-      {"KeyS", &WebInput::down_},        {"ArrowLeft", &WebInput::left_}, {"KeyA", &WebInput::left_},
-      {"ArrowRight", &WebInput::right_}, {"KeyD", &WebInput::right_},   {"Space", &WebInput::space_},
+      {"ArrowUp", &DeviceState::up},       {"KeyW", &DeviceState::up},       {"ArrowDown", &DeviceState::down},
+      {"KeyS", &DeviceState::down},        {"ArrowLeft", &DeviceState::left}, {"KeyA", &DeviceState::left},
+      {"ArrowRight", &DeviceState::right}, {"KeyD", &DeviceState::right},   {"Space", &DeviceState::handbrake},
   };
   for (const auto& b : kDriving)
     if (std::strcmp(e.code, b.code) == 0) {
-      this->*b.held = down;
+      keys_.*b.held = down;
       return true;  // the page must not scroll under the arrows and space
     }
   if (std::strcmp(e.code, "KeyC") == 0) {
@@ -151,12 +151,7 @@ WebInput::Request WebInput::takeRequest() {
 }
 
 DeviceState WebInput::devices() {
-  DeviceState d;
-  d.up = up_;
-  d.down = down_;
-  d.left = left_;
-  d.right = right_;
-  d.handbrake = space_;
+  DeviceState d = keys_;
   bool padY = false;
   if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
     const int pads = emscripten_get_num_gamepads();
@@ -217,7 +212,7 @@ void WebInput::apply(Input& input, VehicleKit& kit, float seconds) {
 }
 
 void WebInput::releaseAll() {
-  up_ = down_ = left_ = right_ = space_ = false;
+  keys_ = DeviceState{};
   viewNext_ = false;
   for (auto& [key, t] : touches_) t.phase = Touch::Phase::Ended;
   endNext_.clear();

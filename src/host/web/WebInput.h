@@ -66,7 +66,7 @@ class WebInput {
   // The keys, and the first connected gamepad sampled now.
   DeviceState devices();
 
-  bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
+  DeviceState keys_;  // the driving keys held
   bool viewNext_ = false;  // C went down since the last frame
   bool padY_ = false;      // the pad's Y was down at the last sample
   bool haveTilt_ = false;
