@@ -1,17 +1,24 @@
 // The scene loader never crashes or reads out of bounds, whatever the bytes
-// of a scene file: each input is loaded as a scene (prefabs and a shared
-// asset file available in memory) through the engine, as the game does.
+// of a scene file: each input is loaded as a scene (prefabs, a shared asset
+// file and a model available) through the engine, as the game does. Inputs
+// that start like a glTF binary are read as a model instead, and every node
+// of a model read is placed.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/ModelReader.h"
 #include "content/SceneLoader.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 
 namespace {
 
@@ -59,6 +66,11 @@ bl::ContentFiles fuzzContent() {
                                                 "children": [{"name": "Tip"}]}})");
   files.put("prefabs/Car.json", R"({"object": {"name": "Car", "children": [{"prefab": "Cone", "name": "Wheel"}]}})");
   files.put("prefabs/Loop.json", R"({"object": {"name": "Loop", "children": [{"prefab": "Loop"}]}})");
+  // The corpus's model, for scenes that name "models/car.glb" and its nodes.
+  std::ifstream model(std::string(BAYLINE_SOURCE_DIR) + "/fuzz/corpus/loader/model_two_nodes.glb", std::ios::binary);
+  std::stringstream bytes;
+  bytes << model.rdbuf();
+  files.put("models/car.glb", bytes.str());
   return files;
 }
 
@@ -89,6 +101,13 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size >= 4 && std::memcmp(data, "glTF", 4) == 0) {
+    std::string error;
+    auto model = bl::ModelReader::read(std::string_view(reinterpret_cast<const char*>(data), size), "models/f.glb", error);
+    if (model)
+      for (int node = -1; node < static_cast<int>(model->nodes.size()); ++node) (void)model->placed(node);
+    return 0;
+  }
   static Harness* harness = new Harness();
   harness->source.text = std::string_view(reinterpret_cast<const char*>(data), size);
   if (harness->engine.loadSceneNow("Fuzz")) harness->engine.runFrame(1.f / 60.f);

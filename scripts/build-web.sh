@@ -31,7 +31,7 @@ scripts/build-web-bullet.sh
 # own libc headers beside them.
 headers=build/web-deps/headers
 mkdir -p "$headers"
-for lib in glm nlohmann CLI stb; do
+for lib in glm nlohmann CLI stb tiny_gltf.h; do
   [[ -e $headers/$lib ]] || ln -s "/usr/include/$lib" "$headers/$lib"
 done
 

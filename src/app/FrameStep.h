@@ -18,10 +18,7 @@ class Input;
 
 class FrameStep {
  public:
-  // A frame never advances the game by more than this (seconds), so a stall
-  // (a slow disk, a dragged window, a page that was hidden) does not fling
-  // the car.
-  static constexpr float kMaxFrameSeconds = 0.1f;
+  static constexpr float kMaxFrameSeconds = host::kMaxFrameSeconds;
 
   explicit FrameStep(Engine& engine) : engine_(engine) {}
 

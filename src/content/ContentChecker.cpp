@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 
 namespace bl {
 
@@ -42,9 +43,9 @@ class CheckSource : public SceneSource {
   SceneLoader& loader_;
 };
 
-// The files a built scene's clips and textures name must be there: the game
-// would only find out when it plays the sound or draws the texture (and then
-// goes on silent or plain).
+// The files a built scene's clips and textures (its own and its models')
+// name must be there: the game would only find out when it plays the sound
+// or draws the texture (and then goes on silent or plain).
 void checkAssetFiles(const ContentFiles& files, const Scene& scene, const std::string& label,
                      std::vector<std::string>& errors) {
   for (const auto& asset : scene.assets()) {
@@ -58,6 +59,10 @@ void checkAssetFiles(const ContentFiles& files, const Scene& scene, const std::s
     }
     if (!file.empty() && !files.exists(file))
       errors.push_back(label + ": " + asset->kind() + " '" + asset->name() + "': no file content/" + file);
+    if (kind == Model::kKind)
+      for (const auto& texture : static_cast<const Model&>(*asset).data().textures)
+        if (!files.exists(texture->source))
+          errors.push_back(label + ": model content/" + asset->name() + ": no texture file content/" + texture->source);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "content/DocumentCache.h"
 
 #include "content/JsonReader.h"
+#include "content/ModelReader.h"
 
 namespace bl {
 
@@ -35,6 +36,19 @@ const Value* DocumentCache::parse(std::string relativePath, std::string_view tex
   e.ok = true;
   e.value = std::move(*value);
   return &e.value;
+}
+
+std::shared_ptr<const ModelData> DocumentCache::model(std::string_view relativePath, std::string& error) {
+  auto it = models_.find(relativePath);
+  if (it == models_.end()) {
+    ModelEntry e;
+    std::string reason;
+    if (auto bytes = files_.read(relativePath, reason)) e.model = ModelReader::read(*bytes, std::string(relativePath), reason);
+    if (!e.model) e.error = "content/" + std::string(relativePath) + ": " + reason;
+    it = models_.emplace(std::string(relativePath), std::move(e)).first;
+  }
+  error = it->second.error;
+  return it->second.model;
 }
 
 std::vector<std::string> DocumentCache::paths() const {

@@ -1,8 +1,10 @@
 #pragma once
 // Parsed content files, read once and kept: a prefab placed forty times in a
 // scene is parsed once, and reloading a scene parses nothing again. A file
-// that fails to read or parse keeps its error.
+// that fails to read or parse keeps its error. Models (glTF binaries) are
+// kept the same way, apart from the JSON documents.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "platform/Value.h"
 
 namespace bl {
+
+class ModelData;
 
 class DocumentCache {
  public:
@@ -22,8 +26,14 @@ class DocumentCache {
   const Value* get(std::string_view relativePath, std::string& error);
   // Parses `text` as if it were the file `relativePath` (tests, fuzzing).
   const Value* parse(std::string relativePath, std::string_view text, std::string& error);
-  void clear() { docs_.clear(); }
-  // The files read so far (parsed or not), sorted.
+  // The model at `relativePath` (a .glb under content/), or null with
+  // `error` set ("content/models/a.glb: no such file").
+  std::shared_ptr<const ModelData> model(std::string_view relativePath, std::string& error);
+  void clear() {
+    docs_.clear();
+    models_.clear();
+  }
+  // The JSON files read so far (parsed or not), sorted.
   std::vector<std::string> paths() const;
 
  private:
@@ -32,8 +42,13 @@ class DocumentCache {
     Value value;
     std::string error;
   };
+  struct ModelEntry {
+    std::shared_ptr<const ModelData> model;
+    std::string error;
+  };
   const ContentFiles& files_;
   std::map<std::string, Entry, std::less<>> docs_;
+  std::map<std::string, ModelEntry, std::less<>> models_;
 };
 
 }  // namespace bl

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/render/Model.h"
 
 namespace bl {
 
@@ -433,6 +434,16 @@ Object* SceneBuilder::findObject(std::string_view path, std::string& error) {
 
 Asset* SceneBuilder::findAsset(std::string_view kind, std::string_view name, std::string& error) {
   Asset* asset = scene_.findAsset(kind, name);
+  if (!asset && kind == Model::kKind) {
+    // Models are named by their path and read on first use.
+    if (auto data = docs_.model(name, error)) {
+      auto model = std::make_unique<Model>(std::move(data));
+      model->setName(std::string(name));
+      asset = model.get();
+      scene_.addAsset(std::move(model));
+    }
+    return asset;
+  }
   if (!asset) error = "no " + std::string(kind) + " \"" + std::string(name) + "\"";
   return asset;
 }

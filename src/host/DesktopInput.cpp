@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vehicle/VehicleKit.h"
+
 namespace bl::host {
 namespace {
 
-// Stick travel ignored around the centre, as a fraction of full travel.
-constexpr float kStickDeadZone = 0.15f;
 // Mouse presses that are not SDL's touch emulation also appear as a touch
 // with this id, so on-screen pedals and wheels work with the mouse.
 constexpr int kMouseTouchId = -1;
@@ -16,13 +16,6 @@ float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
   float v = static_cast<float>(SDL_GameControllerGetAxis(c, a)) / 32767.f;
   return std::clamp(v, -1.f, 1.f);
 }
-
-float deadZone(float v) {
-  float m = std::abs(v);
-  return m < kStickDeadZone ? 0.f : std::copysign((m - kStickDeadZone) / (1.f - kStickDeadZone), v);
-}
-
-float strongest(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
 
 }  // namespace
 
@@ -85,11 +78,14 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: up_ = down; break;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: down_ = down; break;
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: left_ = down; break;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: right_ = down; break;
-        case SDL_SCANCODE_SPACE: space_ = down; break;
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: keys_.up = down; break;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: keys_.down = down; break;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: keys_.left = down; break;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: keys_.right = down; break;
+        case SDL_SCANCODE_SPACE: keys_.handbrake = down; break;
+        case SDL_SCANCODE_C:
+          if (down && !e.key.repeat) viewNext_ = true;
+          break;
         case SDL_SCANCODE_ESCAPE:
           if (down && !e.key.repeat) return Request::Back;
           break;
@@ -114,38 +110,34 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& e) {
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
         return Request::Back;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) return Request::Confirm;
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) viewNext_ = true;
       break;
     default: break;
   }
   return Request::None;
 }
 
-void DesktopInput::updateDriving() {
-  DrivingInput d;
-  d.throttle = up_ ? 1.f : 0.f;
-  d.brake = down_ ? 1.f : 0.f;
-  d.steer = (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f);
-  d.handbrake = space_ ? 1.f : 0.f;
+DeviceState DesktopInput::devices() const {
+  DeviceState d = keys_;
   if (controller_) {
-    d.steer = strongest(d.steer, deadZone(axis(controller_, SDL_CONTROLLER_AXIS_LEFTX)));
-    d.throttle = std::max(d.throttle, axis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-    d.brake = std::max(d.brake, axis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    d.stickX = axis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
     // The right stick drives too, for pads whose triggers read as buttons.
-    float stickY = -deadZone(axis(controller_, SDL_CONTROLLER_AXIS_RIGHTY));
-    d.throttle = std::max(d.throttle, stickY);
-    d.brake = std::max(d.brake, -stickY);
-    if (SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_X) ||
-        SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
-      d.handbrake = 1.f;
+    d.stickY = -axis(controller_, SDL_CONTROLLER_AXIS_RIGHTY);
+    d.throttleTrigger = std::max(0.f, axis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    d.brakeTrigger = std::max(0.f, axis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    d.padHandbrake = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_X) ||
+                     SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
   }
-  driving_ = d;
+  return d;
 }
 
-void DesktopInput::apply(Input& input) {
-  updateDriving();
-  input.setDriving(driving_);
-  // With no accelerometer, the tilt scheme steers from the same keys/stick.
-  input.setTilt(driving_.steer);
+void DesktopInput::apply(Input& input, VehicleKit& kit, float seconds) {
+  input.setDriving(kit.deviceDriving(devices(), seconds));
+  // No tilt sensor here: the tilt scheme steers from a drag and the keys.
+  input.setTilt(0.f);
+  input.setTiltSensor(false);
+  if (viewNext_) input.pressView();
+  viewNext_ = false;
 
   std::vector<Touch> touches;
   for (auto& [finger, t] : touches_) touches.push_back(t);
@@ -185,7 +177,8 @@ void DesktopInput::apply(Input& input) {
 }
 
 void DesktopInput::releaseAll() {
-  up_ = down_ = left_ = right_ = space_ = false;
+  keys_ = DeviceState{};
+  viewNext_ = false;
   if (mouseHeld_) mousePhase_ = Touch::Phase::Ended;
   mouseHeld_ = false;
   mouseReleaseNext_ = false;

@@ -2,8 +2,10 @@
 // Turns SDL's events into the engine's input for one frame: the mouse and
 // touches as the pointer and the touch list (window pixels of the drawable,
 // origin top-left), arrows/WASD and space as driving, a game controller's
-// sticks and triggers as driving too, and Escape / B / A as the requests
-// to press the screen's back or confirm button.
+// sticks and triggers as driving too (through the vehicle kit's dead zones
+// and steering feel), C and the pad's Y as the next camera view, and
+// Escape / B / A as the requests to press the screen's back or confirm
+// button.
 #include <SDL.h>
 
 #include <map>
@@ -11,6 +13,11 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/vehicle/DeviceDriving.h"
+
+namespace bl {
+class VehicleKit;
+}
 
 namespace bl::host {
 
@@ -29,17 +36,18 @@ class DesktopInput {
 
   // Takes one event; returns what it asks of the front end beyond input.
   Request handle(const SDL_Event& event);
-  // Writes this frame's state into `input` (after Input::beginFrame) and
-  // ages the touch phases for the next frame.
-  void apply(Input& input);
+  // Writes this frame's state into `input` (after Input::beginFrame),
+  // `seconds` after the last frame, with the keys and pad read through
+  // `kit`, and ages the touch phases for the next frame.
+  void apply(Input& input, VehicleKit& kit, float seconds);
   // Focus lost: nothing stays held (a key released in another window never
   // reaches us).
   void releaseAll();
 
-  const DrivingInput& driving() const { return driving_; }
+  // What the keys and the pad hold now.
+  DeviceState devices() const;
 
  private:
-  void updateDriving();
   void openController(int joystickIndex);
 
   float pixelScale_ = 1.f;
@@ -54,9 +62,9 @@ class DesktopInput {
   int nextTouchId_ = 1;
   std::map<SDL_FingerID, int> touchIds_;
   // Keyboard: which driving keys are down.
-  bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
+  DeviceState keys_;  // the driving keys held (the pad is read when asked)
+  bool viewNext_ = false;  // C or the pad's Y went down since the last frame
   SDL_GameController* controller_ = nullptr;
-  DrivingInput driving_;
 };
 
 }  // namespace bl::host

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleKit.h"
 
 namespace bl::host {
 
@@ -92,7 +93,7 @@ bool DesktopLoop::frame(float seconds) {
   int w = 0, h = 0;
   window_.drawableSize(w, h);
   engine_.system<UiSystem>().setSafeInsets(Insets::uniform(kScreenMargin * window_.pixelScale()));
-  input_.apply(engine_.input());
+  input_.apply(engine_.input(), engine_.system<VehicleKit>(), std::clamp(seconds, 0.f, kMaxFrameSeconds));
   game_.run(seconds, Vec2(static_cast<float>(w), static_cast<float>(h)));
   ++framesRun_;
   if (offscreen_) {
@@ -111,7 +112,9 @@ PixelImage DesktopLoop::capture() const {
 }
 
 void DesktopLoop::present() {
-  if (offscreen_) return;
+  // Nothing shows the offscreen driver's frame; it counts as shown once
+  // drawn, as a swap would wait for it, so frame times include the drawing.
+  if (offscreen_) return glFinish();
   window_.swap();
 }
 

@@ -10,6 +10,11 @@
 
 namespace bl::host {
 
+// A frame never advances the game by more than this (seconds), so a stall
+// (a slow disk, a dragged window, a page that was hidden) does not fling
+// the car.
+inline constexpr float kMaxFrameSeconds = 0.1f;
+
 struct GameFrame {
   // Runs the engine's frame of `seconds` (as measured) on a screen of
   // `screen` drawable pixels.

@@ -45,10 +45,11 @@ bool underPhysics(const Object& object) {
   return false;
 }
 
-// Height in metres of a unit primitive's world bounding box under `world`.
-float worldHeight(const Mat4& world) {
-  // |row y| of the linear part gives the half-extent along y of a unit cube.
-  return std::abs(world[0][1]) + std::abs(world[1][1]) + std::abs(world[2][1]);
+// Height in metres of the world bounding box of a local box of `size` under
+// `world` (a unit primitive's size is 1 x 1 x 1).
+float worldHeight(const Mat4& world, const Vec3& size = Vec3(1.f)) {
+  // |row y| of the linear part gives the extent along y of a unit cube.
+  return std::abs(world[0][1]) * size.x + std::abs(world[1][1]) * size.y + std::abs(world[2][1]) * size.z;
 }
 
 // Pieces lower than this cast no shadow (see DrawItem::castsShadow).
@@ -119,10 +120,32 @@ void SceneRenderer::logOnce(const std::string& message) {
   if (logged_.insert(message).second && log_) log_(message);
 }
 
+// A model renderer draws one item per material of its node; a material set
+// on the renderer draws them all in it.
+void SceneRenderer::collectModel(const Renderer& renderer, const Mat4& world, bool physics) {
+  const ModelData& data = renderer.loadedModel()->data();
+  const Material* replacement = renderer.drawnMaterial();
+  const auto& parts = models_.parts(renderer.loadedModel()->shared(), renderer.modelNode());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ModelMeshes::Part& part = *parts[i];
+    const Material* material = replacement ? replacement
+                               : part.material >= 0 ? data.materials[static_cast<size_t>(part.material)].get()
+                                                    : nullptr;
+    bool flat = worldHeight(world, part.boundsMax - part.boundsMin) < kFlatHeight;
+    DrawItem item{renderer.lifeToken(), static_cast<int>(i), world, lookOf(material), &part.mesh, &part.gpu, physics,
+                  !flat};
+    (item.look.color.a < 0.999f ? transparent_ : opaque_).push_back(std::move(item));
+  }
+}
+
 void SceneRenderer::collect(const RenderModel& model) {
   for (const Renderer* renderer : model.renderers()) {
     if (!renderer->isActiveAndEnabled()) continue;
     const Object& object = renderer->object();
+    if (renderer->loadedModel()) {
+      collectModel(*renderer, object.localToWorld(), underPhysics(object));
+      continue;
+    }
     int primitive = primitiveIndex(renderer->mesh);
     if (primitive < 0) {
       logOnce("renderer on '" + object.path() + "': no mesh named '" + renderer->mesh + "'; not drawn");
@@ -132,8 +155,8 @@ void SceneRenderer::collect(const RenderModel& model) {
     if (!material) logOnce("renderer on '" + object.path() + "' has no material; drawn grey");
     Mat4 world = object.localToWorld();
     bool flat = primitive == 1 || worldHeight(world) < kFlatHeight;
-    DrawItem item{renderer->lifeToken(), world, lookOf(material), primitiveMesh(kPrimitiveNames[primitive]),
-                  primitive, underPhysics(object), !flat};
+    DrawItem item{renderer->lifeToken(), 0, world, lookOf(material), primitiveMesh(kPrimitiveNames[primitive]),
+                  &primitives_[primitive], underPhysics(object), !flat};
     (item.look.color.a < 0.999f ? transparent_ : opaque_).push_back(std::move(item));
   }
 }
@@ -169,7 +192,7 @@ void SceneRenderer::drawItems(const ShaderProgram& program, const std::vector<co
       glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
       bindLook(program, item->look, item->look.color);
     }
-    primitives_[item->primitive].draw();
+    item->gpu->draw();
   }
 }
 
@@ -275,7 +298,12 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    // Back faces stay culled: a see-through box would otherwise blend twice
+    // (its far side, then its near side).
+    glEnable(GL_CULL_FACE);
+    // The sky's program is still bound: the lit one keeps this frame's
+    // uniforms and only needs binding again.
+    lit_.use();
     drawItems(lit_, sorted, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

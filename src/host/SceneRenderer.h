@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/GpuMesh.h"
+#include "host/ModelMeshes.h"
 #include "host/ShaderProgram.h"
 #include "host/ShadowMap.h"
 #include "host/StaticBatcher.h"
@@ -19,6 +20,7 @@ namespace bl {
 class Scene;
 class Camera;
 class RenderModel;
+class Renderer;
 }  // namespace bl
 
 namespace bl::host {
@@ -61,6 +63,7 @@ class SceneRenderer {
 
  private:
   void collect(const RenderModel& model);
+  void collectModel(const Renderer& renderer, const Mat4& world, bool underPhysics);
   void drawItems(const ShaderProgram& program, const std::vector<const DrawItem*>& items, bool lit);
   void drawBatches(const ShaderProgram& program, bool lit, const Mat4& viewProjection);
   void bindLook(const ShaderProgram& program, const MaterialLook& look, const Vec4& tint);
@@ -72,6 +75,7 @@ class SceneRenderer {
   ShaderProgram lit_, depth_, sky_;
   GLuint emptyVao_ = 0;
   GpuMesh primitives_[4];
+  ModelMeshes models_;
   ShadowMap shadow_;
   StaticBatcher batcher_;
   Lighting defaultLighting_;

@@ -9,7 +9,7 @@ void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const
   ++frame_;
   std::map<BatchKey, std::vector<const DrawItem*>> wanted;
   for (const DrawItem& item : items) {
-    auto [it, isNew] = tracks_.try_emplace(item.token.get());
+    auto [it, isNew] = tracks_.try_emplace(PartId{item.token.get(), item.part});
     Track& track = it->second;
     if (isNew) {
       // A renderer is taken to be still until it is seen to move, so a level
@@ -42,14 +42,15 @@ void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const
   for (auto& [key, members] : wanted) {
     Batch& batch = batches_[key];
     bool same = batch.members.size() == members.size();
-    for (size_t i = 0; same && i < members.size(); ++i) same = batch.members[i] == members[i]->token.get();
+    for (size_t i = 0; same && i < members.size(); ++i)
+      same = batch.members[i] == PartId{members[i]->token.get(), members[i]->part};
     if (same) continue;
     batch.key = key;
     batch.members.clear();
     MeshData merged;
     for (const DrawItem* item : members) {
       merged.append(*item->mesh, item->world, item->look.color);
-      batch.members.push_back(item->token.get());
+      batch.members.emplace_back(item->token.get(), item->part);
     }
     batch.mesh.upload(merged);
     batch.boundsMin = Vec3(std::numeric_limits<float>::max());

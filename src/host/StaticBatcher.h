@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/GpuMesh.h"
@@ -43,13 +43,15 @@ struct BatchKey {
   }
 };
 
-// One renderer to draw this frame.
+// One renderer (or one material's part of a model renderer) to draw this
+// frame.
 struct DrawItem {
   std::shared_ptr<LifeToken> token;  // identifies the renderer across frames
+  int part = 0;                      // which of the renderer's parts
   Mat4 world{1.f};
   MaterialLook look;
-  const MeshData* mesh = nullptr;
-  int primitive = 0;         // index into the renderer's primitive meshes
+  const MeshData* mesh = nullptr;  // for batching
+  const GpuMesh* gpu = nullptr;    // for drawing on its own
   bool underPhysics = false;  // a dynamic body moves it
   // Flat pieces (ground, roads, markings) only receive shadows: drawing them
   // into the shadow map would cost the most and show nothing.
@@ -63,10 +65,13 @@ class StaticBatcher {
   // Side of a batching cell, metres.
   static constexpr float kCellSize = 32.f;
 
+  // A renderer's part across frames.
+  using PartId = std::pair<const LifeToken*, int>;
+
   struct Batch {
     BatchKey key;
     GpuMesh mesh;
-    std::vector<const LifeToken*> members;  // in scene order
+    std::vector<PartId> members;  // in scene order
     Vec3 boundsMin{0.f}, boundsMax{0.f};    // world box of its vertices
   };
 
@@ -88,7 +93,7 @@ class StaticBatcher {
     uint64_t lastChanged = 0;
     bool everChanged = false;
   };
-  std::unordered_map<const LifeToken*, Track> tracks_;
+  std::map<PartId, Track> tracks_;
   std::map<BatchKey, Batch> batches_;
   uint64_t frame_ = 0;
   int rebuilds_ = 0;

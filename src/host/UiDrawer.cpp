@@ -136,6 +136,10 @@ void UiDrawer::dropUnusedLabels() {
 }
 
 void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen, const UiRect& safe) {
+  // A held control is lit and ringed in white, and sits a little smaller in
+  // its ring, pressed in, so a finger or the mouse on it shows at a glance.
+  const Vec4 heldRing(1.f, 1.f, 1.f, 0.9f);
+  auto lit = [](Vec4 c) { return Vec4(glm::min(Vec3(c) * 1.45f + Vec3(0.08f), Vec3(1.f)), 0.95f); };
   for (const DrivingControls::Widget& w : controls.layout(scheme, screen, safe)) {
     const Vec2 centre = w.centre;
     const float radius = w.radius;
@@ -143,10 +147,14 @@ void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme schem
     for (const ControlLook& l : kControlLooks)
       if (l.control == w.control) look = &l;
     Vec4 color = look->color;
+    const bool held = controls.pressed(w.control) || (w.control == Control::Wheel && controls.wheelHeld());
     if (w.control == Control::Wheel) {
       // The wheel is drawn turned; the painter has no rotation, so its angle
       // shows as a marker on the rim.
-      if (controls.wheelHeld()) color.a = 0.8f;
+      if (held) {
+        painter_.quad(square(centre, radius * 1.06f), heldRing, Shape::Ring, 0, UiPainter::Fill::None, 1.f, 0.08f);
+        color.a = 0.8f;
+      }
       painter_.quad(square(centre, radius), color, Shape::Wheel);
       float a = glm::radians(controls.wheelDegrees());
       Vec2 marker = centre + Vec2(std::sin(a), -std::cos(a)) * radius * 0.85f;
@@ -154,17 +162,23 @@ void UiDrawer::drawControls(const DrivingControls& controls, ControlScheme schem
       continue;
     }
     if (w.control == Control::Joystick) {
-      painter_.quad(square(centre, radius), color, Shape::Ring, 0, UiPainter::Fill::None, 1.f, 0.12f);
+      painter_.quad(square(centre, radius), held ? heldRing : color, Shape::Ring, 0, UiPainter::Fill::None, 1.f,
+                    held ? 0.08f : 0.12f);
       Vec2 knob = centre + Vec2(controls.joystick().x, -controls.joystick().y) * radius * 0.6f;
-      painter_.quad(square(knob, radius * 0.4f), Vec4(0.9f, 0.9f, 0.95f, 0.6f), Shape::Disc);
+      painter_.quad(square(knob, radius * 0.4f), Vec4(0.9f, 0.9f, 0.95f, held ? 0.95f : 0.6f), Shape::Disc);
       continue;
     }
-    if (controls.pressed(w.control)) color = Vec4(Vec3(color) * 1.3f, 0.85f);
-    UiRect rect = square(centre, radius);
+    float body = radius;
+    if (held) {
+      painter_.quad(square(centre, radius), heldRing, look->shape);
+      body = radius * 0.86f;
+      color = lit(color);
+    }
+    UiRect rect = square(centre, body);
     painter_.quad(rect, color, look->shape);
     // A word shrinks to stay inside its pedal; a glyph fills more of it.
-    const float size = radius * (std::strlen(look->label) > 2 ? 0.42f : 0.6f);
-    painter_.text(rect, look->label, size, Vec4(1.f, 1.f, 1.f, 0.9f), UiPainter::Align::Center);
+    const float size = body * (std::strlen(look->label) > 2 ? 0.42f : 0.6f);
+    painter_.text(rect, look->label, size, Vec4(1.f, 1.f, 1.f, held ? 1.f : 0.9f), UiPainter::Align::Center);
   }
 }
 

@@ -5,6 +5,7 @@ namespace bl {
 void Input::beginFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
+  viewPressed_ = false;
 }
 
 void Input::setPointer(Vec2 position, bool held) {

@@ -35,8 +35,14 @@ class Input {
   // Driving input from keyboard/gamepad/script for this frame; the vehicle
   // kit merges it with its on-screen controls.
   const DrivingInput& driving() const { return driving_; }
-  // Device tilt in -1..1 (left..right), for the tilt control scheme.
+  // Device tilt in -1..1 (left..right), for the tilt control scheme, and
+  // whether the device has a tilt sensor at all (without one the tilt
+  // scheme steers from a sideways drag on the screen, and the keys).
   float tilt() const { return tilt_; }
+  bool hasTiltSensor() const { return tiltSensor_; }
+  // The player asked for the next camera view this frame (key C, the
+  // gamepad's Y).
+  bool viewPressed() const { return viewPressed_; }
 
   // Host side.
   void beginFrame();  // clears the per-frame edges
@@ -44,6 +50,8 @@ class Input {
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void setDriving(const DrivingInput& d) { driving_ = d; }
   void setTilt(float t) { tilt_ = t; }
+  void setTiltSensor(bool present) { tiltSensor_ = present; }
+  void pressView() { viewPressed_ = true; }
   // Buttons pressed by name this frame (keyboard Escape -> the scene's back
   // or pause button; scripts) are queued through the UI, not here.
 
@@ -55,6 +63,8 @@ class Input {
   std::vector<Touch> touches_;
   DrivingInput driving_;
   float tilt_ = 0.f;
+  bool tiltSensor_ = false;
+  bool viewPressed_ = false;
 };
 
 }  // namespace bl

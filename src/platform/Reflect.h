@@ -46,7 +46,9 @@ class LoadContext {
   // starting with "./" is relative to the object being loaded. Null and an
   // error message when missing.
   virtual Object* findObject(std::string_view path, std::string& error) = 0;
-  // Asset by kind ("material", "texture", "clip", "sprite", "mesh") and name.
+  // Asset by kind ("material", "texture", "clip", "sprite", "mesh", "model")
+  // and name; a model is named by its path under content/ and read on first
+  // use.
   virtual Asset* findAsset(std::string_view kind, std::string_view name, std::string& error) = 0;
   // The object whose component is being filled.
   virtual Object& currentObject() = 0;

@@ -157,9 +157,11 @@ TEST_F(VehicleKitTest, EachSchemeSteersItsOwnWay) {
   EXPECT_FLOAT_EQ(controls->wheelDegrees(), -81.f);
   controls->advance(1.f);
   EXPECT_FLOAT_EQ(controls->wheelDegrees(), 0.f);
-  // The tilt scheme reads the device tilt through the kit.
+  // The tilt scheme reads the device tilt through the kit, where the
+  // device has a tilt sensor.
   kit().setControlScheme(1);
   controls->setPressed(Control::Left, false);
+  engine.input().setTiltSensor(true);
   engine.input().setTilt(-0.7f);
   frames(1);
   EXPECT_FLOAT_EQ(kit().drivingInput().steer, -0.7f);
@@ -260,7 +262,7 @@ TEST_F(VehicleKitTest, ChaseCameraFollowsPullsInAndSwitchesCar) {
   EXPECT_NEAR(eye.x, 40.f - cam->distance, 0.05f);
   EXPECT_NEAR(eye.z, 0.f, 0.05f);
 
-  // A wall moved in behind the car pulls the camera in front of it.
+  // A wall moved in behind the car: the eye stays on the car's side of it.
   find("Wall").setPosition({37, 1, 0});
   frames(2);
   eye = find("Camera").position();

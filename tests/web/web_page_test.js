@@ -221,6 +221,42 @@ async function playByTouchAndTilt(page) {
   await page.screen(844, 390, 3);
 }
 
+// The keyboard steers like a wheel, the mouse moving from one pedal to the
+// other in one go holds only the second, and key C and the on-screen view
+// button step the camera view.
+async function controlsFeel(page) {
+  const pedals = await page.waitFor("bayline.state().controls", (c) => c.some((w) => w.control === "Brake"), 10000, "the pedals");
+  const at = (name) => { const w = pedals.find((c) => c.control === name); return [w.x, w.y]; };
+  // A tap of the right arrow key turns the wheels a little, not to full
+  // lock; held, they reach it.
+  const right = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowRight", key: "ArrowRight", windowsVirtualKeyCode: 39 });
+  await right("keyDown");
+  await sleep(120);
+  const tapped = await page.state();
+  await sleep(900);
+  const heldRight = await page.state();
+  await right("keyUp");
+  check(tapped.steer > 0 && tapped.steer < 0.9 && heldRight.steer > 0.95,
+    `the arrow key steers like a wheel (${tapped.steer} after 0.12 s, ${heldRight.steer} after 1 s)`);
+  // The mouse let go of GO and pressed on BRAKE between two frames: only
+  // the brake is held.
+  const mouse = (type, [x, y]) => page.send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });
+  await mouse("mousePressed", at("Throttle"));
+  await page.waitFor("bayline.state().held", (h) => h.includes("Throttle"), 5000, "GO held by the mouse");
+  await Promise.all([mouse("mouseReleased", at("Throttle")), mouse("mousePressed", at("Brake"))]);
+  const moved = await page.waitFor("bayline.state().held", (h) => h.includes("Brake"), 5000, "BRAKE held by the mouse");
+  await mouse("mouseReleased", at("Brake"));
+  check(!moved.includes("Throttle"), `off GO and onto BRAKE in one go leaves only BRAKE held (${moved.join(", ")})`);
+  // Key C and the on-screen view button step the camera view.
+  const keyC = (type) => page.send("Input.dispatchKeyEvent", { type, code: "KeyC", key: "c", windowsVirtualKeyCode: 67 });
+  await keyC("keyDown");
+  await keyC("keyUp");
+  const high = await page.waitFor("bayline.state().view", (v) => v === "HIGH", 5000, "the high view after C");
+  await page.tap("cycleView");
+  const top = await page.waitFor("bayline.state().view", (v) => v === "TOP", 5000, "the top-down view after the view button");
+  check(high === "HIGH" && top === "TOP", "key C and the view button step the camera view");
+}
+
 async function autopilotAndProgress(page) {
   const before = await page.state();
   check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
@@ -428,6 +464,7 @@ async function main() {
     await firstVisit(page, server);
     await manifestAndHeaders(page, server);
     await playByTouchAndTilt(page);
+    await controlsFeel(page);
     const coins = await autopilotAndProgress(page);
     await refusedWrites(page, coins);
     await links(page);

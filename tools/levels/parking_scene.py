@@ -5,8 +5,8 @@ scenes "GamePlay" and "GamePlay2".
 import assets
 import parking
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
-                      widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, upright, view_button, widget, write)
 
 VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 
@@ -150,9 +150,11 @@ def cars(mode):
         path = f"Cars/Car{i}"
         damage = {"type": m["damage"], "CautionImg" + s: "Canvas/HUD/Caution", "HealthImg" + s: "Canvas/HUD/Health/Fill",
                   "PlayerHealth" + s: 100, "DmgRate" + s: 10, "SmokeFire" + s: [path + "/Smoke", path + "/Fire"]}
-        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage], children=[
+        kit, noises = car_kit(path)
+        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage] + kit, children=[
             obj("Smoke", pos=[0, 1.5, 1.4], scale=[0.9, 0.6, 0.9], active=False, components=[renderer("LotSmoke", "sphere")]),
-            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")])]))
+            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")]),
+            noises]))
     return obj("Cars", children=out)
 
 
@@ -178,6 +180,8 @@ def ui(mode):
                children=[widget("Mark", stretch=True, components=[text("!", 80, (0.1, 0.1, 0.1, 1))])]),
         button("PauseButton", "II", press("Pause"), anchor=(1, 1), pos=(-24, -74), size=(96, 96), pivot=(1, 1),
                colour="grey", font=36),
+        view_button("Canvas/HUD/ViewButton"),
+        sensor_strip("Canvas/HUD/Sensors"),
     ])
     objective = panel("ObjectivePanel", [
         widget("Box", size=(760, 420), portrait=upright(size=(680, 560)),
@@ -187,10 +191,11 @@ def ui(mode):
             button("OkButton", "OK, LET'S GO", press("OkObj"), pos=(0, -140), size=(320, 96), colour="green",
                    portrait=upright(pos=(0, -200)))])])
     pause = panel("PausePanel", [
-        label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
-        button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", press("Restart"), pos=(0, -60), colour="orange"),
-        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -180), colour="grey")])
+        label("Title", "PAUSED", pos=(0, 230), size=(600, 80), font=60),
+        button("Resume", "RESUME", press("Resume"), pos=(0, 110), colour="green"),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -10), colour="orange"),
+        button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -130), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors", pos=(0, -250))])
     # Upright the three promotions share the bottom row; on a screen on its
     # side the panel's buttons stand in a row of their own above them.
     links = [button(f"Promo{i}", f"MORE GAMES {i}", [(gm, "Links", f"Promo{i}")], anchor=(0.5, 0),
@@ -254,6 +259,7 @@ def scene(mode, levels):
                                                         {"type": "ChaseCamera"}, {"type": "AudioListener"}],
             children=[prefab("level/CheckpointArrow", "Arrow", pos=[0, 0.9, 4.5])]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         prefab("ui/SoundManager", "SoundManager"),
         obj("CoinsManager", components=[{"type": "CoinsManager"}]),
         obj("Timer", components=[{"type": "Timer", "totalTimeSec": 90, "TimeText": "Canvas/HUD/TimeBox/Time"}]),

@@ -168,6 +168,69 @@ def button(name, caption, bindings, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 96
                   portrait=portrait)
 
 
+# ---- the vehicle kit's own HUD pieces -----------------------------------------
+
+def view_button(path, anchor=(1, 1), pos=(-24, -194), pivot=(1, 1)):
+    """The camera view button at `path` (its object's path in the scene),
+    under the pause button: a press moves the chase camera on to its next
+    view, as key C and the pad's Y do; its label names the view in use."""
+    comps = [image(BUTTON_COLOURS["grey"], "Button", raycast=True),
+             {"type": "Button", "onClick": [{"target": path, "op": "cycleView"}]},
+             {"type": "CameraViewButton", "label": path + "/Name"}]
+    children = [label("Caption", "VIEW", anchor=(0.5, 1), pos=(0, -18), size=(110, 28), font=18),
+                label("Name", "CHASE", anchor=(0.5, 0), pos=(0, 28), size=(110, 36), font=24)]
+    return widget(path.rsplit("/", 1)[-1], anchor, pos, (120, 96), pivot=pivot, components=comps, children=children)
+
+
+def sensor_strip(path, anchor=(0.5, 1), pos=(0, -205)):
+    """The parking sensors' distance strip at `path`, hidden until an
+    obstacle is near; its bar fills as the obstacle comes nearer."""
+    return widget(path.rsplit("/", 1)[-1], anchor, pos, (320, 64), active=False,
+                  components=[image((0, 0, 0, 0.6), "Panel")],
+                  children=[widget("Bar", anchor=(0.5, 0), pos=(0, 14), size=(296, 14),
+                                   components=[image((1, 1, 1, 0.15), "Rect")],
+                                   children=[widget("Fill", stretch=True, components=[
+                                       dict(image((0.3, 0.85, 0.35, 1), "Rect", fill=0), fillMethod="Horizontal")])]),
+                            label("Distance", "", anchor=(0.5, 1), pos=(0, -20), size=(300, 32), font=24)])
+
+
+def parking_sensors(strip_path):
+    """The kit's parking sensors of a gameplay scene, showing on the strip
+    at `strip_path`, with their beep and steady tone."""
+    return obj("ParkingSensors", components=[
+        {"type": "ParkingSensors", "strip": strip_path, "fill": strip_path + "/Bar/Fill",
+         "label": strip_path + "/Distance", "beep": "ParkingSensors/Beep", "tone": "ParkingSensors/Tone"}],
+        children=[obj("Beep", components=[{"type": "AudioSource", "clip": "SensorBeep", "volume": 0.6}]),
+                  obj("Tone", components=[{"type": "AudioSource", "clip": "SensorTone", "loop": True,
+                                           "volume": 0.5}])])
+
+
+def car_kit(path, beeper=False):
+    """The vehicle kit's lamps and noises for the car at `path` ("" inside
+    the car's own prefab): components for it (brake and reverse lights,
+    tyre squeal, knocks, and a reverse beeper for trucks) and the child
+    holding the noises' sources."""
+    at = path + "/Noises/" if path else "Noises/"
+    sounds = {"type": "VehicleSounds", "squeal": at + "Squeal", "crash": at + "Crash"}
+    sources = [obj("Squeal", components=[{"type": "AudioSource", "clip": "TyreSqueal", "loop": True, "volume": 0}]),
+               obj("Crash", components=[{"type": "AudioSource", "clip": "Crash"}])]
+    if beeper:
+        sounds["reverseBeeper"] = at + "ReverseBeeper"
+        sources.append(obj("ReverseBeeper", components=[{"type": "AudioSource", "clip": "ReverseBeeper", "loop": True,
+                                                          "volume": 0.5}]))
+    return [{"type": "VehicleLights"}, sounds], obj("Noises", children=sources)
+
+
+def sensor_switch(path, pos=(0, -240)):
+    """The pause panel's switch of the parking sensors at `path`."""
+    comps = [image(BUTTON_COLOURS["blue"], "Button", raycast=True),
+             {"type": "Button", "onClick": [{"target": path, "op": "toggle"}]},
+             {"type": "KitSettingSwitch", "setting": "parkingSensors", "onByDefault": True, "caption": "SENSORS",
+              "label": path + "/Label"}]
+    children = [widget("Label", stretch=True, components=[text("SENSORS: ON", 28)])]
+    return widget(path.rsplit("/", 1)[-1], pos=pos, size=(300, 96), components=comps, children=children)
+
+
 def canvas(name, children, sort=0):
     """A screen's UI: 720 units across the screen's shorter side, whichever
     way it is held."""

@@ -10,8 +10,8 @@ import math
 
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
-                      widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, upright, view_button, widget, write)
 
 LEVELS = 20
 VEHICLES = 6
@@ -255,21 +255,24 @@ def ui():
         button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(24, 408), size=(96, 96),
                pivot=(0, 0), colour="green", font=44),
         widget("TotalPoints", anchor=(1, 1), pos=(-144, -84), size=(200, 50), pivot=(1, 1), components=[text("", 26)]),
+        view_button("Canvas/HUD/ViewButton"),
+        sensor_strip("Canvas/HUD/Sensors"),
     ])
     start = panel("StartPanel", [
         label("Title", "REACH THE FINISH", pos=(0, 150), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1),
               portrait=upright(size=(680, 80))),
-        label("Rule", "Three knocks against the striped props and the run is over.", pos=(0, 80), size=(1000, 50),
+        label("Rule", "Three knocks against the striped props and the run is over.", pos=(0, 80), size=(640, 90),
               font=28, portrait=upright(pos=(0, 60), size=(640, 90))),
         button("StartEngine", "START ENGINE", [(gm, "startGame", None)], pos=(0, -40), size=(360, 96), colour="green",
                font=34),
         button("ViewRoute", "START WITH A LOOK AT THE COURSE", [(gm, "Camera_Anim_Start", None), (gm, "startGame", None)],
                pos=(0, -160), size=(600, 96), colour="blue", font=26)], color=(0.03, 0.05, 0.09, 0.7), active=True)
     pause = panel("PausePanel", [
-        label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
-        button("Resume", "RESUME", btn("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", btn("Restart"), pos=(0, -60), colour="orange"),
-        button("Home", "HOME", btn("Home"), pos=(0, -180), colour="grey")])
+        label("Title", "PAUSED", pos=(0, 230), size=(600, 80), font=60),
+        button("Resume", "RESUME", btn("Resume"), pos=(0, 110), colour="green"),
+        button("Restart", "RESTART", btn("Restart"), pos=(0, -10), colour="orange"),
+        button("Home", "HOME", btn("Home"), pos=(0, -130), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors", pos=(0, -250))])
     complete = panel("CompletePanel", [
         label("Title", "COURSE COMPLETE!", pos=(0, 220), size=(900, 90), font=60, color=(0.4, 1, 0.5, 1),
               portrait=upright(size=(680, 90))),
@@ -301,8 +304,11 @@ def scene():
     gp = {"type": "GP_Manager", "Complete_Panel": "Canvas/CompletePanel", "Failed_Panel": "Canvas/FailedPanel",
           "Pause_Panel": "Canvas/PausePanel", "Total_Points": POINTS, "points_text": "Canvas/CompletePanel/Points",
           "Total_Points_text": "Canvas/HUD/TotalPoints"}
-    vehicles = [prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
-                       components=[{"type": "Truck_collision", "Level_Life": 3}]) for i in range(VEHICLES)]
+    vehicles = []
+    for i in range(VEHICLES):
+        kit, noises = car_kit(f"Vehicles/Car{i}")
+        vehicles.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
+                               components=[{"type": "Truck_collision", "Level_Life": 3}] + kit, children=[noises]))
     objects = [
         obj("Sun", rot=[55, 20, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
         # The ground of every course; its material is the level's look.
@@ -312,6 +318,7 @@ def scene():
         obj("DriveCamera", pos=[0, 4, -62], components=[{"type": "Camera", "fieldOfView": 60},
                                                         {"type": "ChaseCamera"}, {"type": "AudioListener"}]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.5,
                                   "playOnAwake": True}]),
         obj("CoinSound", components=[{"type": "AudioSource", "clip": "Coin"}]),

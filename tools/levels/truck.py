@@ -8,8 +8,8 @@ origin: the mission copies the marker's local pose to the truck.
 """
 import assets
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, upright,
-                      widget, write)
+from scenegen import (box, button, canvas, car_kit, image, label, marker, obj, panel, parking_sensors, prefab,
+                      renderer, sensor_strip, sensor_switch, text, upright, view_button, widget, write)
 
 TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
 
@@ -29,6 +29,17 @@ def truck_prefab(name, paint, mass, scale):
         obj("Cargo", pos=[0, 2.1, -0.9 * scale], scale=[2.4 * scale, 2.2, 4.0 * scale], components=[renderer("PaintWhite")]),
         obj("Stripe", pos=[0, 1.7, -0.9 * scale], scale=[2.42 * scale, 0.3, 3.9 * scale], components=[renderer(paint)]),
     ]
+    # Lamps on the back of the cargo box: brake lights outside, reverse
+    # lights inside them; the kit's VehicleLights lights them.
+    back = -2.92 * scale
+    children += [
+        obj("BrakeLights", children=[
+            obj(f"Brake{nm}", pos=[side * 0.95 * scale, 1.25, back], scale=[0.3, 0.18, 0.05],
+                components=[renderer("TailLens")]) for nm, side in (("L", -1), ("R", 1))]),
+        obj("ReverseLights", children=[
+            obj(f"Reverse{nm}", pos=[side * 0.6 * scale, 1.25, back], scale=[0.2, 0.18, 0.05],
+                components=[renderer("ReverseLens")]) for nm, side in (("L", -1), ("R", 1))]),
+    ]
     for nm, (x, z) in zip(wheel_names, wheels):
         children.append(obj(nm, pos=[x, wheel_y, z], children=[
             obj("Tyre", rot=[0, 0, 90], scale=[2 * radius, 0.45, 2 * radius], components=[renderer("Tyre", "cylinder")])]))
@@ -38,10 +49,11 @@ def truck_prefab(name, paint, mass, scale):
                                        "playOnAwake": True}]),
             obj("Horn", components=[{"type": "AudioSource", "clip": "Horn"}])]),
         obj("ChaseCamera", pos=[0, 4, -10], components=[{"type": "Camera", "fieldOfView": 62},
-                                                        {"type": "ChaseCamera", "distance": 11, "height": 4.5,
-                                                         "lookHeight": 1.8},
+                                                        {"type": "ChaseCamera", "distance": 12, "height": 6,
+                                                         "lookHeight": 1.8, "highDistance": 20, "topHeight": 30},
                                                         {"type": "AudioListener"}]),
     ]
+    kit, noises = car_kit("", beeper=True)
     controller = {"type": "VehicleController",
                   "wheelPositions": [[x, wheel_y + 0.35, z] for x, z in wheels],
                   "wheelModels": wheel_names, "wheelRadius": radius, "engineTorque": 900, "topSpeed": 75,
@@ -51,7 +63,7 @@ def truck_prefab(name, paint, mass, scale):
     return assets.asset_file({"object": obj(name, tag="Player", components=[
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
         {"type": "BoxCollider", "size": [2.4 * scale, 2.6, 6.0 * scale], "center": [0, 1.9, 0]},
-        controller], children=children)})
+        controller] + kit, children=children + [noises])})
 
 
 def goal(x, z, yaw, w=4.4, d=9.0, facing=180):
@@ -159,6 +171,8 @@ def mission_ui():
                colour="orange", portrait=upright(pos=(-24, 480))),
         button("Pause", "II", press("Pause"), anchor=(1, 1), pos=(-24, -74), size=(96, 96), pivot=(1, 1), colour="grey",
                font=36),
+        view_button("Canvas/HUD/ViewButton", pos=(-144, -74)),
+        sensor_strip("Canvas/HUD/Sensors", pos=(0, -240)),
     ])
     instructions = panel("InstructionPanel", [
         label("Title", "TRUCK MISSION", pos=(0, 180), size=(800, 80), font=56, color=(1, 0.85, 0.2, 1),
@@ -168,10 +182,11 @@ def mission_ui():
         button("Skip", "GOT IT", press("Skip"), pos=(0, -60), colour="green", portrait=upright(pos=(0, -100)))],
         active=True)
     pause = panel("PausePanel", [
-        label("Title", "PAUSED", pos=(0, 200), size=(600, 80), font=60),
-        button("Resume", "RESUME", press("Resume"), pos=(0, 60), colour="green"),
-        button("Restart", "RESTART", press("Restart"), pos=(0, -60), colour="orange"),
-        button("Menu", "MENU", press("Menu"), pos=(0, -180), colour="grey")])
+        label("Title", "PAUSED", pos=(0, 230), size=(600, 80), font=60),
+        button("Resume", "RESUME", press("Resume"), pos=(0, 110), colour="green"),
+        button("Restart", "RESTART", press("Restart"), pos=(0, -10), colour="orange"),
+        button("Menu", "MENU", press("Menu"), pos=(0, -130), colour="grey"),
+        sensor_switch("Canvas/PausePanel/Sensors", pos=(0, -250))])
     win = panel("WinPanel", [
         label("Title", "DELIVERED!", pos=(0, 200), size=(800, 90), font=60, color=(0.4, 1, 0.5, 1),
               portrait=upright(size=(680, 90))),
@@ -203,6 +218,7 @@ def mission_scene(count):
             {"path": "ChaseCamera", "type": "ChaseCamera", "field": "playerVehicle", "value": f"Trucks/{name}"}])
             for name, *_ in TRUCKS]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
+        parking_sensors("Canvas/HUD/Sensors"),
         obj("HornSource", components=[{"type": "AudioSource", "clip": "Horn"}]),
         obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.4,
                                   "playOnAwake": True}]),

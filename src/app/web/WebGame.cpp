@@ -190,7 +190,7 @@ void WebGame::frame(float seconds) {
     engine().system<UiSystem>().setWindowSize(screen);
     // The player's touches and keys wait while the autopilot drives.
     Input ignored;
-    input_->apply(ignored);
+    input_->apply(ignored, engine().system<VehicleKit>(), seconds);
     autoplayBehind_ += seconds;
     int steps = std::min(kMaxAutoplaySteps, static_cast<int>(autoplayBehind_ / kAutoplayStep));
     autoplayBehind_ = steps == kMaxAutoplaySteps ? 0.f : autoplayBehind_ - static_cast<float>(steps) * kAutoplayStep;
@@ -210,7 +210,7 @@ void WebGame::frame(float seconds) {
              line.c_str());
     }
   } else {
-    input_->apply(input);
+    input_->apply(input, engine().system<VehicleKit>(), seconds);
     if (input_->steerWithoutMotion(engine().system<VehicleKit>()))
       engine().log("controls: motion access refused; the tilt scheme turned to the wheel");
     step_->run(seconds, screen);
@@ -305,6 +305,20 @@ std::string WebGame::stateJson() const {
                   std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 / std::numbers::pi);
     json += numbers;
   }
+  // The camera view, the steering the car is given, and the on-screen
+  // controls held now.
+  json += ",\"view\":" + jsonString(VehicleKit::viewName(kit.cameraView()));
+  json += ",\"held\":[";
+  if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {
+    static const char* const kHeld[] = {"Throttle", "Brake", "Left", "Right", "Handbrake", "Wheel", "Joystick"};
+    bool first = true;
+    for (int c = 0; c < DrivingControls::kControlCount; ++c)
+      if (controls->pressed(static_cast<DrivingControls::Control>(c))) {
+        json += std::string(first ? "" : ",") + "\"" + kHeld[c] + "\"";
+        first = false;
+      }
+  }
+  json += "]";
   // The on-screen driving controls shown now, in CSS pixels: where a finger goes.
   json += ",\"controls\":[";
   if (DrivingControls* controls = kit.drivingControls(); controls && controls->isActiveAndEnabled()) {

@@ -135,18 +135,22 @@ bool WebInput::key(int type, const EmscriptenKeyboardEvent& e) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   struct Binding {
     const char* code;
-    bool WebInput::*held;
+    bool DeviceState::*held;
   };
   static const Binding kDriving[] = {
-      {"ArrowUp", &WebInput::up_},       {"KeyW", &WebInput::up_},      {"ArrowDown", &WebInput::down_},
-      {"KeyS", &WebInput::down_},        {"ArrowLeft", &WebInput::left_}, {"KeyA", &WebInput::left_},
-      {"ArrowRight", &WebInput::right_}, {"KeyD", &WebInput::right_},   {"Space", &WebInput::space_},
+      {"ArrowUp", &DeviceState::up},       {"KeyW", &DeviceState::up},       {"ArrowDown", &DeviceState::down},
+      {"KeyS", &DeviceState::down},        {"ArrowLeft", &DeviceState::left}, {"KeyA", &DeviceState::left},
+      {"ArrowRight", &DeviceState::right}, {"KeyD", &DeviceState::right},   {"Space", &DeviceState::handbrake},
   };
   for (const auto& b : kDriving)
     if (std::strcmp(e.code, b.code) == 0) {
-      this->*b.held = down;
+      keys_.*b.held = down;
       return true;  // the page must not scroll under the arrows and space
     }
+  if (std::strcmp(e.code, "KeyC") == 0) {
+    if (down && !e.repeat) viewNext_ = true;
+    return true;
+  }
   if (down && !e.repeat && std::strcmp(e.code, "Escape") == 0) request_ = Request::Back;
   else if (down && !e.repeat && (std::strcmp(e.code, "Enter") == 0 || std::strcmp(e.code, "NumpadEnter") == 0))
     request_ = Request::Confirm;
@@ -175,15 +179,43 @@ WebInput::Request WebInput::takeRequest() {
   return r;
 }
 
-void WebInput::apply(Input& input) {
-  DrivingInput d;
-  d.throttle = up_ ? 1.f : 0.f;
-  d.brake = down_ ? 1.f : 0.f;
-  d.steer = (right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f);
-  d.handbrake = space_ ? 1.f : 0.f;
-  input.setDriving(d);
-  // Without an orientation sensor the tilt scheme steers from the keys.
-  input.setTilt(haveTilt_ ? tilt_ : d.steer);
+DeviceState WebInput::devices() {
+  DeviceState d = keys_;
+  bool padY = false;
+  if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+    const int pads = emscripten_get_num_gamepads();
+    for (int i = 0; i < pads; ++i) {
+      EmscriptenGamepadEvent pad{};
+      if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+      if (std::strcmp(pad.mapping, "standard") != 0) continue;
+      // The standard mapping: left stick steers, the right stick's up and
+      // down and the triggers drive, X and the right bumper hold the
+      // handbrake, Y steps the camera view.
+      auto axis = [&](int a) { return a < pad.numAxes ? std::clamp(static_cast<float>(pad.axis[a]), -1.f, 1.f) : 0.f; };
+      auto analog = [&](int b) { return b < pad.numButtons ? std::clamp(static_cast<float>(pad.analogButton[b]), 0.f, 1.f) : 0.f; };
+      auto held = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
+      d.stickX = axis(0);
+      d.stickY = -axis(3);
+      d.brakeTrigger = analog(6);
+      d.throttleTrigger = analog(7);
+      d.padHandbrake = held(2) || held(5);
+      padY = held(3);
+      break;
+    }
+  }
+  if (padY && !padY_) viewNext_ = true;
+  padY_ = padY;
+  return d;
+}
+
+void WebInput::apply(Input& input, VehicleKit& kit, float seconds) {
+  input.setDriving(kit.deviceDriving(devices(), seconds));
+  // Without an orientation sensor the tilt scheme steers from a drag on
+  // the screen and the keys.
+  input.setTilt(haveTilt_ ? tilt_ : 0.f);
+  input.setTiltSensor(haveTilt_);
+  if (viewNext_) input.pressView();
+  viewNext_ = false;
 
   std::vector<Touch> touches;
   const Touch* first = nullptr;  // the primary pointer: the first finger, else the mouse
@@ -209,7 +241,8 @@ void WebInput::apply(Input& input) {
 }
 
 void WebInput::releaseAll() {
-  up_ = down_ = left_ = right_ = space_ = false;
+  keys_ = DeviceState{};
+  viewNext_ = false;
   for (auto& [key, t] : touches_) t.phase = Touch::Phase::Ended;
   endNext_.clear();
 }

@@ -1,17 +1,20 @@
 #pragma once
 // The browser's input for the game: touches (every finger, for the
 // on-screen pedals and wheel of each control scheme), the mouse as one more
-// touch and as the pointer, arrows/WASD and space as driving, Escape and
-// Enter as the screen's back and confirm buttons, and the device's roll
-// across the screen (ScreenTilt) where the browser gives orientation
-// events. Positions are canvas pixels (CSS pixels times the device pixel
-// ratio), origin top-left, as the UI lays out.
+// touch and as the pointer, arrows/WASD and space as driving, a gamepad
+// (standard mapping) as driving too, both through the vehicle kit's dead
+// zones and steering feel, C and the pad's Y as the next camera view,
+// Escape and Enter as the screen's back and confirm buttons, and the
+// device's roll across the screen (ScreenTilt) where the browser gives
+// orientation events. Positions are canvas pixels (CSS pixels times the
+// device pixel ratio), origin top-left, as the UI lays out.
 #include <emscripten/html5.h>
 
 #include <map>
 #include <set>
 
 #include "platform/Input.h"
+#include "platform/vehicle/DeviceDriving.h"
 
 namespace bl {
 class VehicleKit;
@@ -33,8 +36,10 @@ class WebInput {
   // Canvas pixels per CSS pixel (events come in CSS pixels).
   void setPixelScale(float scale) { pixelScale_ = scale; }
 
-  // Writes this frame's state into `input` and ages the touch phases.
-  void apply(Input& input);
+  // Writes this frame's state into `input`, `seconds` after the last
+  // frame, with the keys and pad read through `kit`, and ages the touch
+  // phases.
+  void apply(Input& input, VehicleKit& kit, float seconds);
   // The key presses asking for a named button since the last call.
   Request takeRequest();
   // The page was hidden: nothing stays held.
@@ -60,7 +65,12 @@ class WebInput {
   std::set<long> endNext_;  // went up in the frame they went down
   Vec2 mousePosition_{0.f};
   int nextTouchId_ = 1;
-  bool up_ = false, down_ = false, left_ = false, right_ = false, space_ = false;
+  // The keys, and the first connected gamepad sampled now.
+  DeviceState devices();
+
+  DeviceState keys_;  // the driving keys held
+  bool viewNext_ = false;  // C went down since the last frame
+  bool padY_ = false;      // the pad's Y was down at the last sample
   bool haveTilt_ = false;
   float tilt_ = 0.f;
   Request request_ = Request::None;

@@ -114,6 +114,33 @@ void ReleaseCollisionObject::operator()(btCollisionObject* object) const {
   else delete object;
 }
 
+namespace {
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore) {
+    m_collisionFilterGroup = PhysicsWorld::rayGroup();
+    m_collisionFilterMask = PhysicsWorld::rayMask();
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore_) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* ignore_;
+};
+
+void fillHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float fraction,
+             int childIndex, PhysicsWorld::RayHit& hit) {
+  hit.point = toVec(point);
+  hit.normal = toVec(normal);
+  hit.fraction = fraction;
+  auto* e = static_cast<const PhysicsEntry*>(object->getUserPointer());
+  hit.collider = e ? e->reportedCollider(childIndex) : nullptr;
+  hit.object = e ? e->object : nullptr;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -546,14 +573,20 @@ bool PhysicsWorld::raycast(const Vec3& from, const Vec3& to, RayHit* hit, const 
   const btCollisionObject* skip = ignore ? ignore->bulletBody() : nullptr;
   ExactRaycast::Hit found;
   if (!ExactRaycast::closest(*world_, toBt(from), toBt(to), rayGroup(), rayMask(), skip, found)) return false;
-  if (hit) {
-    hit->point = toVec(found.point);
-    hit->normal = toVec(found.normal);
-    hit->fraction = found.fraction;
-    auto* e = static_cast<const PhysicsEntry*>(found.object->getUserPointer());
-    hit->collider = e ? e->reportedCollider(found.childIndex) : nullptr;
-    hit->object = e ? e->object : nullptr;
-  }
+  if (hit) fillHit(found.object, found.point, found.normal, found.fraction, found.childIndex, *hit);
+  return true;
+}
+
+bool PhysicsWorld::sphereCast(const Vec3& from, const Vec3& to, float radius, RayHit* hit,
+                              const Rigidbody* ignore) const {
+  const btCollisionObject* skip = ignore ? ignore->bulletBody() : nullptr;
+  btSphereShape ball(std::max(radius, 0.001f));
+  btTransform start(btQuaternion::getIdentity(), toBt(from));
+  btTransform end(btQuaternion::getIdentity(), toBt(to));
+  SweepCallback cb(start.getOrigin(), end.getOrigin(), skip);
+  world_->convexSweepTest(&ball, start, end, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) fillHit(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, -1, *hit);
   return true;
 }
 

@@ -47,6 +47,12 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
     Object* object = nullptr;  // the hit body's object
   };
   bool raycast(const Vec3& from, const Vec3& to, RayHit* hit = nullptr, const Rigidbody* ignore = nullptr) const;
+  // A ball of `radius` swept from `from` to `to` against the same solid
+  // colliders: the first touch (point and normal of the surface, fraction
+  // of the way the ball's centre travelled). The ball at `from` must be
+  // clear; a ball already touching something there may pass through it.
+  bool sphereCast(const Vec3& from, const Vec3& to, float radius, RayHit* hit = nullptr,
+                  const Rigidbody* ignore = nullptr) const;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);  // metres per second squared

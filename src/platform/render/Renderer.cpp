@@ -6,6 +6,7 @@
 #include "platform/Object.h"
 #include "platform/Reflect.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderModel.h"
 
 namespace bl {
@@ -19,10 +20,30 @@ void Renderer::setSharedMaterial(Material* material) {
   own_.reset();
 }
 
+std::string Renderer::setModel(const Model* m, const std::string& nodeName) {
+  model_ = m;
+  model = m ? m->name() : std::string();
+  node = nodeName;
+  node_ = -1;
+  if (!m || nodeName.empty()) return {};
+  node_ = m->data().findNode(nodeName);
+  if (node_ < 0) return "content/" + m->name() + ": no node \"" + nodeName + "\"";
+  return {};
+}
+
 Material* Renderer::material() {
   if (!own_) {
-    own_ = shared_ ? std::make_unique<Material>(*shared_) : std::make_unique<Material>();
-    own_->setName((shared_ ? shared_->name() : std::string("Default")) + " (Instance)");
+    const Material* from = shared_;
+    if (!from && model_) {
+      std::vector<PlacedPrimitive> parts = model_->data().placed(node_);
+      for (const PlacedPrimitive& p : parts)
+        if (p.primitive->material >= 0) {
+          from = model_->data().materials[static_cast<size_t>(p.primitive->material)].get();
+          break;
+        }
+    }
+    own_ = from ? std::make_unique<Material>(*from) : std::make_unique<Material>();
+    own_->setName((from ? from->name() : std::string("Default")) + " (Instance)");
   }
   return own_.get();
 }
@@ -54,6 +75,35 @@ BL_REGISTER_CLASS(Renderer, [](auto& c) {
         return {};
       },
       [](const Component& comp) { return FieldCodec<Material*>::encode(static_cast<const Renderer&>(comp).sharedMaterial()); });
+  // The model before its node: a node is looked up in the model set so far.
+  c.custom(
+      "model", "string",
+      [](Component& comp, const Value& v, LoadContext& ctx) -> std::string {
+        auto& r = static_cast<Renderer&>(comp);
+        if (v.isNull() || (v.isString() && v.asString().empty())) return r.setModel(nullptr, {});
+        if (!v.isString()) return codec::expected("the path of a model under content/", v);
+        std::string err;
+        auto* m = dynamic_cast<const Model*>(ctx.findAsset(Model::kKind, v.asString(), err));
+        if (!m) {
+          r.setModel(nullptr, r.node);
+          r.model = v.asString();  // the node's check keeps quiet: this error says it
+          return err;
+        }
+        return r.setModel(m, r.node);
+      },
+      [](const Component& comp) { return Value(static_cast<const Renderer&>(comp).model); });
+  c.custom(
+      "node", "string",
+      [](Component& comp, const Value& v, LoadContext&) -> std::string {
+        auto& r = static_cast<Renderer&>(comp);
+        if (!v.isString()) return codec::expected("a node name", v);
+        if (!r.loadedModel()) {
+          r.node = v.asString();
+          return r.node.empty() || !r.model.empty() ? std::string() : "a node needs a model";
+        }
+        return r.setModel(r.loadedModel(), v.asString());
+      },
+      [](const Component& comp) { return Value(static_cast<const Renderer&>(comp).node); });
 });
 
 }  // namespace bl

@@ -24,7 +24,7 @@ void DrivingControls::setPressed(Control control, bool down) { pressed_[indexOf(
 
 bool DrivingControls::touchHeld(Control control) const {
   for (const Grip& g : grips_)
-    if (g.control == control) return true;
+    if (!g.drag && g.control == control) return true;
   return false;
 }
 
@@ -116,19 +116,31 @@ void DrivingControls::handleTouches(const std::vector<Touch>& touches, const Vec
       if (w.control == c) return &w;
     return nullptr;
   };
-  // Touches that ended (or vanished) let go of their control.
+  // Touches that ended (or vanished) let go of their control, and so does
+  // a touch that went down anew: its id was released and pressed again
+  // between two frames, so the old press is over.
   grips_.erase(std::remove_if(grips_.begin(), grips_.end(),
                               [&](const Grip& g) {
                                 auto t = std::find_if(touches.begin(), touches.end(),
                                                       [&](const Touch& x) { return x.id == g.touchId; });
-                                return t == touches.end() || t->phase == Touch::Phase::Ended || !widgetOf(g.control);
+                                return t == touches.end() || t->phase == Touch::Phase::Ended ||
+                                       t->phase == Touch::Phase::Began || (!g.drag && !widgetOf(g.control));
                               }),
                grips_.end());
+  dragSteer_ = 0.f;
   for (const Touch& t : touches) {
     auto held = std::find_if(grips_.begin(), grips_.end(), [&](const Grip& g) { return g.touchId == t.id; });
     if (held == grips_.end()) {
       if (t.phase != Touch::Phase::Began) continue;
-      if (const Widget* w = controlAt(widgets, t.position, screen)) grips_.push_back(Grip{t.id, w->control, t.position});
+      if (const Widget* w = controlAt(widgets, t.position, screen))
+        grips_.push_back(Grip{t.id, w->control, t.position, t.position, false});
+      else if (scheme == ControlScheme::Tilt)
+        grips_.push_back(Grip{t.id, Control::Throttle, t.position, t.position, true});
+      continue;
+    }
+    if (held->drag) {
+      dragSteer_ = clampUnit((t.position.x - held->start.x) / std::max(kDragFullLock * screen.x, 1.f));
+      held->last = t.position;
       continue;
     }
     const Widget* w = widgetOf(held->control);
@@ -160,7 +172,7 @@ void DrivingControls::advance(float seconds) {
   wheelDegrees_ = wheelDegrees_ > 0.f ? std::max(0.f, wheelDegrees_ - back) : std::min(0.f, wheelDegrees_ + back);
 }
 
-DrivingInput DrivingControls::read(ControlScheme scheme, float tilt) const {
+DrivingInput DrivingControls::read(ControlScheme scheme, float tilt, bool tiltSensor) const {
   DrivingInput in;
   in.throttle = pressed(Control::Throttle) ? 1.f : 0.f;
   in.brake = pressed(Control::Brake) ? 1.f : 0.f;
@@ -170,7 +182,7 @@ DrivingInput DrivingControls::read(ControlScheme scheme, float tilt) const {
       in.steer = (pressed(Control::Right) ? 1.f : 0.f) - (pressed(Control::Left) ? 1.f : 0.f);
       break;
     case ControlScheme::Tilt:
-      in.steer = clampUnit(tilt);
+      in.steer = tiltSensor ? clampUnit(tilt) : dragSteer_;
       break;
     case ControlScheme::SteeringWheel:
       in.steer = wheelLockDegrees > 0.f ? clampUnit(wheelDegrees_ / wheelLockDegrees) : 0.f;
@@ -193,6 +205,7 @@ void DrivingControls::onDisabled() {
   if (kit_) kit_->removeControls(*this);
   kit_ = nullptr;
   grips_.clear();
+  dragSteer_ = 0.f;
   wheelTouched_ = false;
   stickTouched_ = false;
 }

@@ -61,14 +61,22 @@ class DrivingControls : public Component {
   static const Widget* controlAt(const std::vector<Widget>& widgets, const Vec2& point, const Vec2& screen);
   // Touches of this frame, in pixels of a screen of `screen` pixels with
   // the safe area `safe`. A touch holds the control it went down on until
-  // it ends.
+  // it ends; a touch that goes down again under an id still held (a release
+  // and a new press in one frame) lets go of the old control first. Under
+  // the tilt scheme a touch that goes down on no control steers by dragging
+  // sideways, for devices without a tilt sensor.
   void handleTouches(const std::vector<Touch>& touches, const Vec2& screen, const UiRect& safe, ControlScheme scheme);
+  // The sideways drag's steering, -1..1 (0 with no drag held).
+  float dragSteer() const { return dragSteer_; }
+  // A drag across this share of the screen's width is full lock.
+  static constexpr float kDragFullLock = 0.2f;
 
   // Advances the wheel's return to centre by `seconds`.
   void advance(float seconds);
   // The driving input these controls give under `scheme`; `tilt` is the
-  // device tilt for the tilt scheme.
-  DrivingInput read(ControlScheme scheme, float tilt) const;
+  // device tilt for the tilt scheme, read where the device has a tilt
+  // sensor; without one the tilt scheme steers by the drag.
+  DrivingInput read(ControlScheme scheme, float tilt, bool tiltSensor = true) const;
 
  protected:
   void onEnabled() override;
@@ -78,7 +86,9 @@ class DrivingControls : public Component {
   struct Grip {
     int touchId = -1;
     Control control = Control::Throttle;
-    Vec2 last{0.f};  // pixels
+    Vec2 last{0.f};   // pixels
+    Vec2 start{0.f};  // pixels, where it went down
+    bool drag = false;  // a steering drag on no control (tilt scheme)
   };
   bool touchHeld(Control control) const;
   std::array<bool, kControlCount> pressed_{};
@@ -88,6 +98,7 @@ class DrivingControls : public Component {
   bool wheelTouched_ = false;
   bool stickTouched_ = false;
   Vec2 joystick_{0.f};
+  float dragSteer_ = 0.f;
   VehicleKit* kit_ = nullptr;
 };
 

@@ -5,13 +5,17 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Reflect.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleKit.h"
@@ -53,6 +57,54 @@ int VehicleController::wheelsOnGround() const {
   for (int i = 0; i < vehicle_->getNumWheels(); ++i)
     if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
   return n;
+}
+
+float VehicleController::slip() const {
+  if (!vehicle_) return 0.f;
+  float grip = 1.f;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle_->getWheelInfo(i);
+    if (w.m_raycastInfo.m_isInContact) grip = std::min(grip, w.m_skidInfo);
+  }
+  return clamp01(1.f - grip);
+}
+
+bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
+  // The solid colliders that move with the car, each as the box round it,
+  // in the car's own frame (the body's frame: its position and rotation).
+  const Object& car = object();
+  const auto* body = car.getComponent<Rigidbody>();
+  if (!body) return false;
+  const Mat4 toCar = glm::inverse(glm::translate(Mat4(1.f), car.position()) * glm::mat4_cast(glm::normalize(car.rotation())));
+  Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+  auto visit = [&](auto& self, const Object& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      const auto* col = dynamic_cast<const Collider*>(c.get());
+      if (!col || col->isTrigger || !col->enabled() || col->attachedRigidbody() != body) continue;
+      Vec3 half(0.f);
+      if (auto* box = dynamic_cast<const BoxCollider*>(col)) half = box->size * 0.5f;
+      else if (auto* ball = dynamic_cast<const SphereCollider*>(col)) half = Vec3(ball->radius);
+      else if (auto* cap = dynamic_cast<const CapsuleCollider*>(col)) half = Vec3(cap->radius, cap->height * 0.5f, cap->radius);
+      else if (auto* cyl = dynamic_cast<const CylinderCollider*>(col)) half = Vec3(cyl->radius, cyl->height * 0.5f, cyl->radius);
+      else continue;
+      // The shape's corners through its object's transform into the car's frame.
+      const Mat4 m = toCar * o.localToWorld();
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 corner = col->center + half * Vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+        const Vec3 p(m * Vec4(corner, 1.f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
+    }
+    for (const auto& child : o.children())
+      if (!child->getComponent<Rigidbody>()) self(self, *child);
+  };
+  visit(visit, car);
+  if (!(low.x <= high.x)) return false;
+  centre = (low + high) * 0.5f;
+  halfExtents = (high - low) * 0.5f;
+  return true;
 }
 
 std::string VehicleController::validate() const {
@@ -155,6 +207,7 @@ void VehicleController::physicsStep(const DrivingInput& input, float dt) {
       vehicle_->setBrake(0.f, i);
     }
     drivePedal_ = 0.f;
+    braking_ = false;
     return;
   }
   const float speed = vehicle_->getCurrentSpeedKmHour();
@@ -174,6 +227,7 @@ void VehicleController::physicsStep(const DrivingInput& input, float dt) {
     if (gearbox_.targetGear() < 0) std::swap(drive, stop);
   }
   drivePedal_ = drive;
+  braking_ = stop > 0.01f;
 
   // Revs: tied to the driven wheels while a gear is engaged, free otherwise.
   const float ratio = gearbox_.ratio();

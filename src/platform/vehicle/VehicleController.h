@@ -95,6 +95,16 @@ class VehicleController : public Component {
   float engineRpm() const { return rpm_; }
   float steerAngle() const { return steerDegrees_; }  // degrees, + right
   int wheelsOnGround() const;
+  // A pedal is slowing the car this step (the brake lights).
+  bool braking() const { return braking_; }
+  // How much the tyres slide, 0 (all grip) .. 1 (no grip), over the wheels
+  // on the ground, after the last physics step.
+  float slip() const;
+  // Reverse is selected or being selected (the reverse lights and beeper).
+  bool reversing() const { return gearbox_.targetGear() < 0; }
+  // The box round the car's solid colliders in its own frame: its centre
+  // and half extents in metres. False when it has none.
+  bool chassisBounds(Vec3& centre, Vec3& halfExtents) const;
 
   // Whether player input drives it (the kit's active player vehicle).
   bool canControl = true;
@@ -130,6 +140,7 @@ class VehicleController : public Component {
   float steerDegrees_ = 0.f;
   float drivePedal_ = 0.f;  // 0..1 of the last step, for the engine sound
   float standingSeconds_ = 0.f;
+  bool braking_ = false;
 };
 
 }  // namespace bl

@@ -87,6 +87,42 @@ void VehicleKit::setControlScheme(int scheme) {
                schemeName(static_cast<ControlScheme>(scheme)) + ")");
 }
 
+CameraView VehicleKit::cameraView() const {
+  int32_t stored = settings().getInt(kViewKey, 0);
+  if (stored < 0 || stored > 2) return CameraView::Chase;
+  return static_cast<CameraView>(stored);
+}
+
+void VehicleKit::setCameraView(CameraView view) {
+  SettingsStore& store = settings();
+  store.setInt(kViewKey, static_cast<int32_t>(view));
+  store.flush();
+}
+
+void VehicleKit::cycleCameraView() {
+  setCameraView(static_cast<CameraView>((static_cast<int>(cameraView()) + 1) % 3));
+}
+
+const char* VehicleKit::viewName(CameraView view) {
+  switch (view) {
+    case CameraView::Chase:
+      return "CHASE";
+    case CameraView::High:
+      return "HIGH";
+    case CameraView::TopDown:
+      return "TOP";
+  }
+  return "?";
+}
+
+bool VehicleKit::flag(const char* key, bool fallback) const { return settings().getInt(key, fallback ? 1 : 0) != 0; }
+
+void VehicleKit::setFlag(const char* key, bool on) {
+  SettingsStore& store = settings();
+  store.setInt(key, on ? 1 : 0);
+  store.flush();
+}
+
 VehicleController* VehicleKit::activePlayerVehicle() const {
   if (VehicleController* v = chosen_.get())
     if (std::find(vehicles_.begin(), vehicles_.end(), v) != vehicles_.end()) return v;
@@ -97,14 +133,20 @@ VehicleController* VehicleKit::activePlayerVehicle() const {
 
 void VehicleKit::setActivePlayerVehicle(VehicleController* vehicle) { chosen_ = Ref<VehicleController>(vehicle); }
 
+DrivingInput VehicleKit::deviceDriving(const DeviceState& state, float seconds) {
+  const VehicleController* car = activePlayerVehicle();
+  return devices_.step(state, DrivingFeel::from(settings()), car ? car->speedKmh() : 0.f, seconds);
+}
+
 DrivingControls* VehicleKit::drivingControls() const { return controls_.empty() ? nullptr : controls_.back(); }
 
 void VehicleKit::frameStart() {
   const Input& input = engine().input();
+  if (input.viewPressed() && !cameras_.empty()) cycleCameraView();
   DrivingInput in = input.driving();
   if (DrivingControls* controls = drivingControls()) {
     controls->advance(engine().time().unscaledDeltaTime());
-    DrivingInput touch = controls->read(controlScheme(), input.tilt());
+    DrivingInput touch = controls->read(controlScheme(), input.tilt(), input.hasTiltSensor());
     in.throttle = larger(in.throttle, touch.throttle);
     in.brake = larger(in.brake, touch.brake);
     in.steer = larger(in.steer, touch.steer);
