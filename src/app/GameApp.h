@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/SceneLoader.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 
 namespace bl {
@@ -25,6 +26,11 @@ class GameApp {
     bool recordingAds = false;
     // Null: the engine's recording link opener (the desktop sets its own).
     LinkOpener* links = nullptr;
+    // One game at a time on a data folder. The desktop game refuses to start
+    // while another game holds its folder (start() says so); tools (the
+    // headless runner, the autopilot) play on beside it with the folder's
+    // values in memory only, and say so in the log.
+    bool exclusiveDataFolder = false;
   };
 
   explicit GameApp(Options options);
@@ -33,7 +39,8 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Loads `scene` (a name; "" for build index 0). False with `error` when the
-  // build order is unreadable or the scene cannot be built.
+  // build order is unreadable or the scene cannot be built, or when the
+  // data folder must be this game's alone and another game holds it.
   bool start(const std::string& scene, std::string& error);
   // Persists the store (the runner's quit, the window closing).
   void shutdown();
@@ -55,6 +62,9 @@ class GameApp {
  private:
   std::string dataDir_;
   std::string contentDir_;
+  std::unique_ptr<DataFolderLock> lock_;
+  // Set when the folder must be ours alone and another game holds it.
+  std::string refusal_;
   std::vector<std::string> earlyLog_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<AdsService> ads_;

@@ -94,6 +94,7 @@ int runDesktop(const bl::CommandLine& cli) {
   bl::GameApp::Options options;
   options.dataDir = cli.dataDir;
   options.contentDir = cli.contentDir;
+  options.exclusiveDataFolder = true;
   bl::GameApp app(options);
   if (int status = start(app, cli); status >= 0) return status;
   bl::host::DesktopOptions desktop;

@@ -97,10 +97,13 @@ void removeStaleTempFiles(const std::string& path) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::string path, std::function<void(const std::string&)> log)
-    : path_(std::move(path)), log_(std::move(log)) {
+SettingsStore::SettingsStore(std::string path, std::function<void(const std::string&)> log, Access access)
+    : path_(std::move(path)), log_(std::move(log)), access_(access) {
   if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-  removeStaleTempFiles(path_);
+  // A temp file in a folder another game holds may be that game's write in
+  // progress.
+  if (access_ == Access::ReadWrite) removeStaleTempFiles(path_);
+  else keepOffDisk_ = true;
   load();
 }
 
@@ -210,6 +213,11 @@ bool SettingsStore::load() {
       }
       return true;
     }
+  }
+  if (access_ == Access::ReadOnly) {
+    log_("settings: " + path_ + " " + reason + "; left as it is (another game is using the folder), started with "
+         "fresh settings that stay in memory");
+    return false;
   }
   // Keep the bad file for whoever wants to look at it; start as a first run.
   const std::string aside = asideName();

@@ -25,7 +25,12 @@ class SettingsStore {
   // file with some values that are not 32-bit integers keeps its good
   // values; a copy of it is kept under the same kind of name before the
   // first rewrite drops the bad ones, so nothing the player had is deleted.
-  explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {});
+  //
+  // ReadOnly: the file is read but never written, moved aside or cleaned up
+  // after (another game holds the folder); values stay in memory only.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {},
+                         Access access = Access::ReadWrite);
 
   int32_t getInt(std::string_view key, int32_t defaultValue) const;  // never creates the key
   void setInt(std::string_view key, int32_t value);
@@ -38,6 +43,7 @@ class SettingsStore {
 
   bool dirty() const { return dirty_; }
   const std::string& path() const { return path_; }
+  Access access() const { return access_; }
   const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
   // $BAYLINE_SETTINGS if set, else $XDG_DATA_HOME/bayline/settings.json,
@@ -59,6 +65,7 @@ class SettingsStore {
 
   std::string path_;
   std::function<void(const std::string&)> log_;
+  Access access_ = Access::ReadWrite;
   std::map<std::string, int32_t, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailedReported_ = false;

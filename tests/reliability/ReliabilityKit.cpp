@@ -86,7 +86,8 @@ int countLines(const std::string& text, const std::string& needle) {
 GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   // Everything the child needs is built before the fork: between fork and
   // exec only plain system calls are made.
-  std::vector<std::string> argStore{gameBinary(), "--headless", "--script", "-"};
+  std::vector<std::string> argStore{gameBinary()};
+  if (launch.scripted) argStore.insert(argStore.end(), {"--headless", "--script", "-"});
   argStore.insert(argStore.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> envStore;
   for (char** e = environ; *e; ++e) {

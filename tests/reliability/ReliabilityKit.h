@@ -39,7 +39,7 @@ int countLines(const std::string& text, const std::string& needle);
 
 // How the child is started, beyond its arguments.
 struct Launch {
-  std::vector<std::string> args;  // after the program name
+  std::vector<std::string> args;  // after the program name (and the script options)
   std::vector<std::string> env;   // NAME=VALUE added to (or replacing in) ours
   // Drop to this user and group before starting (only when we are root):
   // file modes then bind the game as they bind a player.
@@ -47,6 +47,9 @@ struct Launch {
   // Bytes a file may grow to (RLIMIT_FSIZE); 0 for no limit. SIGXFSZ is
   // ignored, so a write past the limit fails with EFBIG as on a full disk.
   long fileSizeLimit = 0;
+  // "--headless --script -" before `args`: answers come back on stdout.
+  // Off, the binary runs with `args` alone (and its stdin on the pipe).
+  bool scripted = true;
 };
 
 // The game binary, headless, reading its control script from a pipe;

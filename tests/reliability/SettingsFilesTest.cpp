@@ -129,7 +129,7 @@ TEST_P(BadSettingsFile, IsMovedAsideWithOneClearLineAndPlayStartsFresh) {
   EXPECT_EQ(again.app->settings().getInt("TotalCoins", -1), 35);
   EXPECT_EQ(again.linesWith("settings:"), 0);
   EXPECT_EQ(listFolder(data.path()),
-            (std::vector<std::string>{"bayline.log", "settings.json", "settings.json.corrupt-1"}));
+            (std::vector<std::string>{"bayline.lock", "bayline.log", "settings.json", "settings.json.corrupt-1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSettingsFile, ::testing::ValuesIn(kBadFiles),

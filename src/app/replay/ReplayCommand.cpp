@@ -231,6 +231,7 @@ int ReplayCommand::record(const CommandLine& cli) const {
   options.contentDir = cli.contentDir;
   const bool window = windowed(cli);
   options.logEcho = !window;
+  options.exclusiveDataFolder = window;
   GameApp app(options);
   const uint32_t seed = cli.seedGiven ? cli.seed : std::random_device{}();
   std::srand(seed);
