@@ -16,6 +16,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
 #include "app/replay/ReplayCommand.h"
+#include "app/replay/ScratchFolder.h"
 #include "content/ContentChecker.h"
 #include "content/ContentFiles.h"
 #ifdef BAYLINE_HAS_DESKTOP
@@ -78,12 +79,27 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
       std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
       return bl::CommandLine::kUsageError;
     }
+  // The autopilot unlocks everything and earns thousands of coins: without
+  // --data-dir it plays on a scratch folder, never the player's progress.
+  std::unique_ptr<bl::ScratchFolder> scratch;
+  if (cli.dataDir.empty()) {
+    scratch = std::make_unique<bl::ScratchFolder>("autoplay");
+    if (scratch->path().empty()) {
+      std::cerr << "--autoplay: no scratch data folder: " << scratch->why() << '\n';
+      return 1;
+    }
+  }
   bl::GameApp::Options options;
-  options.dataDir = cli.dataDir;
+  options.dataDir = scratch ? scratch->path() : cli.dataDir;
   options.contentDir = cli.contentDir;
   options.logEcho = false;  // stdout carries the report; the log file has the rest
   bl::GameApp app(options);
   if (int status = start(app, cli); status >= 0) return status;
+  if (scratch)
+    std::cout << "autoplay: on a scratch data folder, removed at the end (the player's progress is not touched; "
+                 "--data-dir DIR plays on DIR)\n";
+  else
+    std::cout << "autoplay: on the data folder " << app.dataDir() << '\n';
   bl::HeadlessRunner runner(app, cli.fps);
   bl::Autoplay autoplay(runner);
   return autoplay.run(modes, std::cout);

@@ -26,6 +26,7 @@ TEST_F(Binary, AutoplayOfTheTruckMissionsReportsEachAndExitsZero) {
   DataFolder data("cli-truck");
   GameBinary game({"--autoplay", "truck", "--data-dir", data.path()});
   ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.line(), "autoplay: on the data folder " + data.path());
   const std::regex level(R"(autoplay: mode truck level (\d) won seconds_left \d+\.\d coins \d+ unlocked \d+)");
   for (int n = 0; n < 5; ++n) {
     std::string line = game.line();

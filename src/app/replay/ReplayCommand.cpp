@@ -20,6 +20,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "app/replay/ScratchFolder.h"
 #include "platform/Engine.h"
 #ifdef BAYLINE_HAS_DESKTOP
 #include "host/Desktop.h"
@@ -31,25 +32,6 @@ namespace bl {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A data folder of its own for one replay, removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "bayline-replay-XXXXXX").string();
-    if (ec) pattern = "/tmp/bayline-replay-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The binary's start: an unknown scene is a usage error, one that does not
 // build is bad content; -1 when started.
@@ -147,7 +129,11 @@ int withReplay(const CommandLine& cli, const std::string& path, const char* opti
     std::cerr << option << ": " << error << '\n';
     return 1;
   }
-  ScratchFolder scratch;
+  ScratchFolder scratch("replay");
+  if (scratch.path().empty()) {
+    std::cerr << option << ": no scratch data folder: " << scratch.why() << '\n';
+    return 1;
+  }
   GameApp::Options options;
   options.dataDir = scratch.path();
   options.contentDir = cli.contentDir;
