@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
+#include "platform/SettingsJson.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -234,7 +235,9 @@ std::string ControlScript::setkey(const Args& a) {
   int64_t v = 0;
   if (!parseInteger(a[1], v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
     return error("a key holds a 32-bit whole number");
-  runner_.engine().settings().setInt(a[0], static_cast<int32_t>(v));
+  if (!runner_.engine().settings().setInt(a[0], static_cast<int32_t>(v)))
+    return error("the store refused the key (not well-formed text, or longer than " +
+                 std::to_string(SettingsJson::kMaxKeyBytes) + " bytes)");
   return "setkey " + a[0] + " " + std::to_string(v);
 }
 
@@ -276,8 +279,11 @@ std::string ControlScript::move(const Args& a) {
   Object* o = objectAt(a[0], err);
   if (!o) return error(err);
   double v[4] = {0, 0, 0, 0};
+  // Positions are floats: a larger number would be infinite in the game and
+  // the body lost for ever.
   for (size_t i = 1; i < a.size(); ++i)
-    if (!parseNumber(a[i], v[i - 1])) return error("move takes a position X Y Z and a yaw in degrees");
+    if (!parseNumber(a[i], v[i - 1]) || std::fabs(v[i - 1]) > std::numeric_limits<float>::max())
+      return error("move takes a position X Y Z and a yaw in degrees, each within the float range");
   o->setPosition(Vec3(v[0], v[1], v[2]));
   if (a.size() == 5) o->setRotation(quatFromEulerDegrees(Vec3(0.f, static_cast<float>(v[3]), 0.f)));
   // A moved body starts at rest, as if placed there.

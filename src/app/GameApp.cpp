@@ -31,9 +31,7 @@ std::string GameApp::resolveDataDir(const std::string& given) {
   if (!given.empty()) return given;
   std::string fromEnv = envOr("BAYLINE_DATA_DIR", "");
   if (!fromEnv.empty()) return fromEnv;
-  std::string xdg = envOr("XDG_DATA_HOME", "");
-  if (!xdg.empty()) return (fs::path(xdg) / "bayline").string();
-  return (fs::path(envOr("HOME", ".")) / ".local" / "share" / "bayline").string();
+  return SettingsStore::defaultFolder();
 }
 
 std::string GameApp::resolveContentDir(const std::string& given) {
@@ -49,26 +47,35 @@ std::string GameApp::resolveContentDir(const std::string& given) {
 GameApp::GameApp(Options options)
     : dataDir_(resolveDataDir(options.dataDir)), contentDir_(resolveContentDir(options.contentDir)) {
   std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  lock_ = std::make_unique<DataFolderLock>(dataDir_);
-  const bool shared = lock_->state() == DataFolderLock::State::HeldByOther;
-  if (shared && options.exclusiveDataFolder)
-    refusal_ = "the data folder " + dataDir_ + " is in use: " + lock_->problem() + "; close it first";
-  else if (shared)
-    earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
-                        "; this run reads its settings but keeps them in memory only, and writes no log there");
-  else if (lock_->state() == DataFolderLock::State::Failed)
-    earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
-                        "; another game on the same folder could overwrite this one's settings");
-  // The store is made before the engine, so its first complaints (a corrupt
-  // file moved aside) wait for the engine's log.
-  settings_ = std::make_unique<SettingsStore>(
-      (fs::path(dataDir_) / "settings.json").string(),
-      [this](const std::string& line) {
-        if (engine_) engine_->log(line);
-        else earlyLog_.push_back(line);
-      },
-      shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
+  bool shared = false;
+  if (dataDir_.empty()) {
+    // No home folder at all: nowhere to keep anything, and the current
+    // folder is not the player's.
+    earlyLog_.push_back("no data folder: HOME is not set and the user has no home folder; settings are kept in "
+                        "memory only (--data-dir DIR keeps them in DIR)");
+    settings_ = std::make_unique<SettingsStore>();
+  } else {
+    fs::create_directories(dataDir_, ec);
+    lock_ = std::make_unique<DataFolderLock>(dataDir_);
+    shared = lock_->state() == DataFolderLock::State::HeldByOther;
+    if (shared && options.exclusiveDataFolder)
+      refusal_ = "the data folder " + dataDir_ + " is in use: " + lock_->problem() + "; close it first";
+    else if (shared)
+      earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
+                          "; this run reads its settings but keeps them in memory only, and writes no log there");
+    else if (lock_->state() == DataFolderLock::State::Failed)
+      earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
+                          "; another game on the same folder could overwrite this one's settings");
+    // The store is made before the engine, so its first complaints (a
+    // corrupt file moved aside) wait for the engine's log.
+    settings_ = std::make_unique<SettingsStore>(
+        (fs::path(dataDir_) / "settings.json").string(),
+        [this](const std::string& line) {
+          if (engine_) engine_->log(line);
+          else earlyLog_.push_back(line);
+        },
+        shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
+  }
   if (options.recordingAds) ads_ = std::make_unique<RecordingAds>();
   else ads_ = std::make_unique<HouseAds>();
   loader_ = std::make_unique<SceneLoader>(ContentFiles(contentDir_));
@@ -82,8 +89,8 @@ GameApp::GameApp(Options options)
   System& system = engine_->system();
   // The log file belongs to the folder's holder; a run beside it logs to
   // standard error instead.
-  system.setLogEcho(options.logEcho || shared);
-  if (!shared) system.setLogFile((fs::path(dataDir_) / "bayline.log").string());
+  system.setLogEcho(options.logEcho || shared || dataDir_.empty());
+  if (!shared && !dataDir_.empty()) system.setLogFile((fs::path(dataDir_) / "bayline.log").string());
   if (ec) system.log("cannot create the data folder " + dataDir_ + ": " + ec.message());
   for (const auto& line : earlyLog_) system.log(line);
   earlyLog_.clear();

@@ -18,7 +18,7 @@ namespace bl {
 class GameApp {
  public:
   struct Options {
-    std::string dataDir;     // "" : $BAYLINE_DATA_DIR, else XDG data home
+    std::string dataDir;     // "" : $BAYLINE_DATA_DIR, else the XDG data home (resolveDataDir)
     std::string contentDir;  // "" : $BAYLINE_CONTENT_DIR, the source tree's, beside the binary
     bool logEcho = false;    // also write log lines to stderr
     // The shipped game's house ads (placeholders the host draws), or the
@@ -52,8 +52,8 @@ class GameApp {
   const std::string& dataDir() const { return dataDir_; }
   const std::string& contentDir() const { return contentDir_; }
 
-  // --data-dir, else $BAYLINE_DATA_DIR, else $XDG_DATA_HOME/bayline, else
-  // ~/.local/share/bayline.
+  // --data-dir, else $BAYLINE_DATA_DIR, else SettingsStore::defaultFolder()
+  // ("" when the user has no home: settings then stay in memory).
   static std::string resolveDataDir(const std::string& given);
   // --content-dir, else $BAYLINE_CONTENT_DIR, else the source tree's
   // content/ when it exists, else content/ beside the binary.
