@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -13,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
+#include "platform/PlainFile.h"
 #include "platform/SettingsJson.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -138,6 +140,27 @@ std::string ControlScript::formatNumber(double value) {
   if (s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
   return s;
+}
+
+bool ControlScript::readFile(const std::string& path, std::string& text, std::string& error) {
+  using Status = PlainFile::Contents::Status;
+  PlainFile::Contents file = PlainFile::read(path, kMaxFileBytes);
+  switch (file.status) {
+    case Status::Read:
+      text = std::move(file.text);
+      return true;
+    case Status::Missing:
+    case Status::Unreadable:
+      error = "cannot read " + path + ": " + std::strerror(file.error);
+      return false;
+    case Status::NotRegular:
+      error = path + " is not a regular file (a folder, a pipe or a device); --script - reads standard input";
+      return false;
+    case Status::TooLarge:
+      error = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB: not a control script";
+      return false;
+  }
+  return false;
 }
 
 std::string ControlScript::execute(std::string_view line) {

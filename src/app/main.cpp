@@ -2,16 +2,17 @@
 // its control script, and the content check, chosen by the command line.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/bot/Autoplay.h"
@@ -51,13 +52,14 @@ int start(bl::GameApp& app, const bl::CommandLine& cli) {
 }
 
 int runHeadless(const bl::CommandLine& cli) {
-  std::ifstream file;
+  std::istringstream file;
   if (!cli.script.empty() && cli.script != "-") {
-    file.open(cli.script);
-    if (!file) {
-      std::cerr << "--script: cannot read " << cli.script << '\n';
+    std::string text, why;
+    if (!bl::ControlScript::readFile(cli.script, text, why)) {
+      std::cerr << "--script: " << why << '\n';
       return bl::CommandLine::kUsageError;
     }
+    file.str(std::move(text));
   }
   bl::GameApp::Options options;
   options.dataDir = cli.dataDir;

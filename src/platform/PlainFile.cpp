@@ -88,7 +88,7 @@ bool PlainFile::writeAtomically(const std::string& path, std::string_view data, 
   std::string temp = path + ".tmp-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    error = "cannot create a file in " + folder + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   // The file must be whole on disk before its name replaces the old one,

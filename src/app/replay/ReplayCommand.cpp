@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -204,13 +205,14 @@ int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder
 }
 
 int ReplayCommand::record(const CommandLine& cli) const {
-  std::ifstream file;
+  std::istringstream file;
   if (!cli.script.empty() && cli.script != "-") {
-    file.open(cli.script);
-    if (!file) {
-      std::cerr << "--script: cannot read " << cli.script << '\n';
+    std::string text, why;
+    if (!ControlScript::readFile(cli.script, text, why)) {
+      std::cerr << "--script: " << why << '\n';
       return CommandLine::kUsageError;
     }
+    file.str(std::move(text));
   }
   GameApp::Options options;
   options.dataDir = cli.dataDir;
