@@ -91,6 +91,33 @@ const std::vector<Fault>& faults() {
        "GamePlay_Torvane",
        {"content/scenes/GamePlay_Torvane.json: child 0 of 'Levels': prefab 'levels/m3/Level0': line 1, column 1"},
        "prefab 'levels/m3/Level0': line 1, column 1"},
+      {"a scene of 300,000 sibling objects",
+       [](auto& c) {
+         std::string scene = "{\"objects\": [";
+         for (int i = 0; i < 300000; ++i) scene += (i ? ",{\"name\":\"o" : "{\"name\":\"o") + std::to_string(i) + "\"}";
+         writeFile(c + "/scenes/Crowd.json", scene + "]}");
+         addToBuildOrder(c, "Crowd");
+       },
+       "Crowd",
+       {"content/scenes/Crowd.json: more than 100000 objects (prefabs included)"},
+       "content/scenes/Crowd.json: more than 100000 objects (prefabs included)"},
+      {"a mesh collider of 200,000 vertices",
+       [](auto& c) {
+         std::string vertices, indices;
+         for (int i = 0; i < 200000; ++i) {
+           vertices += (i ? ",[" : "[") + std::to_string(i % 500) + ",0," + std::to_string(i / 500) + "]";
+           if (i + 2 < 200000 && i % 3 == 0)
+             indices += (i ? "," : "") + std::to_string(i) + "," + std::to_string(i + 1) + "," + std::to_string(i + 2);
+         }
+         writeFile(c + "/scenes/Ramp.json", "{\"objects\": [{\"name\": \"Ramp\", \"components\": [{\"type\": "
+                                            "\"MeshCollider\", \"vertices\": [" + vertices + "], \"indices\": [" +
+                                            indices + "]}]}]}");
+         addToBuildOrder(c, "Ramp");
+       },
+       "Ramp",
+       {"content/scenes/Ramp.json: object 'Ramp' component 'MeshCollider': 200000 vertices, more than a mesh collider "
+        "may have (65536)"},
+       "content/scenes/Ramp.json: object 'Ramp' component 'MeshCollider': 200000 vertices"},
       {"a missing scene file",
        [](auto& c) { fs::remove(c + "/scenes/TractorMenu.json"); },
        "TractorMenu",
