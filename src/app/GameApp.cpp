@@ -121,15 +121,7 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   for (const auto& e : errors) engine_->log(e);
   for (auto& [name, url] : links) engine_->system().setLink(name, url);
 
-  std::string first = scene;
-  if (first.empty()) {
-    if (order.empty()) {
-      error = "content/build.json lists no scenes";
-      return false;
-    }
-    first = order.front();
-  }
-  return engine_->loadSceneNow(first, &error);
+  return engine_->loadSceneNow(scene.empty() ? order.front() : scene, &error);
 }
 
 void GameApp::shutdown() {

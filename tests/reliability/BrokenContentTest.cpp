@@ -206,5 +206,47 @@ TEST(MissingContent, AFileEveryStartNeedsStopsTheStartWithOneLine) {
   }
 }
 
+// Runs --check-content on `content`: its exit status and output.
+int checkContent(const TempFolder& root, const std::string& content, std::string& report) {
+  const std::string out = root / "check.txt";
+  const int status = std::system((gameBinary() + " --check-content --content-dir " + content + " > " + out + " 2>&1").c_str());
+  report = readFile(out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BuildOrder, ThatListsNoSceneIsRefusedByTheCheckAsByTheStart) {
+  TempFolder root("order");
+  const std::string content = root / "content";
+  fs::copy(shippedContent(), content, fs::copy_options::recursive);
+  writeFile(content + "/build.json", R"({"scenes": []})");
+  std::string report;
+  EXPECT_EQ(checkContent(root, content, report), 1) << report;
+  EXPECT_EQ(countLines(report, "content/build.json lists no scenes"), 1) << report;
+  GameProcess game(Launch({"--data-dir", root / "data", "--content-dir", content}), root / "stderr.txt");
+  game.closeScript();
+  const int status = game.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+  EXPECT_EQ(countLines(readFile(root / "stderr.txt"), "cannot start: content/build.json lists no scenes"), 1)
+      << readFile(root / "stderr.txt");
+}
+
+TEST(BuildOrder, AHugeOneGivesABoundedReport) {
+  TempFolder root("huge-order");
+  const std::string content = root / "content";
+  fs::copy(shippedContent(), content, fs::copy_options::recursive);
+  // 10 MB: the real scenes, then 700,000 that have no file.
+  std::string order = readFile(content + "/build.json");
+  std::string more;
+  for (int i = 0; i < 700000; ++i) more += ", \"Extra" + std::to_string(i) + "\"";
+  order.insert(order.rfind(']'), more);
+  writeFile(content + "/build.json", order);
+  ASSERT_GT(order.size(), 10'000'000u);
+  std::string report;
+  EXPECT_EQ(checkContent(root, content, report), 0) << report.substr(0, 2000);
+  EXPECT_LE(countLines(report, ""), 2 * 201 + 1) << report.substr(0, 2000);
+  EXPECT_EQ(countLines(report, "has no file content/scenes/Extra"), 200);
+  EXPECT_EQ(countLines(report, "warning: ... and 699800 more like these, not shown"), 1) << report.substr(report.size() - 500);
+}
+
 }  // namespace
 }  // namespace bl::reliability

@@ -49,6 +49,9 @@ bool canRunUnprivileged(std::string& why);
 
 // How the child is started, beyond its arguments.
 struct Launch {
+  Launch() = default;
+  explicit Launch(std::vector<std::string> arguments) : args(std::move(arguments)) {}
+
   std::vector<std::string> args;  // after the program name (and the script options)
   std::vector<std::string> env;   // NAME=VALUE added to (or replacing in) ours
   // Drop to kUnprivilegedId before starting (only when we are root): file
