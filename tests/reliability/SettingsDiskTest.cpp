@@ -13,12 +13,24 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReliabilityKit.h"
 
 namespace bl::reliability {
 namespace {
+
+// A later start on `data`: each line answers as given, and the store has
+// nothing to say.
+void nextStartReads(const std::string& data, const std::string& errPath,
+                    const std::vector<std::pair<std::string, std::string>>& answers) {
+  GameProcess next(Launch({"--data-dir", data, "--scene", "MainMenu"}), errPath);
+  for (const auto& [line, answer] : answers) EXPECT_EQ(next.ask(line), answer);
+  EXPECT_EQ(next.ask("quit"), "quit");
+  EXPECT_TRUE(exitedCleanly(next.wait()));
+  EXPECT_EQ(countLines(readFile(errPath), "settings:"), 0) << readFile(errPath);
+}
 
 TEST(SettingsWrites, NoWriteMakesAFileTheNextStartRefuses) {
   TempFolder root("limits");
@@ -65,14 +77,8 @@ TEST(SettingsWrites, NoWriteMakesAFileTheNextStartRefuses) {
   EXPECT_EQ(saved.find("IsCar"), std::string::npos);
   EXPECT_EQ(saved.find_first_of(" \n"), saved.size() - 1) << saved;
 
-  Launch again;
-  again.args = {"--data-dir", data, "--scene", "MainMenu"};
-  GameProcess next(again, root / "next.txt");
-  EXPECT_EQ(next.ask("key Coins"), "key Coins 5");
-  EXPECT_EQ(next.ask("key IsCar0Purchased"), "key IsCar0Purchased absent");
-  EXPECT_EQ(next.ask("quit"), "quit");
-  EXPECT_TRUE(exitedCleanly(next.wait()));
-  EXPECT_EQ(countLines(readFile(root / "next.txt"), "settings:"), 0) << readFile(root / "next.txt");
+  nextStartReads(data, root / "next.txt", {{"key Coins", "key Coins 5"},
+                                            {"key IsCar0Purchased", "key IsCar0Purchased absent"}});
   EXPECT_FALSE(fileExists(data + "/settings.json.corrupt-1"));
 }
 
@@ -137,14 +143,7 @@ TEST_P(UnreadableSettingsFile, StaysWhereItIsAndPlayGoesOnInMemory) {
   EXPECT_FALSE(fileExists(file + ".corrupt-1"));
 
   // The next start where the file can be read has every value.
-  Launch again;
-  again.args = {"--data-dir", data, "--scene", "MainMenu"};
-  GameProcess next(again, root / "next.txt");
-  EXPECT_EQ(next.ask("key TotalCoins"), "key TotalCoins 480");
-  EXPECT_EQ(next.ask("key MaxPlayed"), "key MaxPlayed 6");
-  EXPECT_EQ(next.ask("quit"), "quit");
-  EXPECT_TRUE(exitedCleanly(next.wait()));
-  EXPECT_EQ(countLines(readFile(root / "next.txt"), "settings:"), 0) << readFile(root / "next.txt");
+  nextStartReads(data, root / "next.txt", {{"key TotalCoins", "key TotalCoins 480"}, {"key MaxPlayed", "key MaxPlayed 6"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableSettingsFile, ::testing::ValuesIn(kUnreadable),

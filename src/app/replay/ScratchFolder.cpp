@@ -44,14 +44,15 @@ Slot slots[8];
 // removes it. Entries removed while the folder is read can hide others from
 // that read, so it is read again until nothing is left.
 void removeFolder(int fd, const char* path) {
-  alignas(8) char buffer[4096];
+  struct dirent64 buffer[16];
+  const char* bytes = reinterpret_cast<const char*>(buffer);
   for (int pass = 0; pass < 8; ++pass) {
     bool removed = false;
     ::lseek(fd, 0, SEEK_SET);
     ssize_t n;
     while ((n = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
       for (ssize_t at = 0; at < n;) {
-        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+        const auto* entry = reinterpret_cast<const struct dirent64*>(bytes + at);
         at += entry->d_reclen;
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
