@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct Stop {
   const char* name;
   int signal;
 };
+
+void PrintTo(const Stop& stop, std::ostream* os) { *os << stop.name; }
 
 class StoppedReplay : public ::testing::TestWithParam<Stop> {};
 
