@@ -11,7 +11,7 @@ void CommandLine::addOptions(CLI::App& app) {
   app.add_flag("--headless", headless, "Run without a window, on the null audio output");
   app.add_option("--script", script, "Control script for the headless runner (- for standard input)");
   app.add_option("--scene", scene, "Start in this scene instead of build index 0");
-  app.add_option("--data-dir", dataDir, "Folder of settings.json and bayline.log");
+  dataDirOption_ = app.add_option("--data-dir", dataDir, "Folder of settings.json and bayline.log");
   app.add_option("--content-dir", contentDir, "Folder of the scenes, prefabs and build.json");
   app.add_option("--fps", fps, "Frames per second of game time in the headless runner")->check(CLI::Range(1, 1000));
   app.add_option_function<uint32_t>(
@@ -47,6 +47,9 @@ int CommandLine::parse(CLI::App& app, int argc, const char* const* argv) {
 }
 
 std::string CommandLine::finish() {
+  // An empty name would quietly mean the player's own folder.
+  if (dataDirOption_ && dataDirOption_->count() > 0 && dataDir.empty())
+    return "--data-dir: an empty folder name (leave the option out for the default data folder)";
   if (!window.empty()) {
     int w = 0, h = 0;
     char tail = 0;

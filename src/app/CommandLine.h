@@ -6,6 +6,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 namespace bl {
@@ -41,8 +42,10 @@ class CommandLine {
   int parse(CLI::App& app, int argc, const char* const* argv);
 
  private:
-  // Checks what CLI11 cannot (window size); "" when fine.
+  // Checks what CLI11 cannot (window size, an empty --data-dir); "" when fine.
   std::string finish();
+
+  CLI::Option* dataDirOption_ = nullptr;
 };
 
 }  // namespace bl

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -13,6 +14,8 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
+#include "platform/PlainFile.h"
+#include "platform/SettingsJson.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -139,6 +142,27 @@ std::string ControlScript::formatNumber(double value) {
   return s;
 }
 
+bool ControlScript::readFile(const std::string& path, std::string& text, std::string& error) {
+  using Status = PlainFile::Contents::Status;
+  PlainFile::Contents file = PlainFile::read(path, kMaxFileBytes);
+  switch (file.status) {
+    case Status::Read:
+      text = std::move(file.text);
+      return true;
+    case Status::Missing:
+    case Status::Unreadable:
+      error = "cannot read " + path + ": " + std::strerror(file.error);
+      return false;
+    case Status::NotRegular:
+      error = path + " is not a regular file (a folder, a pipe or a device); --script - reads standard input";
+      return false;
+    case Status::TooLarge:
+      error = path + " is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB: not a control script";
+      return false;
+  }
+  return false;
+}
+
 std::string ControlScript::execute(std::string_view line) {
   std::vector<std::string> words;
   std::string err;
@@ -234,7 +258,9 @@ std::string ControlScript::setkey(const Args& a) {
   int64_t v = 0;
   if (!parseInteger(a[1], v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
     return error("a key holds a 32-bit whole number");
-  runner_.engine().settings().setInt(a[0], static_cast<int32_t>(v));
+  if (!runner_.engine().settings().setInt(a[0], static_cast<int32_t>(v)))
+    return error("the store refused the key (not well-formed text, or longer than " +
+                 std::to_string(SettingsJson::kMaxKeyBytes) + " bytes)");
   return "setkey " + a[0] + " " + std::to_string(v);
 }
 
@@ -276,8 +302,11 @@ std::string ControlScript::move(const Args& a) {
   Object* o = objectAt(a[0], err);
   if (!o) return error(err);
   double v[4] = {0, 0, 0, 0};
+  // Positions are floats: a larger number would be infinite in the game and
+  // the body lost for ever.
   for (size_t i = 1; i < a.size(); ++i)
-    if (!parseNumber(a[i], v[i - 1])) return error("move takes a position X Y Z and a yaw in degrees");
+    if (!parseNumber(a[i], v[i - 1]) || std::fabs(v[i - 1]) > std::numeric_limits<float>::max())
+      return error("move takes a position X Y Z and a yaw in degrees, each within the float range");
   o->setPosition(Vec3(v[0], v[1], v[2]));
   if (a.size() == 5) o->setRotation(quatFromEulerDegrees(Vec3(0.f, static_cast<float>(v[3]), 0.f)));
   // A moved body starts at rest, as if placed there.

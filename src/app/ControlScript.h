@@ -17,6 +17,7 @@
 //   move PATH X Y Z [YAW] -> moved PATH
 //   screenshot FILE [WxH] -> screenshot FILE        (where a renderer exists; 1280x720 unless given)
 //   quit                  -> quit
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ class ControlScript {
   static bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error);
   // Up to three decimals, trailing zeros dropped: 1.5, 2, -0.125.
   static std::string formatNumber(double value);
+
+  // A script file, read whole. Only a regular file: a folder or a named
+  // pipe is refused at once (standard input, "--script -", reads a pipe).
+  // False with `error` ("PATH is not a regular file ...").
+  static constexpr uint64_t kMaxFileBytes = 64ull << 20;
+  static bool readFile(const std::string& path, std::string& text, std::string& error);
 
  private:
   using Args = std::vector<std::string>;

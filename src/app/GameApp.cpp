@@ -31,9 +31,7 @@ std::string GameApp::resolveDataDir(const std::string& given) {
   if (!given.empty()) return given;
   std::string fromEnv = envOr("BAYLINE_DATA_DIR", "");
   if (!fromEnv.empty()) return fromEnv;
-  std::string xdg = envOr("XDG_DATA_HOME", "");
-  if (!xdg.empty()) return (fs::path(xdg) / "bayline").string();
-  return (fs::path(envOr("HOME", ".")) / ".local" / "share" / "bayline").string();
+  return SettingsStore::defaultFolder();
 }
 
 std::string GameApp::resolveContentDir(const std::string& given) {
@@ -49,14 +47,35 @@ std::string GameApp::resolveContentDir(const std::string& given) {
 GameApp::GameApp(Options options)
     : dataDir_(resolveDataDir(options.dataDir)), contentDir_(resolveContentDir(options.contentDir)) {
   std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  // The store is made before the engine, so its first complaints (a corrupt
-  // file moved aside) wait for the engine's log.
-  settings_ = std::make_unique<SettingsStore>((fs::path(dataDir_) / "settings.json").string(),
-                                              [this](const std::string& line) {
-                                                if (engine_) engine_->log(line);
-                                                else earlyLog_.push_back(line);
-                                              });
+  bool shared = false;
+  if (dataDir_.empty()) {
+    // No home folder at all: nowhere to keep anything, and the current
+    // folder is not the player's.
+    earlyLog_.push_back("no data folder: HOME is not set and the user has no home folder; settings are kept in "
+                        "memory only (--data-dir DIR keeps them in DIR)");
+    settings_ = std::make_unique<SettingsStore>();
+  } else {
+    fs::create_directories(dataDir_, ec);
+    lock_ = std::make_unique<DataFolderLock>(dataDir_);
+    shared = lock_->state() == DataFolderLock::State::HeldByOther;
+    if (shared && options.exclusiveDataFolder)
+      refusal_ = "the data folder " + dataDir_ + " is in use: " + lock_->problem() + "; close it first";
+    else if (shared)
+      earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
+                          "; this run reads its settings but keeps them in memory only, and writes no log there");
+    else if (lock_->state() == DataFolderLock::State::Failed)
+      earlyLog_.push_back("data folder " + dataDir_ + ": " + lock_->problem() +
+                          "; another game on the same folder could overwrite this one's settings");
+    // The store is made before the engine, so its first complaints (a
+    // corrupt file moved aside) wait for the engine's log.
+    settings_ = std::make_unique<SettingsStore>(
+        (fs::path(dataDir_) / "settings.json").string(),
+        [this](const std::string& line) {
+          if (engine_) engine_->log(line);
+          else earlyLog_.push_back(line);
+        },
+        shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
+  }
   if (options.recordingAds) ads_ = std::make_unique<RecordingAds>();
   else ads_ = std::make_unique<HouseAds>();
   loader_ = std::make_unique<SceneLoader>(ContentFiles(contentDir_));
@@ -68,8 +87,10 @@ GameApp::GameApp(Options options)
   engine_ = std::make_unique<Engine>(services);
 
   System& system = engine_->system();
-  system.setLogEcho(options.logEcho);
-  system.setLogFile((fs::path(dataDir_) / "bayline.log").string());
+  // The log file belongs to the folder's holder; a run beside it logs to
+  // standard error instead.
+  system.setLogEcho(options.logEcho || shared || dataDir_.empty());
+  if (!shared && !dataDir_.empty()) system.setLogFile((fs::path(dataDir_) / "bayline.log").string());
   if (ec) system.log("cannot create the data folder " + dataDir_ + ": " + ec.message());
   for (const auto& line : earlyLog_) system.log(line);
   earlyLog_.clear();
@@ -84,6 +105,10 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::start(const std::string& scene, std::string& error) {
+  if (!refusal_.empty()) {
+    error = refusal_;
+    return false;
+  }
   std::vector<std::string> errors;
   std::vector<std::string> order;
   if (!ContentManifest::readBuildOrder(loader_->files(), order, errors)) {
@@ -96,15 +121,7 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   for (const auto& e : errors) engine_->log(e);
   for (auto& [name, url] : links) engine_->system().setLink(name, url);
 
-  std::string first = scene;
-  if (first.empty()) {
-    if (order.empty()) {
-      error = "content/build.json lists no scenes";
-      return false;
-    }
-    first = order.front();
-  }
-  return engine_->loadSceneNow(first, &error);
+  return engine_->loadSceneNow(scene.empty() ? order.front() : scene, &error);
 }
 
 void GameApp::shutdown() {

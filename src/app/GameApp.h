@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/SceneLoader.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 
 namespace bl {
@@ -17,7 +18,7 @@ namespace bl {
 class GameApp {
  public:
   struct Options {
-    std::string dataDir;     // "" : $BAYLINE_DATA_DIR, else XDG data home
+    std::string dataDir;     // "" : $BAYLINE_DATA_DIR, else the XDG data home (resolveDataDir)
     std::string contentDir;  // "" : $BAYLINE_CONTENT_DIR, the source tree's, beside the binary
     bool logEcho = false;    // also write log lines to stderr
     // The shipped game's house ads (placeholders the host draws), or the
@@ -25,6 +26,11 @@ class GameApp {
     bool recordingAds = false;
     // Null: the engine's recording link opener (the desktop sets its own).
     LinkOpener* links = nullptr;
+    // One game at a time on a data folder. The desktop game refuses to start
+    // while another game holds its folder (start() says so); tools (the
+    // headless runner, the autopilot) play on beside it with the folder's
+    // values in memory only, and say so in the log.
+    bool exclusiveDataFolder = false;
   };
 
   explicit GameApp(Options options);
@@ -33,7 +39,8 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Loads `scene` (a name; "" for build index 0). False with `error` when the
-  // build order is unreadable or the scene cannot be built.
+  // build order is unreadable or the scene cannot be built, or when the
+  // data folder must be this game's alone and another game holds it.
   bool start(const std::string& scene, std::string& error);
   // Persists the store (the runner's quit, the window closing).
   void shutdown();
@@ -45,8 +52,8 @@ class GameApp {
   const std::string& dataDir() const { return dataDir_; }
   const std::string& contentDir() const { return contentDir_; }
 
-  // --data-dir, else $BAYLINE_DATA_DIR, else $XDG_DATA_HOME/bayline, else
-  // ~/.local/share/bayline.
+  // --data-dir, else $BAYLINE_DATA_DIR, else SettingsStore::defaultFolder()
+  // ("" when the user has no home: settings then stay in memory).
   static std::string resolveDataDir(const std::string& given);
   // --content-dir, else $BAYLINE_CONTENT_DIR, else the source tree's
   // content/ when it exists, else content/ beside the binary.
@@ -55,6 +62,9 @@ class GameApp {
  private:
   std::string dataDir_;
   std::string contentDir_;
+  std::unique_ptr<DataFolderLock> lock_;
+  // Set when the folder must be ours alone and another game holds it.
+  std::string refusal_;
   std::vector<std::string> earlyLog_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<AdsService> ads_;

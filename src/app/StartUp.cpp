@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/ControlScript.h"
 #include "app/FrameStep.h"
 
 namespace bl {
@@ -16,12 +17,15 @@ GameApp::Options StartUp::appOptions(const CommandLine& cli) {
   return options;
 }
 
-int StartUp::openScript(const CommandLine& cli, std::ifstream& file) {
+int StartUp::openScript(const CommandLine& cli, std::istringstream& file) {
   if (cli.script.empty() || cli.script == "-") return -1;
-  file.open(cli.script);
-  if (file) return -1;
-  std::cerr << "--script: cannot read " << cli.script << '\n';
-  return CommandLine::kUsageError;
+  std::string text, why;
+  if (!ControlScript::readFile(cli.script, text, why)) {
+    std::cerr << "--script: " << why << '\n';
+    return CommandLine::kUsageError;
+  }
+  file.str(std::move(text));
+  return -1;
 }
 
 int StartUp::start(GameApp& app, const std::string& scene, const char* option) {

@@ -3,7 +3,7 @@
 // autopilot, recording, replay and the benchmark) share when they start: the
 // game's folders from the command line, the script file, the start scene's
 // checks and exit statuses, and the window's options and loop.
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -17,9 +17,9 @@ namespace bl {
 struct StartUp {
   // The game's folders as --data-dir and --content-dir give them.
   static GameApp::Options appOptions(const CommandLine& cli);
-  // Opens --script into `file` unless it is empty or "-" (standard input):
-  // kUsageError when it cannot be read, else -1.
-  static int openScript(const CommandLine& cli, std::ifstream& file);
+  // Reads --script into `file` unless it is empty or "-" (standard input):
+  // kUsageError when it cannot be read or is not a regular file, else -1.
+  static int openScript(const CommandLine& cli, std::istringstream& file);
   // Starts the game at `scene` ("" for the first scene): an unknown scene is
   // a usage error of `option`, one that does not build is bad content (1);
   // -1 once started.

@@ -2,21 +2,23 @@
 // its control script, and the content check, chosen by the command line.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/LayoutCheck.h"
 #include "app/StartUp.h"
 #include "app/bot/Autoplay.h"
 #include "app/replay/ReplayCommand.h"
+#include "app/replay/ScratchFolder.h"
 #include "content/ContentChecker.h"
 #include "content/ContentFiles.h"
 
@@ -33,7 +35,7 @@ int checkContent(const bl::CommandLine& cli) {
 }
 
 int runHeadless(const bl::CommandLine& cli) {
-  std::ifstream file;
+  std::istringstream file;
   if (int status = bl::StartUp::openScript(cli, file); status >= 0) return status;
   bl::GameApp::Options options = bl::StartUp::appOptions(cli);
   options.logEcho = true;  // stdout carries only the script's answers
@@ -53,10 +55,26 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
       std::cerr << "--autoplay: no game mode '" << m << "' (modes: 1 2 3 truck)\n";
       return bl::CommandLine::kUsageError;
     }
+  // The autopilot unlocks everything and earns thousands of coins: without
+  // --data-dir it plays on a scratch folder, never the player's progress.
+  std::unique_ptr<bl::ScratchFolder> scratch;
+  if (cli.dataDir.empty()) {
+    scratch = std::make_unique<bl::ScratchFolder>("autoplay");
+    if (scratch->path().empty()) {
+      std::cerr << "--autoplay: no scratch data folder: " << scratch->why() << '\n';
+      return 1;
+    }
+  }
   bl::GameApp::Options options = bl::StartUp::appOptions(cli);
+  if (scratch) options.dataDir = scratch->path();
   options.logEcho = false;  // stdout carries the report; the log file has the rest
   bl::GameApp app(options);
   if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
+  if (scratch)
+    std::cout << "autoplay: on a scratch data folder, removed at the end (the player's progress is not touched; "
+                 "--data-dir DIR plays on DIR)\n";
+  else
+    std::cout << "autoplay: on the data folder " << app.dataDir() << '\n';
   bl::HeadlessRunner runner(app, cli.fps);
   bl::Autoplay autoplay(runner);
   return autoplay.run(modes, std::cout);
@@ -64,7 +82,9 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
 
 #ifdef BAYLINE_HAS_DESKTOP
 int runDesktop(const bl::CommandLine& cli) {
-  bl::GameApp app(bl::StartUp::appOptions(cli));
+  bl::GameApp::Options options = bl::StartUp::appOptions(cli);
+  options.exclusiveDataFolder = true;  // a second window on the same progress would lose one's
+  bl::GameApp app(options);
   if (int status = bl::StartUp::start(app, cli.scene, "--scene"); status >= 0) return status;
   int status = bl::StartUp::runWindow(app, bl::StartUp::desktopOptions(cli, app));
   app.shutdown();

@@ -1,6 +1,6 @@
 #include "content/ContentChecker.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "content/ContentFiles.h"
 #include "content/ContentManifest.h"
@@ -93,20 +93,29 @@ ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
     tally(built, source.errors);
   };
 
-  std::vector<std::string> sceneNames;
+  std::unordered_set<std::string> sceneNames;
+  const std::unordered_set<std::string> ordered(order.begin(), order.end());
   for (const auto& relative : files.list("scenes", ".json")) {
     std::string name = stem(relative, 6);
-    sceneNames.push_back(name);
+    sceneNames.insert(name);
     checkOne("scene:" + name, "content/" + relative);
-    if (std::find(order.begin(), order.end(), name) == order.end())
+    if (!ordered.count(name))
       report.warnings.push_back("content/" + relative + ": not in content/build.json (loadable by name only)");
   }
   for (const auto& name : order)
-    if (std::find(sceneNames.begin(), sceneNames.end(), name) == sceneNames.end())
+    if (!sceneNames.count(name))
       report.warnings.push_back("content/build.json: scene '" + name + "' has no file content/scenes/" + name +
                                 ".json yet");
   for (const auto& relative : files.list("prefabs", ".json")) checkOne("prefab:" + stem(relative, 7), "content/" + relative);
   for (const auto& relative : files.list("assets", ".json")) checkOne("assets:" + stem(relative, 6), "content/" + relative);
+  // A huge broken file must not bury the report: the first lines of each
+  // kind, then how many more.
+  for (auto* lines : {&report.errors, &report.warnings}) {
+    if (lines->size() <= kMaxLines) continue;
+    const size_t more = lines->size() - kMaxLines;
+    lines->resize(kMaxLines);
+    lines->push_back("... and " + std::to_string(more) + " more like these, not shown");
+  }
   return report;
 }
 

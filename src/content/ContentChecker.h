@@ -4,6 +4,7 @@
 // the links, collecting every error. Scenes in the build order that have no
 // file yet are warnings: loading one at run time logs an error and keeps the
 // current scene.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class ContentChecker {
     int filesChecked = 0;
     int badFiles = 0;
   };
+  // Lines of each kind (errors, warnings) in a report; past them, one line
+  // says how many more there were.
+  static constexpr size_t kMaxLines = 200;
+
   static Report check(const ContentFiles& files);
 };
 

@@ -1,6 +1,7 @@
 #include "content/ContentManifest.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "content/ContentFiles.h"
 #include "content/JsonReader.h"
@@ -46,16 +47,22 @@ bool ContentManifest::readBuildOrder(const ContentFiles& files, std::vector<std:
     errors.push_back(label + ": \"scenes\" must be the array of scene names in build order");
     return false;
   }
+  // With no scene there is nothing to start.
+  if (scenes->asArray().empty()) {
+    errors.push_back(label + " lists no scenes");
+    return false;
+  }
   size_t before = errors.size();
   std::vector<std::string> names;
+  std::unordered_set<std::string> listed;
   for (size_t i = 0; i < scenes->asArray().size(); ++i) {
     const Value& v = scenes->asArray()[i];
     std::string where = label + ": scene " + std::to_string(i) + ": ";
     if (!v.isString() || v.asString().find('/') != std::string::npos || !ContentFiles::isSafeRelativePath(v.asString()))
-      errors.push_back(where + (v.isString() ? "\"" + v.asString() + "\" is not a plain scene name"
+      errors.push_back(where + (v.isString() ? "\"" + shown(v.asString()) + "\" is not a plain scene name"
                                              : codec::expected("a scene name", v)));
-    else if (std::find(names.begin(), names.end(), v.asString()) != names.end())
-      errors.push_back(where + "\"" + v.asString() + "\" is listed twice");
+    else if (!listed.insert(v.asString()).second)
+      errors.push_back(where + "\"" + shown(v.asString()) + "\" is listed twice");
     else
       names.push_back(v.asString());
   }

@@ -13,7 +13,8 @@ class ContentFiles;
 class ContentManifest {
  public:
   // The scene names in build order; false with errors when the file is
-  // missing or malformed (a name twice, a name that is no plain file name).
+  // missing or malformed (no scene, a name twice, a name that is no plain
+  // file name).
   static bool readBuildOrder(const ContentFiles& files, std::vector<std::string>& order,
                              std::vector<std::string>& errors);
   // Name -> address pairs; only http(s) addresses the system service would

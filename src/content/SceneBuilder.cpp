@@ -113,7 +113,7 @@ void SceneBuilder::buildObjects(const Value& list, Object* parent, const Origin&
     error(where + ": " + codec::expected("an array of objects", list));
     return;
   }
-  for (size_t i = 0; i < list.asArray().size(); ++i) {
+  for (size_t i = 0; i < list.asArray().size() && objectCount_ <= kMaxObjects; ++i) {
     const Value& entry = list.asArray()[i];
     std::string slot = slotName(parent, i);
     if (!entry.isMap()) {
@@ -137,17 +137,19 @@ Object* SceneBuilder::createObject(const Value& entry, Object* parent, const Ori
           (name->isString() ? "a name is not empty and holds no '/'" : codec::expected("a string", *name)));
     return nullptr;
   }
+  // The count first: past it, nothing more is looked at.
+  if (objectCount_ >= kMaxObjects) {
+    if (objectCount_++ == kMaxObjects)
+      error(file_ + ": more than " + std::to_string(kMaxObjects) + " objects (prefabs included)");
+    return nullptr;
+  }
   const std::string& n = name->asString();
-  if (parent ? parent->findChild(n) != nullptr : scene_.find(n) != nullptr) {
+  if (!names_[parent].insert(n).second) {
     error(origin.file + ": object " + quoted(parent ? parent->path() + "/" + n : n) +
           ": duplicate name (the names of siblings must be unique)");
     return nullptr;
   }
-  if (++objectCount_ > kMaxObjects) {
-    if (objectCount_ == kMaxObjects + 1)
-      error(file_ + ": more than " + std::to_string(kMaxObjects) + " objects (prefabs included)");
-    return nullptr;
-  }
+  ++objectCount_;
   return parent ? &parent->addChild(n) : &scene_.addRoot(n);
 }
 

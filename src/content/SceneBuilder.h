@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "content/AssetTables.h"
@@ -95,6 +97,10 @@ class SceneBuilder : public LoadContext {
   // many times.
   std::map<std::string, const ClassInfo*, std::less<>> classes_;
   size_t objectCount_ = 0;
+  // The names taken under each parent (null: the scene's roots), so a
+  // duplicate is found without walking the siblings: a list of many
+  // thousand objects is read in linear time.
+  std::unordered_map<const Object*, std::unordered_set<std::string>> names_;
   Object* current_ = nullptr;
   const Origin* currentOrigin_ = nullptr;
 };

@@ -19,16 +19,27 @@ class SettingsStore {
   // Memory only (tests): nothing is read or written on disk.
   SettingsStore();
   // Backed by the file at `path` (created with its folder on the first
-  // persist). A missing file is a first run; a corrupt one (not JSON, not an
-  // object, not a regular file, or larger than kMaxFileBytes) is moved aside
-  // to "<path>.corrupt-<n>" with a log line, and the store starts empty. A
-  // file with some values that are not 32-bit integers keeps its good
-  // values; a copy of it is kept under the same kind of name before the
-  // first rewrite drops the bad ones, so nothing the player had is deleted.
-  explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {});
+  // persist). A missing file is a first run; a corrupt one (read whole and
+  // not a JSON object, nested too deep, not a regular file, or larger than
+  // kMaxFileBytes) is moved aside to "<path>.corrupt-<n>" with a log line,
+  // and the store starts empty. A file that cannot be opened or read (no
+  // permission, a disk error, no file handles or memory left) is not
+  // corrupt: it is left where it is and the store keeps its values in
+  // memory only. A file with some keys that cannot be used (values that are
+  // not 32-bit integers, keys given twice: see SettingsJson) keeps the
+  // rest; a copy of it is kept under the same kind of name before the first
+  // rewrite drops the bad ones, so nothing the player had is deleted.
+  //
+  // ReadOnly: the file is read but never written, moved aside or cleaned up
+  // after (another game holds the folder); values stay in memory only.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit SettingsStore(std::string path, std::function<void(const std::string&)> log = {},
+                         Access access = Access::ReadWrite);
 
   int32_t getInt(std::string_view key, int32_t defaultValue) const;  // never creates the key
-  void setInt(std::string_view key, int32_t value);
+  // False, with a log line, for a key the file could not hold (not
+  // well-formed text, or longer than SettingsJson::kMaxKeyBytes).
+  bool setInt(std::string_view key, int32_t value);
   bool hasKey(std::string_view key) const;
   // Persists now (when backed by a file and dirty, or when the last write
   // failed: an explicit flush always tries again).
@@ -38,15 +49,26 @@ class SettingsStore {
 
   bool dirty() const { return dirty_; }
   const std::string& path() const { return path_; }
+  Access access() const { return access_; }
   const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
+  // The folder of the player's data when none is chosen:
+  // $XDG_DATA_HOME/bayline when that is an absolute path (a relative one is
+  // ignored, as the XDG rules say), else HOME/.local/share/bayline, HOME
+  // being $HOME when that is an absolute path, else the user's home in the
+  // password database. "" when there is no home at all.
+  static std::string defaultFolder();
+
   // The real file holds a few hundred bytes; anything this big is not ours
-  // and is not read into memory.
+  // and is not read into memory. No write makes a file this big: it is
+  // refused, the last saved file kept, with one line.
   static constexpr long kMaxFileBytes = 1 << 20;
 
  private:
   bool load();
   bool write();
+  // A write did not happen: values stay in memory; said once.
+  void failWrite(const std::string& why);
   // "<path>.corrupt-<n>" with the first free n; "" when all are taken.
   std::string asideName() const;
   // Links (or copies) the file as it is on disk to a free aside name, given
@@ -55,6 +77,7 @@ class SettingsStore {
 
   std::string path_;
   std::function<void(const std::string&)> log_;
+  Access access_ = Access::ReadWrite;
   std::map<std::string, int32_t, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailedReported_ = false;

@@ -1,7 +1,13 @@
 #include "platform/System.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+
+#include "platform/Utf8.h"
 
 namespace bl {
 
@@ -35,19 +41,44 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 }  // namespace
 
-void System::log(std::string_view line) {
-  if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
-  lines_.emplace_back(line);
-  if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  if (!logFile_.empty()) {
-    if (std::FILE* f = std::fopen(logFile_.c_str(), "a")) {
-      std::fprintf(f, "%.*s\n", static_cast<int>(line.size()), line.data());
-      std::fclose(f);
-    }
-  }
+System::~System() {
+  if (logFd_ >= 0) ::close(logFd_);
 }
 
-void System::setLogFile(std::string path) { logFile_ = std::move(path); }
+void System::log(std::string_view line) {
+  if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
+  std::string shown = Utf8::printable(line, kMaxLineBytes, true);
+  if (echo_) std::fprintf(stderr, "%s\n", shown.c_str());
+  if (!logFile_.empty()) writeToLogFile(shown + "\n");
+  lines_.push_back(std::move(shown));
+}
+
+void System::setLogFile(std::string path) {
+  if (logFd_ >= 0) ::close(logFd_);
+  logFd_ = -1;
+  logFile_ = std::move(path);
+  if (!logFile_.empty()) openLogFile(false);
+}
+
+bool System::openLogFile(bool truncate) {
+  logFd_ = ::open(logFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+  struct stat st;
+  logBytes_ = logFd_ >= 0 && ::fstat(logFd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  return logFd_ >= 0;
+}
+
+void System::writeToLogFile(const std::string& line) {
+  // A folder that could not take the file may take it later.
+  if (logFd_ < 0 && !openLogFile(false)) return;
+  if (logBytes_ > 0 && logBytes_ + line.size() > kMaxLogFileBytes) {
+    ::close(logFd_);
+    std::rename(logFile_.c_str(), (logFile_ + ".1").c_str());
+    if (!openLogFile(true)) return;
+  }
+  // One write per line, so lines never interleave.
+  const ssize_t n = ::write(logFd_, line.data(), line.size());
+  if (n > 0) logBytes_ += static_cast<uint64_t>(n);
+}
 
 bool System::isSafeWebAddress(std::string_view url) {
   if (url.size() > kMaxAddressLength) return false;

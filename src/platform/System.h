@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the machine: log lines, opening a web page, quitting,
 // the screen sleep time-out.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,26 @@ class RecordingLinkOpener : public LinkOpener {
 
 class System {
  public:
+  System() = default;
+  ~System();
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
   // Log: plain lines, kept in memory for tests (lines()), written to stderr
-  // when echo is on, and appended to the log file when one is set.
+  // when echo is on, and appended to the log file when one is set. What a
+  // line holds may come from outside (a key in a settings file, a scene
+  // name from a script): control characters (line breaks excepted) and
+  // bytes that are not well-formed UTF-8 are written as \xNN, and a line is
+  // cut after kMaxLineBytes.
   void log(std::string_view line);
   const std::vector<std::string>& lines() const { return lines_; }
   void clearLines() { lines_.clear(); }
   void setLogEcho(bool echo) { echo_ = echo; }
+  // The log file grows to kMaxLogFileBytes; then it becomes PATH.1 (the one
+  // before it is dropped) and a new one starts.
   void setLogFile(std::string path);
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+  static constexpr uint64_t kMaxLogFileBytes = 1 << 20;
 
   // Only http:// and https:// addresses made of letters, digits and the
   // marks an address needs (no spaces, controls, quotes or shell characters,
@@ -56,9 +70,14 @@ class System {
   int sleepTimeout() const { return sleepTimeout_; }
 
  private:
+  bool openLogFile(bool truncate);
+  void writeToLogFile(const std::string& line);
+
   std::vector<std::string> lines_;
   bool echo_ = false;
   std::string logFile_;
+  int logFd_ = -1;
+  uint64_t logBytes_ = 0;  // in the file now
   LinkOpener* opener_ = nullptr;
   std::vector<std::pair<std::string, std::string>> links_;
   bool quitRequested_ = false;

@@ -102,7 +102,7 @@ TEST_F(ControlScriptTest, BadCommandsAndMissingTargetsSayWhy) {
       {"setkey Coins 99999999999", "error: a key holds a 32-bit whole number"},
       {"state Nowhere", "error: no object 'Nowhere'"},
       {"move Nowhere 0 0 0", "error: no object 'Nowhere'"},
-      {"move Car a 0 0", "error: move takes a position X Y Z and a yaw in degrees"},
+      {"move Car a 0 0", "error: move takes a position X Y Z and a yaw in degrees, each within the float range"},
       {"find Nope", "error: no class 'Nope'"},
       {"press Nope", "error: no active, interactable button 'Nope'"},
       {"press Locked", "error: no active, interactable button 'Locked'"},

@@ -32,7 +32,7 @@ Replay sample() {
   a.repeat = 3;
   ReplayStep b;
   b.frame.seconds = 0.0123456789f;
-  b.repeat = 250'000'001;  // longer than one record holds
+  b.repeat = 2'000'001;  // a long run of one frame, in a short file
   ReplayStep tail;
   tail.events = {{ReplayEvent::Kind::Action, "setkey Last 1"}};
   tail.repeat = 0;
@@ -50,7 +50,7 @@ Replay sample() {
 TEST(ReplayFile, ComesBackToTheBit) {
   Replay written = sample();
   std::string text = ReplayFile::toText(written);
-  EXPECT_NE(text.find("r 100000000\nr 100000000\nr 50000000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("r 2000000\n"), std::string::npos) << text;
   Replay read;
   std::string error;
   ASSERT_TRUE(ReplayFile::parse(text, read, error)) << error << "\n" << text;
@@ -66,7 +66,7 @@ TEST(ReplayFile, ComesBackToTheBit) {
   EXPECT_EQ(read.steps[0].events[1].kind, ReplayEvent::Kind::Click);
   EXPECT_EQ(read.steps[0].events[1].text, "Canvas/Pause 50%");
   EXPECT_EQ(std::bit_cast<uint32_t>(read.steps[0].frame.tilt), std::bit_cast<uint32_t>(-0.0f));
-  EXPECT_EQ(read.steps[1].repeat, 250'000'001u);
+  EXPECT_EQ(read.steps[1].repeat, 2'000'001u);
   EXPECT_EQ(read.steps[2].repeat, 0u);
   EXPECT_EQ(read.steps[2].events[0].text, "setkey Last 1");
   ASSERT_TRUE(read.hasOutcome);
@@ -134,6 +134,38 @@ TEST(ReplayFile, NamesTheLineOfEachFault) {
   EXPECT_TRUE(ReplayFile::parse(head + frame + "r 4\nend\n", read, error)) << error;
   EXPECT_EQ(read.frameCount(), 5u);
   EXPECT_FALSE(read.hasOutcome);
+}
+
+// Runs longer than one record holds are split; a file may hold only so many
+// frames for its size, so a short damaged file cannot ask for weeks of play.
+// The writer holds to the same bound: it never writes what the reader refuses.
+TEST(ReplayFile, AskingForMoreFramesThanItsSizeAllowsIsRefused) {
+  Replay r = sample();
+  r.steps[1].repeat = 250'000'001;
+  r.outcome.frames = r.frameCount();
+  const std::string text = ReplayFile::toText(r);
+  EXPECT_NE(text.find("r 100000000\nr 100000000\nr 50000000\n"), std::string::npos) << text;
+  Replay read;
+  std::string error;
+  EXPECT_FALSE(ReplayFile::parse(text, read, error));
+  EXPECT_EQ(error, "the recording asks for 250000004 frames, more than a replay of its size may hold (" +
+                       std::to_string(ReplayFile::frameAllowance(text.size())) + ")");
+  const std::string path = (std::filesystem::temp_directory_path() / "bayline-replay-allowance-test.replay").string();
+  EXPECT_FALSE(ReplayFile::save(path, r, error));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // At the bound itself, accepted (the count's digits change the size, so
+  // it takes a few rounds to meet).
+  for (int round = 0; round < 10; ++round) {
+    const auto allowed = static_cast<int64_t>(ReplayFile::frameAllowance(ReplayFile::toText(r).size()));
+    r.steps[1].repeat = static_cast<uint64_t>(static_cast<int64_t>(r.steps[1].repeat) + allowed -
+                                              static_cast<int64_t>(r.frameCount()));
+    r.outcome.frames = r.frameCount();
+  }
+  ASSERT_EQ(r.frameCount(), ReplayFile::frameAllowance(ReplayFile::toText(r).size()));
+  EXPECT_TRUE(ReplayFile::parse(ReplayFile::toText(r), read, error)) << error;
+  r.steps[1].repeat += 1;
+  r.outcome.frames = r.frameCount();
+  EXPECT_FALSE(ReplayFile::parse(ReplayFile::toText(r), read, error));
 }
 
 TEST(ReplayFile, SavesWholeFilesOnly) {

@@ -34,6 +34,7 @@ class Binary : public ::testing::Test {
 TEST_F(Binary, AutoplayOfTheTruckMissionsReportsEachAndExitsZero) {
   test::TempFolder data("cli-truck");
   test::GameProcess game(command({"--autoplay", "truck", "--data-dir", data.path()}));
+  EXPECT_EQ(game.answer(), "autoplay: on the data folder " + data.path());
   const std::regex level(R"(autoplay: mode truck level (\d) won seconds_left \d+\.\d coins \d+ unlocked \d+)");
   for (int n = 0; n < 5; ++n) {
     std::string line = game.answer();

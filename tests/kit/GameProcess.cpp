@@ -36,10 +36,86 @@ int countLines(const std::string& text, const std::string& needle) {
   return count;
 }
 
+namespace {
+
+// Runs `check` in a child that dropped to the unprivileged user; whether it
+// returned true there.
+template <class Check>
+bool trueForUnprivileged(Check check) {
+  pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    gid_t group = kUnprivilegedId;
+    if (::setgroups(1, &group) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0) ::_exit(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The game and its content where the unprivileged user can reach them;
+// removed when the test program ends.
+struct ReachableGame {
+  std::string folder, binary, content, why;
+
+  ReachableGame() {
+    std::error_code ec;
+    std::vector<fs::path> candidates = {fs::temp_directory_path(ec), "/tmp", "/var/tmp", "/dev/shm"};
+    const std::string tests = fs::temp_directory_path(ec).string();
+    if (!trueForUnprivileged([&] { return ::access(tests.c_str(), X_OK) == 0; })) {
+      why = "the temp folder " + tests + " (where the tests' data goes) cannot be entered by user " +
+            std::to_string(kUnprivilegedId);
+      return;
+    }
+    for (const fs::path& parent : candidates) {
+      if (parent.empty()) continue;
+      const fs::path made = parent / ("bayline-rel-game-" + std::to_string(::getpid()));
+      fs::remove_all(made, ec);
+      if (!fs::create_directories(made, ec) || ::chmod(made.c_str(), 0755) != 0) continue;
+      const fs::path exe = made / "bayline";
+      fs::copy_file(gameBinary(), exe, ec);
+      if (!ec) fs::copy(shippedContent(), made / "content", fs::copy_options::recursive, ec);
+      const std::string exePath = exe.string(), build = (made / "content" / "build.json").string();
+      if (!ec && trueForUnprivileged([&] {
+            return ::access(exePath.c_str(), X_OK) == 0 && ::access(build.c_str(), R_OK) == 0;
+          })) {
+        folder = made.string();
+        binary = exePath;
+        content = (made / "content").string();
+        return;
+      }
+      fs::remove_all(made, ec);
+    }
+    why = "no folder that user " + std::to_string(kUnprivilegedId) + " can reach could hold a copy of the game";
+  }
+  ~ReachableGame() {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+};
+
+const ReachableGame& reachableGame() {
+  static const ReachableGame game;
+  return game;
+}
+
+}  // namespace
+
+bool canRunUnprivileged(std::string& why) {
+  if (::geteuid() != 0) return true;
+  why = reachableGame().why;
+  return why.empty();
+}
+
 GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
+  const bool drop = launch.asUnprivileged && ::geteuid() == 0;
+  if (drop && reachableGame().binary.empty())
+    throw std::runtime_error("no copy of the game for an unprivileged child: " + reachableGame().why);
   // Everything the child needs is built before the fork: between fork and
   // exec only plain system calls are made.
-  std::vector<std::string> argStore{gameBinary()};
+  std::vector<std::string> argStore{drop ? reachableGame().binary : gameBinary()};
   if (launch.scripted) argStore.insert(argStore.end(), {"--headless", "--script", "-"});
   argStore.insert(argStore.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> envStore;
@@ -51,6 +127,15 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
     if (!replaced) envStore.push_back(entry);
   }
   envStore.insert(envStore.end(), launch.env.begin(), launch.env.end());
+  if (drop) {
+    // The content of the copy, unless the test chose its own.
+    const bool chosen = std::any_of(launch.env.begin(), launch.env.end(),
+                                    [](const std::string& e) { return e.rfind("BAYLINE_CONTENT_DIR=", 0) == 0; });
+    if (!chosen) {
+      std::erase_if(envStore, [](const std::string& e) { return e.rfind("BAYLINE_CONTENT_DIR=", 0) == 0; });
+      envStore.push_back("BAYLINE_CONTENT_DIR=" + reachableGame().content);
+    }
+  }
   std::vector<char*> argv, envp;
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -63,22 +148,22 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
   const std::string errorFile = stderrPath.empty() ? std::string("/dev/null") : stderrPath;
   int file = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0) throw std::runtime_error("cannot create " + stderrPath);
-  const bool drop = launch.asUnprivileged && ::geteuid() == 0;
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(errPipe[1], 2);
+    if (!launch.workingDir.empty() && ::chdir(launch.workingDir.c_str()) != 0) ::_exit(126);
     if (launch.fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
     if (drop) {
-      // 65534: the conventional unprivileged "nobody".
-      gid_t group = 65534;
-      if (::setgroups(1, &group) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+      gid_t group = kUnprivilegedId;
+      if (::setgroups(1, &group) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
+        ::_exit(126);
     }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);

@@ -18,14 +18,26 @@ std::string gameBinary();
 // Lines of `text` that contain `needle`.
 int countLines(const std::string& text, const std::string& needle);
 
+// The unprivileged user a root test drops to ("nobody").
+constexpr unsigned kUnprivilegedId = 65534;
+// Whether a child can run the game as kUnprivilegedId (always, when we are
+// not root). The checkout may sit where that user cannot enter (a root
+// user's home, a `mktemp -d` folder), so the game binary and the shipped
+// content are copied once to a folder the user can reach; false with
+// `why` when no such folder can be made, or the temp folder the tests'
+// data goes in cannot be reached either.
+bool canRunUnprivileged(std::string& why);
+
 // How the child is started, beyond its arguments.
 struct Launch {
   Launch(std::vector<std::string> arguments = {}) : args(std::move(arguments)) {}
 
   std::vector<std::string> args;  // after the program name (and the script options)
   std::vector<std::string> env;   // NAME=VALUE added to (or replacing in) ours
-  // Drop to this user and group before starting (only when we are root):
-  // file modes then bind the game as they bind a player.
+  // Drop to kUnprivilegedId before starting (only when we are root): file
+  // modes then bind the game as they bind a player. The child runs the
+  // reachable copy of the game (see canRunUnprivileged, which the test
+  // checks first) with that copy's content.
   bool asUnprivileged = false;
   // Bytes a file may grow to (RLIMIT_FSIZE); 0 for no limit. SIGXFSZ is
   // ignored, so a write past the limit fails with EFBIG as on a full disk.
@@ -33,6 +45,8 @@ struct Launch {
   // "--headless --script -" before `args`: answers come back on stdout.
   // Off, the binary runs with `args` alone (and its stdin on the pipe).
   bool scripted = true;
+  // The child's current folder; "" for ours.
+  std::string workingDir;
 };
 
 // The game binary, headless, reading its control script from a pipe;

@@ -2,6 +2,7 @@
 // still until code moves them (the flag switches at run time), drag slows
 // a body from the next step on, moved objects teleport their bodies, and
 // two runs of the same world give bit-identical poses.
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -278,6 +279,37 @@ TEST_F(PhysicsBodyTest, SceneFileChecksShapeSizes) {
   EXPECT_NE(mesh.validate(), "");
   mesh.indices = {0, 1};
   EXPECT_NE(mesh.validate(), "");
+  mesh.vertices.assign(MeshCollider::kMaxVertices + 1, Vec3(0.f));
+  mesh.indices = {0, 1, 2};
+  EXPECT_NE(mesh.validate().find("more than a mesh collider may have (65536)"), std::string::npos);
+}
+
+// A mesh's shape holds each vertex once, shared by the triangles that name
+// it, as the indices say: nothing is searched for or copied per triangle.
+TEST_F(PhysicsBodyTest, MeshShapeKeepsTheVerticesAsIndexed) {
+  MeshCollider mesh;
+  const int side = 200;  // a 200 x 200 grid: 40,000 vertices, 79,202 triangles
+  for (int z = 0; z < side; ++z)
+    for (int x = 0; x < side; ++x) mesh.vertices.push_back(Vec3(x, 0.f, z));
+  for (int z = 0; z + 1 < side; ++z)
+    for (int x = 0; x + 1 < side; ++x) {
+      const int a = z * side + x;
+      mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + side, a + 1, a + side + 1, a + side});
+    }
+  EXPECT_EQ(mesh.validate(), "");
+  ColliderShape shape = mesh.buildShape(Vec3(2.f));
+  ASSERT_TRUE(shape.mesh);
+  EXPECT_EQ(shape.mesh->getNumTriangles(), 2 * (side - 1) * (side - 1));
+  EXPECT_EQ(shape.mesh->getIndexedMeshArray()[0].m_numVertices, side * side);
+  const unsigned char* base = nullptr;
+  int count = 0, stride = 0, indexStride = 0, faces = 0;
+  PHY_ScalarType type, indexType;
+  const unsigned char* index = nullptr;
+  shape.mesh->getLockedReadOnlyVertexIndexBase(&base, count, type, stride, &index, indexStride, faces, indexType);
+  const float* last = reinterpret_cast<const float*>(base + static_cast<size_t>(stride) * (count - 1));
+  EXPECT_FLOAT_EQ(last[0], 2.f * (side - 1));  // scaled
+  EXPECT_FLOAT_EQ(last[2], 2.f * (side - 1));
+  shape.mesh->unLockReadOnlyVertexBase(0);
 }
 
 // Two fresh engines stepping the same world give the same poses, bit for bit.

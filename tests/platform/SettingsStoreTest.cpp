@@ -1,6 +1,7 @@
 // The settings store keeps 32-bit integers under string keys in one JSON
 // file, written atomically; bad files and folders never stop the game.
 #include <fcntl.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -208,6 +209,46 @@ TEST_F(SettingsTest, EngineShutdownPersistsPendingWrites) {
     store.setInt("CarIndex", 2);
   }
   EXPECT_EQ(open().getInt("CarIndex", 0), 2);
+}
+
+// XDG rules: a relative XDG_DATA_HOME is ignored; without an absolute HOME
+// the home comes from the password database, never the current folder.
+TEST_F(SettingsTest, DefaultFolderFollowsTheEnvironment) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_TRUE(user && user->pw_dir);
+  const std::string fromDatabase = std::string(user->pw_dir) + "/.local/share/bayline";
+  struct Env {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  const Env cases[] = {
+      {"/data", "/home/p", "/data/bayline"},
+      {"", "/home/p", "/home/p/.local/share/bayline"},
+      {"relative", "/home/p", "/home/p/.local/share/bayline"},
+      {nullptr, nullptr, fromDatabase},
+      {nullptr, "", fromDatabase},
+      {"data", "home/p", fromDatabase},
+  };
+  const char* names[] = {"XDG_DATA_HOME", "HOME"};
+  std::vector<std::pair<bool, std::string>> saved;
+  for (const char* n : names) {
+    const char* v = std::getenv(n);
+    saved.emplace_back(v != nullptr, v ? v : "");
+  }
+  for (const Env& c : cases) {
+    const char* values[] = {c.xdg, c.home};
+    for (int i = 0; i < 2; ++i) {
+      if (values[i]) ::setenv(names[i], values[i], 1);
+      else ::unsetenv(names[i]);
+    }
+    EXPECT_EQ(SettingsStore::defaultFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " "
+                                                           << (c.home ? c.home : "(unset)");
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
 }
 
 // A writer killed at any moment leaves the old file or the new one, never a

@@ -91,6 +91,33 @@ const std::vector<Fault>& faults() {
        "GamePlay_Torvane",
        {"content/scenes/GamePlay_Torvane.json: child 0 of 'Levels': prefab 'levels/m3/Level0': line 1, column 1"},
        "prefab 'levels/m3/Level0': line 1, column 1"},
+      {"a scene of 300,000 sibling objects",
+       [](auto& c) {
+         std::string scene = "{\"objects\": [";
+         for (int i = 0; i < 300000; ++i) scene += (i ? ",{\"name\":\"o" : "{\"name\":\"o") + std::to_string(i) + "\"}";
+         writeFile(c + "/scenes/Crowd.json", scene + "]}");
+         addToBuildOrder(c, "Crowd");
+       },
+       "Crowd",
+       {"content/scenes/Crowd.json: more than 100000 objects (prefabs included)"},
+       "content/scenes/Crowd.json: more than 100000 objects (prefabs included)"},
+      {"a mesh collider of 200,000 vertices",
+       [](auto& c) {
+         std::string vertices, indices;
+         for (int i = 0; i < 200000; ++i) {
+           vertices += (i ? ",[" : "[") + std::to_string(i % 500) + ",0," + std::to_string(i / 500) + "]";
+           if (i + 2 < 200000 && i % 3 == 0)
+             indices += (i ? "," : "") + std::to_string(i) + "," + std::to_string(i + 1) + "," + std::to_string(i + 2);
+         }
+         writeFile(c + "/scenes/Ramp.json", "{\"objects\": [{\"name\": \"Ramp\", \"components\": [{\"type\": "
+                                            "\"MeshCollider\", \"vertices\": [" + vertices + "], \"indices\": [" +
+                                            indices + "]}]}]}");
+         addToBuildOrder(c, "Ramp");
+       },
+       "Ramp",
+       {"content/scenes/Ramp.json: object 'Ramp' component 'MeshCollider': 200000 vertices, more than a mesh collider "
+        "may have (65536)"},
+       "content/scenes/Ramp.json: object 'Ramp' component 'MeshCollider': 200000 vertices"},
       {"a missing scene file",
        [](auto& c) { fs::remove(c + "/scenes/TractorMenu.json"); },
        "TractorMenu",
@@ -177,6 +204,48 @@ TEST(MissingContent, AFileEveryStartNeedsStopsTheStartWithOneLine) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
     EXPECT_EQ(countLines(readFile(root / "stderr.txt"), c.line), 1) << readFile(root / "stderr.txt");
   }
+}
+
+// Runs --check-content on `content`: its exit status and output.
+int checkContent(const TempFolder& root, const std::string& content, std::string& report) {
+  const std::string out = root / "check.txt";
+  const int status = std::system((gameBinary() + " --check-content --content-dir " + content + " > " + out + " 2>&1").c_str());
+  report = readFile(out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BuildOrder, ThatListsNoSceneIsRefusedByTheCheckAsByTheStart) {
+  TempFolder root("order");
+  const std::string content = root / "content";
+  fs::copy(shippedContent(), content, fs::copy_options::recursive);
+  writeFile(content + "/build.json", R"({"scenes": []})");
+  std::string report;
+  EXPECT_EQ(checkContent(root, content, report), 1) << report;
+  EXPECT_EQ(countLines(report, "content/build.json lists no scenes"), 1) << report;
+  GameProcess game(Launch({"--data-dir", root / "data", "--content-dir", content}), root / "stderr.txt");
+  game.closeScript();
+  const int status = game.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+  EXPECT_EQ(countLines(readFile(root / "stderr.txt"), "cannot start: content/build.json lists no scenes"), 1)
+      << readFile(root / "stderr.txt");
+}
+
+TEST(BuildOrder, AHugeOneGivesABoundedReport) {
+  TempFolder root("huge-order");
+  const std::string content = root / "content";
+  fs::copy(shippedContent(), content, fs::copy_options::recursive);
+  // 10 MB: the real scenes, then 700,000 that have no file.
+  std::string order = readFile(content + "/build.json");
+  std::string more;
+  for (int i = 0; i < 700000; ++i) more += ", \"Extra" + std::to_string(i) + "\"";
+  order.insert(order.rfind(']'), more);
+  writeFile(content + "/build.json", order);
+  ASSERT_GT(order.size(), 10'000'000u);
+  std::string report;
+  EXPECT_EQ(checkContent(root, content, report), 0) << report.substr(0, 2000);
+  EXPECT_LE(countLines(report, ""), 2 * 201 + 1) << report.substr(0, 2000);
+  EXPECT_EQ(countLines(report, "has no file content/scenes/Extra"), 200);
+  EXPECT_EQ(countLines(report, "warning: ... and 699800 more like these, not shown"), 1) << report.substr(report.size() - 500);
 }
 
 }  // namespace

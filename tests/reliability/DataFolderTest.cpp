@@ -54,6 +54,8 @@ void playOnUnwritableFolder(const std::string& data, const Launch& base, const s
 }
 
 TEST(UnwritableDataFolder, ReadOnlyFolderKeepsPlayGoingWithOneMessage) {
+  std::string why;
+  if (!canRunUnprivileged(why)) GTEST_SKIP() << "root ignores file modes and " << why;
   TempFolder root("readonly");
   const std::string data = root / "data";
   ::mkdir(data.c_str(), 0755);

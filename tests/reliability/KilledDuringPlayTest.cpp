@@ -107,7 +107,7 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
   EXPECT_EQ(countLines(readFile(data / "stderr.txt"), "settings:"), 0);
   std::vector<std::string> left = listFolder(data / "game");
   std::erase(left, "bayline.log");  // there when something was logged
-  EXPECT_EQ(left, std::vector<std::string>{"settings.json"});
+  EXPECT_EQ(left, (std::vector<std::string>{"bayline.lock", "settings.json"}));
   RecordProperty("rounds", rounds);
   RecordProperty("killed_during_a_load", killedMidLoad);
 }

@@ -93,6 +93,12 @@ const BadFile kBadFiles[] = {
        put(text, p);
      },
      "far larger than a settings file"},
+    {"DeeplyNested",
+     [](auto& p) {
+       // 200 KB that once overflowed the stack at every start.
+       put("{\"TotalCoins\": 480, \"Deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}", p);
+     },
+     "is nested deeper than 16 levels"},
     {"Folder", [](auto& p) { ::mkdir(p.c_str(), 0755); }, "is not a regular file"},
     {"NamedPipe", [](auto& p) { ::mkfifo(p.c_str(), 0644); }, "is not a regular file"},
 };
@@ -131,7 +137,7 @@ TEST_P(BadSettingsFile, IsMovedAsideWithOneClearLineAndPlayStartsFresh) {
   EXPECT_EQ(again.app->settings().getInt("TotalCoins", -1), 35);
   EXPECT_EQ(again.linesWith("settings:"), 0);
   EXPECT_EQ(listFolder(data.path()),
-            (std::vector<std::string>{"bayline.log", "settings.json", "settings.json.corrupt-1"}));
+            (std::vector<std::string>{"bayline.lock", "bayline.log", "settings.json", "settings.json.corrupt-1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSettingsFile, ::testing::ValuesIn(kBadFiles),
@@ -166,6 +172,53 @@ TEST(WrongTypedSettingsValues, KeepTheGoodValuesAndTheOriginalBeforeTheFirstRewr
   EXPECT_EQ(again.linesWith("settings:"), 0) << "the rewritten file is clean";
   EXPECT_EQ(readFile(path + ".corrupt-1"), original);
 }
+
+// One member wrong in a way a reader of the whole file could take for a
+// broken file: only that key is left out, said on one printable line, and
+// the original kept before the first rewrite.
+struct OddMember {
+  const char* name;
+  std::string text;
+  const char* key;   // as the line shows it
+  const char* line;  // what the line says of it
+};
+
+void PrintTo(const OddMember& member, std::ostream* os) { *os << member.name; }
+
+const OddMember kOddMembers[] = {
+    {"GivenTwice", R"({"TotalCoins": 5000, "TotalCoins": 10, "MaxPlayed": 4})", "TotalCoins", "is given 2 times"},
+    {"BeyondAnyNumber", R"({"TotalCoins": 1e400, "MaxPlayed": 4})", "TotalCoins", "holds 1e400, not a 32-bit integer"},
+    {"NestedValue", R"({"TotalCoins": [1, [2, {"x": "\u001b[31m"}]], "MaxPlayed": 4})", "TotalCoins",
+     "holds an array, not a 32-bit integer"},
+    {"ControlCharacterKey", R"({"Total\u001b[2JCoins": 5, "MaxPlayed": 4})", "Total\\x1b[2JCoins",
+     "is not well-formed text"},
+    {"HugeKey", "{\"" + std::string(300, 'K') + "\": 5, \"MaxPlayed\": 4}", "KKKKKKKKKK",
+     "is longer than 256 bytes"},
+};
+
+class OddSettingsMember : public ::testing::TestWithParam<OddMember> {};
+
+TEST_P(OddSettingsMember, LeavesOutThatKeyAloneWithOnePrintableLine) {
+  const OddMember& member = GetParam();
+  TempFolder data("member");
+  const std::string path = data / "settings.json";
+  writeFile(path, member.text);
+  Game game(data.path());
+  ASSERT_TRUE(game.started);
+  SettingsStore& store = game.app->settings();
+  EXPECT_EQ(store.getInt("MaxPlayed", -1), 4);
+  EXPECT_EQ(store.getInt("TotalCoins", -1), 0) << "the first-run value";
+  EXPECT_EQ(game.linesWith("settings: key \"" + std::string(member.key)), 1);
+  EXPECT_EQ(game.linesWith(member.line), 1);
+  EXPECT_EQ(game.linesWith("settings:"), 2) << "the key, then the copy kept";
+  EXPECT_EQ(readFile(path + ".corrupt-1"), member.text);
+  game.app->shutdown();
+  for (unsigned char ch : readFile(data / "bayline.log"))
+    EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch != 0x7f)) << "a raw control character in the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OddSettingsMember, ::testing::ValuesIn(kOddMembers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bl::test

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,7 @@
 #include "app/replay/ReplayFile.h"
 #include "app/replay/ReplayPlayer.h"
 #include "app/replay/ReplayRecorder.h"
+#include "app/replay/ScratchFolder.h"
 #include "platform/Engine.h"
 #ifdef BAYLINE_HAS_DESKTOP
 #include "host/DesktopLoop.h"
@@ -33,24 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data folder of its own for one replay, removed with it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "bayline-replay-XXXXXX").string();
-    if (ec) pattern = "/tmp/bayline-replay-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string number(float v) {
   char buffer[32];
@@ -110,7 +94,11 @@ int withReplay(const CommandLine& cli, const std::string& path, const char* opti
     std::cerr << option << ": " << error << '\n';
     return 1;
   }
-  ScratchFolder scratch;
+  ScratchFolder scratch("replay");
+  if (scratch.path().empty()) {
+    std::cerr << option << ": no scratch data folder: " << scratch.why() << '\n';
+    return 1;
+  }
   GameApp::Options options = StartUp::appOptions(cli);
   options.dataDir = scratch.path();
   const bool window = StartUp::windowed(cli);
@@ -180,11 +168,12 @@ int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder
 }
 
 int ReplayCommand::record(const CommandLine& cli) const {
-  std::ifstream file;
+  std::istringstream file;
   if (int status = StartUp::openScript(cli, file); status >= 0) return status;
   GameApp::Options options = StartUp::appOptions(cli);
   const bool window = StartUp::windowed(cli);
   options.logEcho = !window;
+  options.exclusiveDataFolder = window;
   GameApp app(options);
   const uint32_t seed = cli.seedGiven ? cli.seed : std::random_device{}();
   std::srand(seed);

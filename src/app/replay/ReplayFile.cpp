@@ -5,17 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <vector>
+
+#include "platform/PlainFile.h"
 
 namespace bl {
 
 namespace {
 
-// More than five years of play at 60 fps: a bound on a damaged count, not
-// on any real recording.
+// More than five years of play at 60 fps: a bound on a damaged count while
+// the file is read (the real bound, by the file's size, comes after).
 constexpr uint64_t kMaxFrames = 10'000'000'000;
 
 // The web build's library has no std::bit_cast.
@@ -350,56 +351,55 @@ std::string ReplayFile::toText(const Replay& replay) {
   return out.str();
 }
 
+uint64_t ReplayFile::frameAllowance(uint64_t bytes) { return kFramesAlwaysAllowed + kFramesPerByte * bytes; }
+
+namespace {
+
+// A run as long as its file allows: a short damaged file must not ask for
+// days of frames. Measured on the file as this build writes it, so a file
+// and its rewrite get the same answer.
+bool withinAllowance(const Replay& replay, uint64_t writtenBytes, std::string& error) {
+  const uint64_t frames = replay.frameCount();
+  const uint64_t allowed = ReplayFile::frameAllowance(writtenBytes);
+  if (frames <= allowed) return true;
+  error = "the recording asks for " + std::to_string(frames) + " frames, more than a replay of its size may hold (" +
+          std::to_string(allowed) + ")";
+  return false;
+}
+
+}  // namespace
+
 bool ReplayFile::parse(std::string_view text, Replay& replay, std::string& error) {
-  return Parser(text, replay, error).run();
+  return Parser(text, replay, error).run() && withinAllowance(replay, toText(replay).size(), error);
 }
 
 bool ReplayFile::save(const std::string& path, const Replay& replay, std::string& error) {
-  // Written beside the target and renamed over it, so a crash leaves the
-  // old recording or the new one, never half of one.
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + temp + ": " + std::strerror(errno);
-      return false;
-    }
-    write(out, replay);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp;
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string text = toText(replay);
+  // What the next load would refuse is not written.
+  if (!withinAllowance(replay, text.size(), error)) return false;
+  return PlainFile::writeAtomically(path, text, error);
 }
 
 bool ReplayFile::load(const std::string& path, Replay& replay, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
+  using Status = PlainFile::Contents::Status;
+  // Read non-blocking: a named pipe or a device in the file's place is
+  // refused instead of waited on.
+  const PlainFile::Contents file = PlainFile::read(path, kMaxFileBytes);
+  switch (file.status) {
+    case Status::Read:
+      break;
+    case Status::Missing:
+    case Status::Unreadable:
+      error = "cannot read " + path + ": " + std::strerror(file.error);
+      return false;
+    case Status::NotRegular:
+      error = path + " is not a replay file (a folder, a pipe or a device)";
+      return false;
+    case Status::TooLarge:
+      error = path + ": not a replay (larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+      return false;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
-    error = path + ": not a replay (larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
-    return false;
-  }
-  in.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  if (!parse(text, replay, error)) {
+  if (!parse(file.text, replay, error)) {
     error = path + ": " + error;
     return false;
   }

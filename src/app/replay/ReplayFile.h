@@ -36,6 +36,11 @@ class ReplayFile {
   static constexpr uint64_t kMaxRepeat = 100'000'000;
   static constexpr size_t kMaxTouches = 10;
   static constexpr uint64_t kMaxFileBytes = 256ull << 20;
+  // Frames a file of `bytes` (as this build writes it) may ask for: ten
+  // hours at 60 fps, and a thousand more per byte.
+  static constexpr uint64_t kFramesAlwaysAllowed = 10ull * 3600 * 60;
+  static constexpr uint64_t kFramesPerByte = 1000;
+  static uint64_t frameAllowance(uint64_t bytes);
 
   static void write(std::ostream& out, const Replay& replay);
   static std::string toText(const Replay& replay);
@@ -43,7 +48,10 @@ class ReplayFile {
   // version is refused before anything else is read.
   static bool parse(std::string_view text, Replay& replay, std::string& error);
 
+  // Written atomically (PlainFile::writeAtomically): a crash or a power cut
+  // leaves the previous recording or the new one, whole.
   static bool save(const std::string& path, const Replay& replay, std::string& error);
+  // Refuses anything but a regular file, without waiting on it.
   static bool load(const std::string& path, Replay& replay, std::string& error);
 
   static std::string escape(std::string_view text);

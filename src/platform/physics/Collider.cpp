@@ -102,16 +102,21 @@ ColliderShape MeshCollider::buildShape(const Vec3& scale) const {
   ColliderShape out;
   out.mesh = std::make_unique<btTriangleMesh>();
   const int count = static_cast<int>(vertices.size());
-  auto at = [&](int32_t i) {
-    Vec3 v = vertices[static_cast<size_t>(i)] * scale;
-    return btVector3(v.x, v.y, v.z);
-  };
+  // The vertices go in once each, as the indices share them. (Bullet's own
+  // welding, addTriangle(..., true), searches every vertex so far for each
+  // new one: hours for a big mesh.)
+  out.mesh->preallocateVertices(count);
+  out.mesh->preallocateIndices(static_cast<int>(indices.size()));
+  for (const Vec3& vertex : vertices) {
+    const Vec3 v = vertex * scale;
+    out.mesh->findOrAddVertex(btVector3(v.x, v.y, v.z), false);
+  }
   // Triangles naming a vertex that does not exist are skipped (validate()
   // refuses them in scene files; code-built meshes are checked here).
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
     int32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    out.mesh->addTriangle(at(a), at(b), at(c), true);
+    out.mesh->addTriangleIndices(a, b, c);
   }
   if (out.mesh->getNumTriangles() == 0) {
     // Nothing to collide with: a tiny box keeps the collider in the world.
@@ -124,6 +129,12 @@ ColliderShape MeshCollider::buildShape(const Vec3& scale) const {
 }
 
 std::string MeshCollider::validate() const {
+  if (vertices.size() > kMaxVertices)
+    return std::to_string(vertices.size()) + " vertices, more than a mesh collider may have (" +
+           std::to_string(kMaxVertices) + "): use a coarser mesh";
+  if (indices.size() > 3 * kMaxTriangles)
+    return std::to_string(indices.size() / 3) + " triangles, more than a mesh collider may have (" +
+           std::to_string(kMaxTriangles) + "): use a coarser mesh";
   if (indices.empty() || indices.size() % 3 != 0) return "indices must hold three entries per triangle";
   for (size_t i = 0; i < indices.size(); ++i)
     if (indices[i] < 0 || indices[i] >= static_cast<int32_t>(vertices.size()))

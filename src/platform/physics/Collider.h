@@ -96,6 +96,11 @@ class CylinderCollider : public Collider {
 // indices per triangle.
 class MeshCollider : public Collider {
  public:
+  // Far more than a ramp or a kerb needs; a bigger mesh is refused by
+  // validate() rather than slowing every contact of the level.
+  static constexpr size_t kMaxVertices = 65536;
+  static constexpr size_t kMaxTriangles = 131072;
+
   std::vector<Vec3> vertices;
   std::vector<int32_t> indices;
   ColliderShape buildShape(const Vec3& scale) const override;

@@ -45,8 +45,9 @@ SettingsStore& VehicleKit::settings() const {
       size_t slash = game.find_last_of('/');
       std::string folder = slash == std::string::npos ? std::string(".") : game.substr(0, slash);
       Engine& e = engine();
-      settings_ = std::make_unique<SettingsStore>(folder + "/vehicle-kit.json",
-                                                  [&e](const std::string& line) { e.log(line); });
+      settings_ = std::make_unique<SettingsStore>(
+          folder + "/vehicle-kit.json", [&e](const std::string& line) { e.log(line); },
+          engine().settings().access());
     }
   }
   return *settings_;
