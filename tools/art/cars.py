@@ -7,7 +7,8 @@ Each file holds the nodes the car prefabs place:
   Sign, LightBar the taxi's roof sign and the patrol car's light bar, apart
                  from the trim so a parked car of the same shape goes without
   WheelFL .. RR  tyre and rim, centred on the axle (the vehicle kit spins and
-                 steers them)
+                 steers them), under an empty node Wheels that draws all four
+                 in their places (a parked car's wheels)
   BrakeLights    the red rear lenses, emissive off (lit while braking)
   ReverseLights  the white rear lenses, emissive off (lit in reverse)
 Sizes follow each prefab's collider and wheel positions (vehicles/CarN.json):
@@ -256,6 +257,7 @@ def build(name, c, folder):
     kit.bake_occlusion(everything, distance=1.0)
     for wh, (wx, wz) in zip(wheels, [(-x, z), (x, z), (-x, -z), (x, -z)]):
         kit.place(wh, (wx, WHEEL_RADIUS, wz))
+    everything.append(kit.group("Wheels", wheels))
     kit.export(os.path.join(folder, name + ".glb"), everything)
 
 

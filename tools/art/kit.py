@@ -99,6 +99,26 @@ def prism(name, profile, x0, x1, colour="ffffff", inset_top=0.0, top_above=None)
     return _object(name, bm, colour)
 
 
+def extrude(name, outline, axis, a, b, colour="ffffff"):
+    """A solid from a flat outline: `outline` lists the two coordinates
+    other than `axis` ("x": (y, z), "y": (x, z), "z": (x, y)), extruded from
+    a to b along `axis` (game axes): a roof's gable, an arrow's head."""
+    def point(p, t):
+        u, v = p
+        return {"x": (t, u, v), "y": (u, t, v), "z": (u, v, t)}[axis]
+    bm = bmesh.new()
+    near = [bm.verts.new(B(point(p, a))) for p in outline]
+    far = [bm.verts.new(B(point(p, b))) for p in outline]
+    bm.faces.new(near)
+    bm.faces.new(list(reversed(far)))
+    n = len(outline)
+    for i in range(n):
+        j = (i + 1) % n
+        bm.faces.new([near[i], far[i], far[j], near[j]])
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    return _object(name, bm, colour)
+
+
 def cylinder(name, centre, radius, length, axis="x", segments=16, colour="ffffff", radius2=None):
     """A cylinder (or a cone with `radius2`) along the game axis `axis`."""
     bm = bmesh.new()
@@ -183,15 +203,16 @@ def inset_faces(ob, facing, thickness, depth, colour, min_area=0.02, within=0.45
     return res
 
 
-def slice_grid(ob, step=0.3):
-    """Cuts the mesh along planes `step` apart across the game's z and y, so
-    baked occlusion, which lives on vertices, never spreads along a long thin
-    triangle (a dark streak down a door)."""
+def slice_grid(ob, step=0.3, axes=(1, 2)):
+    """Cuts the mesh along planes `step` apart across Blender's `axes` (by
+    default y and z: the game's z and y), so baked occlusion, which lives on
+    vertices, never spreads along a long thin triangle (a dark streak down a
+    door, a wall dark from top to bottom)."""
     bm = bmesh.new()
     bm.from_mesh(ob.data)
     lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
     hi = [max(v.co[i] for v in bm.verts) for i in range(3)]
-    for axis in (1, 2):  # Blender y (the game's -z) and z (the game's y)
+    for axis in axes:
         normal = Vector((0, 0, 0))
         normal[axis] = 1
         at = lo[axis] + step
@@ -392,10 +413,20 @@ def place(ob, origin):
     ob.location = o
 
 
+def group(name, children):
+    """An empty node at the origin holding `children` (which keep their
+    places): drawing it draws them all."""
+    empty = bpy.data.objects.new(name, None)
+    bpy.context.scene.collection.objects.link(empty)
+    for ob in children:
+        ob.parent = empty
+    return empty
+
+
 def export(path, objects):
     """Writes `objects` as the nodes of one glTF binary."""
     for ob in objects:
-        if not ob.data.uv_layers:
+        if ob.data is not None and not ob.data.uv_layers:
             unwrap(ob)
     bpy.ops.object.select_all(action='DESELECT')
     for ob in objects:

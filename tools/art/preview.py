@@ -1,6 +1,9 @@
 """Renders a model file to a PNG for a look while working on a script:
 
-    blender -b --python tools/art/preview.py -- MODEL.glb OUT.png [YAW_DEGREES]
+    blender -b --python tools/art/preview.py -- MODEL.glb OUT.png [YAW_DEGREES] [spread]
+
+("spread" lays the file's top nodes out in a row, for a file of props that
+all stand at the origin)
 
 (not part of the build: the game is where models are judged; this shows
 shapes without starting it).
@@ -21,6 +24,13 @@ yaw = math.radians(float(args[2])) if len(args) > 2 else math.radians(35)
 bpy.ops.wm.read_factory_settings(use_empty=True)
 bpy.ops.import_scene.gltf(filepath=model)
 obs = [o for o in bpy.context.scene.objects if o.type == 'MESH']
+if "spread" in args:
+    x = 0.0
+    for o in [o for o in obs if o.parent is None]:
+        xs = [(o.matrix_world @ Vector(v)).x for v in o.bound_box]
+        o.location.x += x - min(xs)
+        x += max(xs) - min(xs) + 1.0
+    bpy.context.view_layer.update()
 lo = Vector((min(v[i] for o in obs for v in o.bound_box for v in [o.matrix_world @ Vector(v)]) for i in range(3)))
 hi = Vector((max(v[i] for o in obs for v in o.bound_box for v in [o.matrix_world @ Vector(v)]) for i in range(3)))
 centre, size = (lo + hi) / 2, (hi - lo).length

@@ -64,7 +64,7 @@ def goal(x, z, yaw, w=4.4, d=9.0, facing=180):
 
 
 def container(name, x, z, yaw=0, colour="LotContainerRed"):
-    return box(name, [x, 1.3, z], [2.5, 2.6, 12], colour, tag="Wall", rot=[0, yaw, 0])
+    return P.container(name, x, z, yaw, colour)[0]
 
 
 def level(n, seconds, start, bay, parts, route, reverse_from=-1):
