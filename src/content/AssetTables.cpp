@@ -71,10 +71,33 @@ std::string decodeSeconds(const Value& v, float& out) {
 template <int N, class V>
 std::string decodeVector(const Value& v, V& out) {
   float f[N];
-  std::string err = codec::decodeFloats(v, f, N, N == 2 ? "[x, y]" : "[r, g, b, a]");
+  std::string err = codec::decodeFloats(v, f, N, N == 2 ? "[x, y]" : N == 3 ? "[r, g, b]" : "[r, g, b, a]");
   if (err.empty())
     for (int i = 0; i < N; ++i) out[i] = f[i];
   return err;
+}
+// A share from 0 to 1 (metallic, roughness, alpha cut-off).
+std::string decodeUnit(const Value& v, float& out) {
+  if (!v.isNumber()) return codec::expected("a number from 0 to 1", v);
+  double d = v.asNumber();
+  if (!(d >= 0.0 && d <= 1.0)) return "expected a number from 0 to 1";
+  out = static_cast<float>(d);
+  return {};
+}
+// An emitted colour: [r, g, b], each from 0 to 1.
+std::string decodeEmissive(const Value& v, Vec3& out) {
+  Vec3 c;
+  std::string err = decodeVector<3>(v, c);
+  if (err.empty() && !(glm::all(glm::greaterThanEqual(c, Vec3(0.f))) && glm::all(glm::lessThanEqual(c, Vec3(1.f)))))
+    err = "expected [r, g, b], each from 0 to 1";
+  if (err.empty()) out = c;
+  return err;
+}
+std::string decodeAlphaMode(const Value& v, std::optional<AlphaMode>& out) {
+  AlphaMode mode;
+  if (!v.isString() || !alphaModeByName(v.asString(), mode)) return codec::expected("\"opaque\", \"mask\" or \"blend\"", v);
+  out = mode;
+  return {};
 }
 template <class A>
 std::string decodeAssetRef(const Value& v, const Scene& scene, A*& out) {
@@ -120,7 +143,14 @@ const std::vector<AssetField>& fieldsOf(std::string_view kind) {
        [](Asset& a, const Value& v, const Scene&) { return decodeVector<2>(v, as<Material>(a).mainTextureOffset); }},
       {"mainTextureScale",
        [](Asset& a, const Value& v, const Scene&) { return decodeVector<2>(v, as<Material>(a).mainTextureScale); }},
-      {"unlit", [](Asset& a, const Value& v, const Scene&) { return decodeBool(v, as<Material>(a).unlit); }}};
+      {"unlit", [](Asset& a, const Value& v, const Scene&) { return decodeBool(v, as<Material>(a).unlit); }},
+      {"metallic", [](Asset& a, const Value& v, const Scene&) { return decodeUnit(v, as<Material>(a).metallic); }},
+      {"roughness", [](Asset& a, const Value& v, const Scene&) { return decodeUnit(v, as<Material>(a).roughness); }},
+      {"emissive", [](Asset& a, const Value& v, const Scene&) { return decodeEmissive(v, as<Material>(a).emissive); }},
+      {"alphaMode",
+       [](Asset& a, const Value& v, const Scene&) { return decodeAlphaMode(v, as<Material>(a).alphaMode); }},
+      {"alphaCutoff", [](Asset& a, const Value& v, const Scene&) { return decodeUnit(v, as<Material>(a).alphaCutoff); }},
+      {"doubleSided", [](Asset& a, const Value& v, const Scene&) { return decodeBool(v, as<Material>(a).doubleSided); }}};
   static const std::vector<AssetField> clip = {
       {"file", [](Asset& a, const Value& v, const Scene&) { return decodeContentPath(v, as<AudioClip>(a).file); }},
       {"lengthSeconds",

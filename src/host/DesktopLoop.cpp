@@ -117,7 +117,9 @@ PixelImage DesktopLoop::capture() const {
 }
 
 void DesktopLoop::present() {
-  if (offscreen_) return;
+  // Nothing shows the offscreen driver's frame; it counts as shown once
+  // drawn, as a swap would wait for it, so frame times include the drawing.
+  if (offscreen_) return glFinish();
   window_.swap();
 }
 

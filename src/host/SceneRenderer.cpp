@@ -298,7 +298,12 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    // Back faces stay culled: a see-through box would otherwise blend twice
+    // (its far side, then its near side).
+    glEnable(GL_CULL_FACE);
+    // The sky's program is still bound: the lit one keeps this frame's
+    // uniforms and only needs binding again.
+    lit_.use();
     drawItems(lit_, sorted, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

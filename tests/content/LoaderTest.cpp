@@ -104,6 +104,38 @@ TEST(Loader, AssetTablesBecomeNamedAssets) {
   EXPECT_EQ(kit.component<Probe>("Manager").Paint, red);
 }
 
+// What a material does not say it keeps from the defaults; what it says
+// it gets. An alpha below 1 blends unless a mode says otherwise.
+TEST(Loader, MaterialsReadTheirSurface) {
+  ContentTestKit kit({{"scenes/Paints.json", R"({
+    "materials": {
+      "Plain": {"color": [0.5, 0.5, 0.5, 1]},
+      "Chrome": {"metallic": 1, "roughness": 0.15, "doubleSided": true},
+      "Lamp": {"emissive": [1, 0.9, 0.6], "unlit": true},
+      "Fence": {"alphaMode": "mask", "alphaCutoff": 0.35},
+      "Glass": {"color": [0.4, 0.6, 0.8, 0.3]},
+      "Sticker": {"color": [1, 1, 1, 0.5], "alphaMode": "opaque"}},
+    "objects": []})"}});
+  ASSERT_TRUE(kit.load("Paints"));
+  auto material = [&](const char* name) { return *dynamic_cast<Material*>(kit.scene().findAsset("material", name)); };
+  const Material plain = material("Plain"), chrome = material("Chrome"), lamp = material("Lamp"),
+                 fence = material("Fence"), glass = material("Glass"), sticker = material("Sticker");
+  EXPECT_EQ(plain.metallic, 0.f);
+  EXPECT_FLOAT_EQ(plain.roughness, 0.8f);
+  EXPECT_EQ(plain.emissive, Vec3(0.f));
+  EXPECT_FALSE(plain.doubleSided);
+  EXPECT_EQ(plain.effectiveAlphaMode(), AlphaMode::Opaque);
+  EXPECT_FLOAT_EQ(plain.alphaCutoff, 0.5f);
+  EXPECT_EQ(chrome.metallic, 1.f);
+  EXPECT_FLOAT_EQ(chrome.roughness, 0.15f);
+  EXPECT_TRUE(chrome.doubleSided);
+  EXPECT_EQ(lamp.emissive, Vec3(1.f, 0.9f, 0.6f));
+  EXPECT_EQ(fence.effectiveAlphaMode(), AlphaMode::Mask);
+  EXPECT_FLOAT_EQ(fence.alphaCutoff, 0.35f);
+  EXPECT_EQ(glass.effectiveAlphaMode(), AlphaMode::Blend);
+  EXPECT_EQ(sticker.effectiveAlphaMode(), AlphaMode::Opaque);
+}
+
 TEST(Loader, SharedAssetFilesAreUsedByName) {
   ContentTestKit kit({
       {"assets/common.json", R"({"materials": {"Asphalt": {"color": [0.2, 0.2, 0.2, 1]}}})"},
