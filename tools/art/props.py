@@ -125,7 +125,7 @@ def bay_lines():
     parts = [kit.box("LineL", (-w / 2, 0.012, 0), (t, 0.01, d), WHITE),
              kit.box("LineR", (w / 2, 0.012, 0), (t, 0.01, d), WHITE),
              kit.box("LineEnd", (0, 0.012, d / 2), (w + t, 0.01, t), WHITE)]
-    parts += arrow_shape("Arrow", 2.6, 0.9, 1.0)
+    parts += arrow_shape("Arrow", 3.2, 1.3, 1.2)
     return kit.join("BayLines", parts)
 
 
