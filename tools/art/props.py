@@ -144,18 +144,19 @@ def container():
     material colour paints it."""
     sx, sy, sz = CONTAINER
     u = lambda v: (v[0] / sx, v[1] / sy, v[2] / sz)  # noqa: E731
-    parts = [kit.box("Shell", (0, 0, 0), (1 - 0.04 / sx, 1 - 0.06 / sy, 1 - 0.04 / sz), "c8c8c8")]
-    # Ribs along both long sides.
-    for i in range(22):
-        z = -5.6 + i * (11.2 / 21)
+    parts = [kit.box("Shell", (0, 0, 0), (1 - 0.04 / sx, 1 - 0.06 / sy, 1 - 0.04 / sz), "e4e4e4")]
+    # Broad ribs along both long sides (thin ones shimmer at a distance),
+    # and a band of rust along the bottom rail.
+    for i in range(11):
+        z = -5.3 + i * (10.6 / 10)
         for s in (-1, 1):
-            parts.append(kit.box(f"Rib{i}{s}", u((s * 1.24, 0, z)), (0.04 / sx, 2.3 / sy, 0.16 / sz), "b4b4b4"))
+            parts.append(kit.box(f"Rib{i}{s}", u((s * 1.23, 0.05, z)), (0.06 / sx, 2.2 / sy, 0.42 / sz), "d2d2d2"))
     # Corner posts and top and bottom rails.
     for s in (-1, 1):
         for e in (-1, 1):
-            parts.append(kit.box(f"Post{s}{e}", u((s * 1.2, 0, e * 5.95)), (0.12 / sx, 1.0, 0.12 / sz), "8c8c8c"))
-        for y in (-1.25, 1.25):
-            parts.append(kit.box(f"Rail{s}{y}", u((s * 1.2, y, 0)), (0.12 / sx, 0.12 / sy, 1.0), "8c8c8c"))
+            parts.append(kit.box(f"Post{s}{e}", u((s * 1.2, 0, e * 5.95)), (0.12 / sx, 1.0, 0.12 / sz), "a0a0a0"))
+        parts.append(kit.box(f"RailTop{s}", u((s * 1.2, 1.25, 0)), (0.12 / sx, 0.12 / sy, 1.0), "a0a0a0"))
+        parts.append(kit.box(f"RailBottom{s}", u((s * 1.2, -1.25, 0)), (0.12 / sx, 0.12 / sy, 1.0), "8a6a58"))
     for e in (-1, 1):
         for y in (-1.25, 1.25):
             parts.append(kit.box(f"End{e}{y}", u((0, y, e * 5.95)), (1.0, 0.12 / sy, 0.12 / sz), "8c8c8c"))
@@ -235,20 +236,21 @@ def flag():
 
 
 def finish_arch():
-    """An inflatable-looking arch over a 12 m wide finish, 5.5 m high."""
+    """An inflatable-looking arch over a 12 m wide finish, 5.8 m high, its
+    legs outside the finish's striped posts (6.5 m out)."""
     parts = []
     for s in (-1, 1):
-        leg = kit.box(f"Leg{s}", (s * 6.6, 2.6, 0), (0.9, 5.2, 0.9), "f07d1a")
+        leg = kit.box(f"Leg{s}", (s * 7.5, 2.9, 0), (0.9, 5.8, 0.9), "f07d1a")
         kit.bevel(leg, 0.35, 3, 30)
         parts.append(leg)
-        parts.append(kit.box(f"Foot{s}", (s * 6.6, 0.1, 0), (1.2, 0.2, 1.2), "3a3d42"))
-    top = kit.box("Top", (0, 5.3, 0), (14.1, 1.0, 0.9), "f07d1a")
+        parts.append(kit.box(f"Foot{s}", (s * 7.5, 0.1, 0), (1.2, 0.2, 1.2), "3a3d42"))
+    top = kit.box("Top", (0, 5.6, 0), (15.9, 1.0, 0.9), "f07d1a")
     kit.bevel(top, 0.35, 3, 30)
     # A chequered banner on both faces.
     banner = []
     for e in (-1, 1):
-        banner.append(kit.box(f"Banner{e}", (0, 5.3, e * 0.47), (9.0, 0.7, 0.04), "f4f2ec"))
-        banner += [kit.box(f"Check{e}{i}", (-4.2 + i * 0.6, 5.3 + (0.16 if i % 2 else -0.16), e * 0.5),
+        banner.append(kit.box(f"Banner{e}", (0, 5.6, e * 0.47), (9.0, 0.7, 0.04), "f4f2ec"))
+        banner += [kit.box(f"Check{e}{i}", (-4.2 + i * 0.6, 5.6 + (0.16 if i % 2 else -0.16), e * 0.5),
                            (0.6, 0.32, 0.03), "161616") for i in range(15)]
     return finish("FinishArch", parts + [top] + banner, angle=50)
 

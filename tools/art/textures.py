@@ -106,10 +106,11 @@ def concrete(size=256, wet=False):
         joint[:, k:k + 2] = True
     img[joint] *= 0.62
     if wet:
-        puddles = np.clip((noise(size, 3, 3) - 0.58) * 6, 0, 1)
-        img = mix(img, shade(colour("3b4552"), 1 + grain(size, 0.02)), puddles * 0.7)
-        streaks = (noise(size, 16, 2) > 0.7) & (puddles > 0.4)
-        img[streaks] = img[streaks] * 1.35
+        # Soft, darker wet patches with a faint sheen, no hard edges.
+        puddles = np.clip((noise(size, 4, 3) - 0.52) * 3, 0, 1)
+        img = mix(img, shade(colour("454d57"), 1 + grain(size, 0.02)), puddles * 0.45)
+        sheen = np.clip((noise(size, 12, 2) - 0.6) * 3, 0, 1) * puddles
+        img = mix(img, img * 1.25, sheen * 0.5)
     stains = np.clip((noise(size, 4, 3) - 0.65) * 4, 0, 1) * 0.25
     img = mix(img, img * 0.7, stains)
     return img
