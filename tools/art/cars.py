@@ -14,7 +14,6 @@ Each file holds the nodes the car prefabs place:
 Sizes follow each prefab's collider and wheel positions (vehicles/CarN.json):
 the model only looks, the collider stays as it is.
 """
-import math
 import os
 import sys
 
@@ -134,14 +133,9 @@ def rear_lenses(c, name, colour, inner):
     """Two lenses on the rear face: the outer (brake) or inner (reverse) pair."""
     L, w = c["length"] / 2, c["width"] / 2
     y = c["body"][-1][1] - 0.1
-    parts = []
-    for side in (-1, 1):
-        x = side * (w - (0.4 if inner else 0.2))
-        size = (0.12, 0.1, 0.06) if inner else (0.26, 0.14, 0.06)
-        parts.append(kit.box(f"{name}{side}", (x, y, -L), size, colour))
-    for ob in parts:
-        kit.bevel(ob, 0.015, segments=1)
-    return kit.join(name, parts)
+    x = w - (0.4 if inner else 0.2)
+    size = (0.12, 0.1, 0.06) if inner else (0.26, 0.14, 0.06)
+    return kit.lenses(name, [(-x, y, -L), (x, y, -L)], size, colour)
 
 
 def extras(c):
@@ -204,21 +198,7 @@ def bed_walls(c):
 
 
 def wheel(name, x, z, side):
-    """A tyre with a five-hole rim facing outwards (`side` -1 left, +1 right)."""
-    r, t = WHEEL_RADIUS, TYRE_WIDTH
-    tyre = kit.cylinder(name, (x, r, z), r, t, segments=18, colour=TYRE)
-    kit.bevel(tyre, 0.06, segments=2, angle=30)
-    rim = kit.cylinder(name + "Rim", (x + side * 0.02, r, z), r * 0.62, t * 0.9, segments=18, colour=RIM)
-    kit.bevel(rim, 0.02, segments=2, angle=30)
-    hub = kit.cylinder(name + "Hub", (x + side * (t * 0.45 + 0.01), r, z), 0.06, 0.04, segments=10, colour=HUB)
-    parts = [tyre, rim, hub]
-    for k in range(5):
-        a = 2 * math.pi * k / 5
-        parts.append(kit.cylinder(f"{name}Hole{k}", (x + side * (t * 0.45 + 0.005), r + 0.14 * math.cos(a),
-                                                    z + 0.14 * math.sin(a)), 0.045, 0.03, segments=6, colour=HUB))
-    ob = kit.join(name, parts)
-    kit.smooth(ob, 30)
-    return ob
+    return kit.wheel(name, (x, WHEEL_RADIUS, z), WHEEL_RADIUS, TYRE_WIDTH, side, TYRE, RIM, HUB)
 
 
 def build(name, c, folder):

@@ -183,15 +183,28 @@ def apply_modifiers(ob):
         bpy.ops.object.modifier_apply(modifier=m.name)
 
 
-def inset_faces(ob, facing, thickness, depth, colour, min_area=0.02, within=0.45):
+def cut_at_height(ob, y):
+    """Cuts the mesh across at height `y` (game axes): a cab's side into the
+    door below and the window above."""
+    bm = bmesh.new()
+    bm.from_mesh(ob.data)
+    geom = bm.verts[:] + bm.edges[:] + bm.faces[:]
+    bmesh.ops.bisect_plane(bm, geom=geom, plane_co=Vector((0, 0, y)), plane_no=Vector((0, 0, 1)))
+    bm.to_mesh(ob.data)
+    bm.free()
+
+
+def inset_faces(ob, facing, thickness, depth, colour, min_area=0.02, within=0.45, above=None):
     """Insets the faces whose normal points along `facing` (game axes; a
-    window on a cabin side) and gives the inner faces `colour` (glass)."""
+    window on a cabin side), and whose centre is higher than `above` when
+    given, and gives the inner faces `colour` (glass)."""
     want = B(facing).normalized()
     bm = bmesh.new()
     bm.from_mesh(ob.data)
     # The layer first: adding one afterwards would drop the face handles.
     layer = bm.faces.layers.int.get("glass") or bm.faces.layers.int.new("glass")
-    faces = [f for f in bm.faces if f.normal.dot(want) > within and f.calc_area() > min_area and not f[layer]]
+    faces = [f for f in bm.faces if f.normal.dot(want) > within and f.calc_area() > min_area and not f[layer]
+             and (above is None or f.calc_center_median().z > above)]
     res = bmesh.ops.inset_individual(bm, faces=faces, thickness=thickness, depth=-depth, use_even_offset=True)
     for f in faces:
         f[layer] = 1
@@ -290,6 +303,42 @@ def _paint_base(ob):
             if glass_layer.data[poly.index].value:
                 for vi in poly.vertices:
                     base.data[vi].color = (*glass, 1.0)
+
+
+def wheel(name, centre, radius, width, side, tyre="1c1c1e", rim="b8bec6", hub="55595f", holes=5, rim_share=0.62,
+          lugs=0):
+    """A tyre with a rim facing outwards (`side` -1 left, +1 right) and
+    `holes` round it, so the spin shows; `lugs` tread blocks for a tractor."""
+    x, y, z = centre
+    r, t = radius, width
+    parts = [cylinder(name, (x, y, z), r, t, "x", 20 if r > 0.45 else 18, tyre)]
+    bevel(parts[0], min(0.06, r * 0.15), segments=2, angle=30)
+    parts.append(cylinder(name + "Rim", (x + side * 0.02, y, z), r * rim_share, t * 0.9, "x", 18, rim))
+    bevel(parts[-1], 0.02, segments=2, angle=30)
+    parts.append(cylinder(name + "Hub", (x + side * (t * 0.45 + 0.01), y, z), r * 0.17, 0.04, "x", 10, hub))
+    ring = r * rim_share * 0.62
+    for k in range(holes):
+        a = 2 * math.pi * k / holes
+        parts.append(cylinder(f"{name}Hole{k}", (x + side * (t * 0.45 + 0.005), y + ring * math.cos(a),
+                                                 z + ring * math.sin(a)), r * 0.12, 0.03, "x", 6, hub))
+    axle = B((x, y, z))
+    for k in range(lugs):
+        # Made on top of the tyre, then turned round the axle.
+        lug = box(f"{name}Lug{k}", (x, y + r, z), (t * 0.9, 0.08, 0.14), tyre)
+        lug.data.transform(Matrix.Translation(axle) @ Matrix.Rotation(2 * math.pi * k / lugs, 4, 'X') @
+                           Matrix.Translation(-axle))
+        parts.append(lug)
+    ob = join(name, parts)
+    smooth(ob, 30)
+    return ob
+
+
+def lenses(name, points, size, colour):
+    """Small bevelled lamp lenses at `points` (game axes), joined."""
+    parts = [box(f"{name}{i}", p, size, colour) for i, p in enumerate(points)]
+    for ob in parts:
+        bevel(ob, 0.015, segments=1)
+    return join(name, parts)
 
 
 # ---- materials ----------------------------------------------------------------

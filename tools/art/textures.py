@@ -119,10 +119,12 @@ def concrete(size=256, wet=False):
 def cracked(size=256):
     """The truck yards' old concrete: lighter and cracked."""
     img = concrete(size) * 1.08
-    cracks = np.abs(noise(size, 6, 4) - 0.5) < 0.012
-    img[cracks] *= 0.45
-    oil = np.clip((noise(size, 3, 3) - 0.7) * 6, 0, 1) * 0.5
-    return mix(img, img * 0.45, oil)
+    # A few thin cracks where a coarse noise crosses its middle, and oil stains.
+    field = noise(size, 3, 3)
+    cracks = (np.abs(field - 0.5) < 0.005) & (noise(size, 4, 2) > 0.62)
+    img[cracks] *= 0.78
+    oil = np.clip((noise(size, 3, 3) - 0.72) * 5, 0, 1) * 0.35
+    return mix(img, img * 0.55, oil)
 
 
 def grass(size=128):
