@@ -313,14 +313,16 @@ def wheel(name, centre, radius, width, side, tyre="1c1c1e", rim="b8bec6", hub="5
     r, t = radius, width
     parts = [cylinder(name, (x, y, z), r, t, "x", 20 if r > 0.45 else 18, tyre)]
     bevel(parts[0], min(0.06, r * 0.15), segments=2, angle=30)
-    parts.append(cylinder(name + "Rim", (x + side * 0.02, y, z), r * rim_share, t * 0.9, "x", 18, rim))
+    # The rim stands a centimetre proud of the tyre's side; hub and holes on it.
+    face = t * 0.5 + 0.01
+    parts.append(cylinder(name + "Rim", (x + side * (face - t * 0.45), y, z), r * rim_share, t * 0.9, "x", 18, rim))
     bevel(parts[-1], 0.02, segments=2, angle=30)
-    parts.append(cylinder(name + "Hub", (x + side * (t * 0.45 + 0.01), y, z), r * 0.17, 0.04, "x", 10, hub))
+    parts.append(cylinder(name + "Hub", (x + side * (face + 0.01), y, z), r * 0.17, 0.04, "x", 10, hub))
     ring = r * rim_share * 0.62
     for k in range(holes):
         a = 2 * math.pi * k / holes
-        parts.append(cylinder(f"{name}Hole{k}", (x + side * (t * 0.45 + 0.005), y + ring * math.cos(a),
-                                                 z + ring * math.sin(a)), r * 0.12, 0.03, "x", 6, hub))
+        parts.append(cylinder(f"{name}Hole{k}", (x + side * face, y + ring * math.cos(a), z + ring * math.sin(a)),
+                              r * 0.12, 0.03, "x", 6, hub))
     axle = B((x, y, z))
     for k in range(lugs):
         # Made on top of the tyre, then turned round the axle.
