@@ -24,7 +24,7 @@ fi
 
 # Debian's python (not a user's own) has the numpy the texture script uses.
 python=/usr/bin/python3
-models=(cars trucks tractors props people)
+models=(cars trucks tractors props people showroom)
 wanted=("$@")
 ((${#wanted[@]})) || wanted=(textures "${models[@]}")
 
