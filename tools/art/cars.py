@@ -84,7 +84,7 @@ def lower_body(c):
         for z in (c["wheelbase"] / 2, -c["wheelbase"] / 2):
             kit.cut(ob, kit.cylinder("Arch", (side * w, WHEEL_RADIUS, z), WHEEL_RADIUS + 0.07, TYRE_WIDTH + 0.5,
                                      segments=24))
-    kit.bevel(ob, 0.06, segments=3)
+    kit.bevel(ob, 0.06, segments=2)
     return ob
 
 
@@ -96,7 +96,7 @@ def cabin(c):
     # forward at all is glass; the roof and a fastback's deck stay paint.
     for facing, within in (((1, 0, 0), 0.45), ((-1, 0, 0), 0.45), ((0, 0, 1), 0.3), ((0, 0, -1), 0.45)):
         kit.inset_faces(ob, facing, 0.07, 0.012, GLASS, within=within)
-    kit.bevel(ob, 0.05, segments=3)
+    kit.bevel(ob, 0.05, segments=2)
     parts = [ob]
     roof_y = max(y for _, y in c["cabin"])
     for i, z in enumerate(c["pillar_z"]):
@@ -210,7 +210,7 @@ def build(name, c, folder):
         body_parts += bed_walls(c)
     body = kit.join("Body", body_parts)
     glass = kit.split_glass(body, "Glass")
-    kit.slice_grid(body)
+    kit.slice_grid(body, 0.55)
     kit.smooth(body, 40)
     kit.smooth(glass, 40)
     trim_ob = kit.join("Trim", trim(c) + extras(c))

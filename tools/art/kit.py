@@ -311,12 +311,13 @@ def wheel(name, centre, radius, width, side, tyre="1c1c1e", rim="b8bec6", hub="5
     `holes` round it, so the spin shows; `lugs` tread blocks for a tractor."""
     x, y, z = centre
     r, t = radius, width
-    parts = [cylinder(name, (x, y, z), r, t, "x", 20 if r > 0.45 else 18, tyre)]
+    sides = 20 if r > 0.45 else 14
+    parts = [cylinder(name, (x, y, z), r, t, "x", sides, tyre)]
     bevel(parts[0], min(0.06, r * 0.15), segments=2, angle=30)
     # The rim stands a centimetre proud of the tyre's side; hub and holes on it.
     face = t * 0.5 + 0.01
-    parts.append(cylinder(name + "Rim", (x + side * (face - t * 0.45), y, z), r * rim_share, t * 0.9, "x", 18, rim))
-    bevel(parts[-1], 0.02, segments=2, angle=30)
+    parts.append(cylinder(name + "Rim", (x + side * (face - t * 0.45), y, z), r * rim_share, t * 0.9, "x", sides, rim))
+    bevel(parts[-1], 0.02, segments=1, angle=30)
     parts.append(cylinder(name + "Hub", (x + side * (face + 0.01), y, z), r * 0.17, 0.04, "x", 10, hub))
     ring = r * rim_share * 0.62
     for k in range(holes):

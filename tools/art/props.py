@@ -22,13 +22,13 @@ import kit  # noqa: E402
 WHITE = "ffffff"
 
 
-def finish(name, parts, angle=35):
-    """Joins a prop's parts; a big prop's faces are cut into pieces of about
-    a tenth of its size for the occlusion bake (small ones have vertices
-    close enough already)."""
+def finish(name, parts, angle=35, slice_faces=True):
+    """Joins a prop's parts; a big prop's flat faces are cut into pieces of
+    about a tenth of its size for the occlusion bake (small ones, and round
+    ones, have vertices close enough already)."""
     ob = kit.join(name, parts)
     size = max(ob.dimensions)
-    if size > 2.5:
+    if size > 2.5 and slice_faces:
         kit.slice_grid(ob, size / 10, axes=(0, 1, 2))
     kit.smooth(ob, angle)
     return ob
@@ -54,7 +54,7 @@ def lamp_post():
     arm = kit.beam("Arm", (0, 5.9, 0), (0, 6.15, 0.55), 0.07, "3a3d42")
     head = bevelled(kit.box("Head", (0, 6.12, 0.6), (0.34, 0.12, 0.6), "2e3034"), 0.04)
     lens = kit.box("Lens", (0, 6.05, 0.6), (0.26, 0.02, 0.5), "fff3c4")
-    return finish("LampPost", [pole, foot, arm, head, lens])
+    return finish("LampPost", [pole, foot, arm, head, lens], slice_faces=False)
 
 
 def tree():
@@ -62,8 +62,8 @@ def tree():
     crowns = []
     for i, (x, y, z, r, c) in enumerate(((0, 3.3, 0, 1.35, "3f7f32"), (0.7, 2.9, 0.3, 0.9, "4a8c38"),
                                          (-0.6, 3.0, -0.4, 0.95, "376f2c"), (0.1, 4.1, -0.2, 0.85, "4f9640"))):
-        crowns.append(kit.sphere(f"Crown{i}", (x, y, z), r, c, subdivisions=2))
-    return finish("Tree", [trunk] + crowns, angle=80)
+        crowns.append(kit.sphere(f"Crown{i}", (x, y, z), r, c, subdivisions=1))
+    return finish("Tree", [trunk] + crowns, angle=80, slice_faces=False)
 
 
 def bollard():
@@ -252,7 +252,7 @@ def finish_arch():
         banner.append(kit.box(f"Banner{e}", (0, 5.6, e * 0.47), (9.0, 0.7, 0.04), "f4f2ec"))
         banner += [kit.box(f"Check{e}{i}", (-4.2 + i * 0.6, 5.6 + (0.16 if i % 2 else -0.16), e * 0.5),
                            (0.6, 0.32, 0.03), "161616") for i in range(15)]
-    return finish("FinishArch", parts + [top] + banner, angle=50)
+    return finish("FinishArch", parts + [top] + banner, angle=50, slice_faces=False)
 
 
 # ---- farm -----------------------------------------------------------------------------
@@ -282,7 +282,7 @@ def silo():
     dome = kit.sphere("Dome", (0, 10, 0), 2.0, "9aa3ad", scale=(1, 0.5, 1))
     rings = [kit.cylinder(f"Ring{i}", (0, 1 + i * 2.2, 0), 2.04, 0.12, axis="y", segments=20, colour="9aa3ad")
              for i in range(5)]
-    return finish("Silo", [body, dome] + rings, angle=50)
+    return finish("Silo", [body, dome] + rings, angle=50, slice_faces=False)
 
 
 def fence():

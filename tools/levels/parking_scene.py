@@ -129,7 +129,7 @@ CITY_BLOCKS = [  # x, z, width, depth, height, front, yaw
 
 
 def city(parts):
-    parts.append(box("Outskirts", [0, -0.52, 0], [420, 1, 420], "LotAsphalt", solid=False))
+    parts.append(P.ring("Outskirts", 70, 210, -0.02, "LotAsphalt"))
     for name, x, z, w, d in [("N", 0, 64, 132, 9), ("S", 0, -64, 132, 9), ("E", 64, 0, 9, 120), ("W", -64, 0, 9, 120)]:
         parts.append(box("Pavement" + name, [x, 0.08, z], [w, 0.16, d], "LotPavement", solid=False))
     for n, (x, z, w, d, h, front, yaw) in enumerate(CITY_BLOCKS):
@@ -162,9 +162,13 @@ CONTAINER_PAINTS = ["LotContainerRed", "LotContainerBlue", "LotContainerGreen", 
 
 
 def harbour(parts, solid):
+    # The sea beyond the quay (the ground's north edge, 70 m out) and the
+    # docks round the other three sides.
     parts.append(box("Water", [0, -0.6, 75], [200, 1, 30], "LotWater", solid=False))
-    parts.append(box("Sea", [0, -0.62, 170], [420, 1, 180], "LotWater", solid=False))
-    parts.append(box("Yard", [0, -0.52, -60], [420, 1, 300], "LotDock", solid=False))
+    parts.append(box("Sea", [0, -0.62, 175], [420, 1, 190], "LotWater", solid=False))
+    parts.append(box("DocksSouth", [0, -0.52, -140], [420, 1, 140], "LotDock", solid=False))
+    for side in (-1, 1):
+        parts.append(box(f"Docks{'WE'[side > 0]}", [side * 140, -0.52, 0], [140, 1, 140], "LotDock", solid=False))
     parts.append(box("QuayEdge", [0, 0.02, 69.4], [140, 0.04, 0.8], "LotBayLine", solid=False))
     for n, x in enumerate(range(-60, 61, 12)):
         parts.append(look(f"Bollard{n}", "props/harbour.glb", "MooringBollard", pos=[x, 0, 68.6]))

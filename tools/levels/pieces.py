@@ -129,3 +129,15 @@ def building(name, x, z, w, d, h, front, yaw=0.0):
     return obj(name, pos=[x, 0, z], rot=[0, yaw, 0], children=[
         tiled_box("Block", [0, h / 2, 0], [w, h, d], front, solid=False),
         box("Roof", [0, h + 0.3, 0], [w + 0.4, 0.6, d + 0.4], "LotRoof", solid=False)])
+
+
+def ring(name, inner, outer, y, material):
+    """Flat ground from the square of half-size `inner` out to `outer`, in
+    four boxes (so it never lies under the play area's own ground, drawn
+    twice over): the land beyond a level's fences."""
+    w, t = outer - inner, 1.0
+    return obj(name, children=[
+        box("North", [0, y - t / 2, (inner + outer) / 2], [2 * outer, t, w], material, solid=False),
+        box("South", [0, y - t / 2, -(inner + outer) / 2], [2 * outer, t, w], material, solid=False),
+        box("East", [(inner + outer) / 2, y - t / 2, 0], [w, t, 2 * inner], material, solid=False),
+        box("West", [-(inner + outer) / 2, y - t / 2, 0], [w, t, 2 * inner], material, solid=False)])

@@ -123,7 +123,7 @@ def levels():
 
 def env():
     parts = [box("Ground", [0, -0.5, 0], [130, 1, 130], "LotYard", tag="Ground"),
-             box("Outskirts", [0, -0.52, 0], [420, 1, 420], "LotYard", solid=False)]
+             P.ring("Outskirts", 65, 210, -0.02, "LotYard")]
     for name, x, z, w_, d in [("North", 0, 60, 120, 1), ("South", 0, -60, 120, 1), ("East", 60, 0, 1, 120),
                               ("West", -60, 0, 1, 120)]:
         parts.append(P.tiled_box("Fence" + name, [x, 1.5, z], [w_, 3, d], "LotHazard", tag="Wall"))
