@@ -36,6 +36,6 @@ for c in "${cases[@]}"; do
     --script "$work/script.txt" >/dev/null 2>&1
   calls=$(SDL_VIDEODRIVER=offscreen "$bin" --benchmark --replay "$work/run.replay" --content-dir "$content" \
             --window 1280x720 --benchmark-csv "$work/frames.csv" 2>/dev/null |
-          sed -n 's/.*most draw calls in a frame[^0-9]*\([0-9]*\).*/\1/p')
+          sed -n 's/^draw_calls_max //p')
   printf '| %s | %s |\n' "$label" "${calls:-?}"
 done

@@ -96,8 +96,9 @@ TILED = {}
 def tiled(material, length, height):
     """`material` repeated over a face `length` x `height` metres: a box's
     long faces show the texture at its size whatever the box's size."""
+    # Repeats rounded to halves: near sizes share one material, and so a batch.
     tw, th = TILE_METRES[material]
-    u, v = max(1.0, round(length / tw, 1)), max(1.0, round(height / th, 1))
+    u, v = max(1.0, round(2 * length / tw) / 2), max(1.0, round(2 * height / th) / 2)
     name = f"{material}_{u:g}x{v:g}"
     TILED[name] = dict(MATERIALS[material], mainTextureScale=[u, v])
     return name

@@ -117,14 +117,14 @@ def scene_overrides(lv):
 # Beyond the fences (58 m out): the city's blocks round the lot in mode 1, the
 # quay, its cranes and the container stacks in mode 2. Only looks: nothing
 # out there can be reached.
-CITY_BLOCKS = [  # x, z, width, depth, height, front, yaw
-    (-52, 84, 26, 14, 22, "LotPlasterFront", 0), (-18, 82, 30, 12, 14, "LotBrickFront", 0),
-    (16, 86, 24, 16, 34, "LotGlassFront", 0), (50, 82, 30, 12, 18, "LotPlasterFront", 0),
-    (-50, -84, 30, 14, 16, "LotBrickFront", 0), (-14, -86, 28, 14, 26, "LotGlassFront", 0),
-    (20, -82, 26, 12, 12, "LotPlasterFront", 0), (54, -84, 26, 14, 20, "LotBrickFront", 0),
-    (84, -40, 14, 34, 18, "LotPlasterFront", 90), (82, 0, 12, 30, 28, "LotGlassFront", 90),
-    (86, 40, 16, 34, 14, "LotBrickFront", 90), (-84, -42, 14, 30, 24, "LotGlassFront", 90),
-    (-82, 0, 12, 34, 12, "LotBrickFront", 90), (-86, 42, 16, 30, 20, "LotPlasterFront", 90),
+CITY_BLOCKS = [  # x, z, width, depth, height, front, yaw (fronts in whole half-blocks of windows)
+    (-52, 84, 24, 14, 24, "LotPlasterFront", 0), (-18, 82, 30, 12, 12, "LotBrickFront", 0),
+    (16, 86, 24, 16, 32, "LotGlassFront", 0), (50, 82, 30, 12, 18, "LotPlasterFront", 0),
+    (-50, -84, 30, 14, 18, "LotBrickFront", 0), (-14, -86, 28, 14, 24, "LotGlassFront", 0),
+    (20, -82, 24, 12, 12, "LotPlasterFront", 0), (54, -84, 24, 14, 18, "LotBrickFront", 0),
+    (84, -40, 14, 30, 18, "LotPlasterFront", 90), (82, 0, 12, 30, 28, "LotGlassFront", 90),
+    (86, 40, 16, 30, 12, "LotBrickFront", 90), (-84, -42, 14, 30, 24, "LotGlassFront", 90),
+    (-82, 0, 12, 30, 12, "LotBrickFront", 90), (-86, 42, 16, 30, 18, "LotPlasterFront", 90),
 ]
 
 
