@@ -7,6 +7,7 @@ time limit counted by the mission's time counter. Level objects sit at the
 origin: the mission copies the marker's local pose to the truck.
 """
 import assets
+import looks
 import pieces as P
 from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
 
@@ -185,7 +186,7 @@ def mission_scene(count):
           "driveButtons": "DriveCanvas", "MyText": "Canvas/HUD/Score/Value", "StartText": "Canvas/HUD/StartText",
           "TimeCounrterdisable": "Canvas/HUD/TimeCounter", "horn": "HornSource"}
     objects = [
-        obj("Sun", rot=[50, 35, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        looks.sun("truck yard"),
         env(),
         obj("Levels", children=[prefab(f"levels/truck/Level{n}", f"Level{n}", active=False) for n in range(count)]),
         obj("Trucks", children=[prefab(f"trucks/{name}", name, active=False, overrides=[
