@@ -222,7 +222,7 @@ void SceneRenderer::drawSky() {
   glDepthFunc(GL_LEQUAL);
   programs_.sky().use();
   glBindVertexArray(emptyVao_);
-  drawArrays(GL_TRIANGLE_STRIP, 0, 2 * (shaders::kSkyRows + 1));
+  drawArrays(GL_TRIANGLES, 0, 6 * shaders::kSkyRows * shaders::kSkyColumns);
   // The sun where nothing stands in front of it, added over the sky.
   if (block_.sun.w > 0.f && block_.toSun.y > -0.2f) {
     glEnable(GL_BLEND);

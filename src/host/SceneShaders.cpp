@@ -156,15 +156,17 @@ void main() {
   float vdh = 1.0 - max(dot(v, h), 0.0);
   float vdh2 = vdh * vdh;
   vec3 fresnel = f0 + (1.0 - f0) * (vdh2 * vdh2 * vdh);
-  // The sky in the mirror direction, dimmer the rougher the surface.
+  // The sky in the mirror direction, fading out as the surface roughens
+  // (a rough surface's sky light is its ambient).
   vec3 r = reflect(-v, n);
   vec3 sky = r.y >= 0.0 ? mix(uHorizon.rgb, uZenith.rgb, r.y) : mix(uHorizon.rgb, uGround.rgb, min(-r.y * 3.0, 1.0));
   float nv = 1.0 - max(dot(n, v), 0.0);
   float nv2 = nv * nv;
-  vec3 skyFresnel = f0 + (1.0 - f0) * (nv2 * nv2 * nv) * (1.0 - rough);
+  float gloss = (1.0 - rough) * (1.0 - rough);
+  vec3 skyFresnel = (f0 + (1.0 - f0) * (nv2 * nv2 * nv)) * gloss;
   vec3 colour = base.rgb * (1.0 - metallic) * (ambient + uSunColor.rgb * ndl * sunlit) +
                 fresnel * lobe * uSunColor.rgb * (ndl * sunlit) +
-                skyFresnel * sky * (1.0 - rough * 0.7) * mix(0.35, 1.0, sunlit) + uEmissive;
+                skyFresnel * sky * mix(0.35, 1.0, sunlit) + uEmissive;
 #endif
   colour = mix(colour, uFogColor.rgb, fogAmount(vFog));
   fragColor = vec4(encodeSrgb(colour), base.a);
@@ -235,11 +237,14 @@ void main() {
 const char* const kSkyVertex = R"(
 out vec3 vColor;
 void main() {
-  // A strip of kSkyRows bands across the screen (two vertices a row); the
-  // gradient is worked out and encoded per vertex, so a pixel only copies a
-  // colour.
-  float x = float(gl_VertexID & 1) * 2.0 - 1.0;
-  float y = float(gl_VertexID / 2) / 16.0 * 2.0 - 1.0;
+  // A grid of kSkyRows x kSkyColumns cells over the screen, two triangles
+  // each; the gradient is worked out and encoded per vertex, so a pixel only
+  // copies a colour.
+  int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  float x = float(cell % 4 + cx) / 4.0 * 2.0 - 1.0;
+  float y = float(cell / 4 + cy) / 16.0 * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(x, y, 1.0, 1.0);
   float up = normalize(far.xyz / far.w - uCamera.xyz).y;
   vec3 c = up >= 0.0 ? mix(uHorizon.rgb, uZenith.rgb, sqrt(up)) : mix(uHorizon.rgb, uGround.rgb, min(-up * 4.0, 1.0));

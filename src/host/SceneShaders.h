@@ -35,8 +35,9 @@ extern const char* const kDepthFragment;
 // maps, softened with many taps (done once per change, read with one).
 extern const char* const kBakeVertex;
 extern const char* const kBakeFragment;
-// The sky: a full-screen strip of kSkyRows bands shaded by view direction.
-constexpr int kSkyRows = 16;
+// The sky: a full-screen grid of kSkyRows x kSkyColumns cells shaded by view
+// direction.
+constexpr int kSkyRows = 16, kSkyColumns = 4;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The sun's disc and glow: one square (a four-vertex strip) added over the
