@@ -3,6 +3,7 @@
 scenes "GamePlay" and "GamePlay2".
 """
 import assets
+import looks
 import parking
 import pieces as P
 from scenegen import (box, button, canvas, image, label, look, marker, model, obj, panel, prefab, renderer, text,
@@ -13,11 +14,11 @@ VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 # Per mode: the manager, its field suffix, the damage class and the bay prefab.
 MODES = {
     1: dict(scene="GamePlay", manager="GameManager", suffix="", damage="HitCaution", spot="level/ParkingSpot",
-            button_op="OnButtonClick", revive="revive", ground="LotAsphalt", folder="m1",
+            button_op="OnButtonClick", revive="revive", ground="LotAsphalt", folder="m1", world="car park",
             objective="Drive into the yellow bay, lined up with the arrow. Mind the walls: every knock costs health."),
     2: dict(scene="GamePlay2", manager="GameManger2", suffix="2", damage="hitcausoin2", spot="level/ParkingSpot2",
             button_op="OnButtonClick2", revive="revive2", ground="LotDock",
-            folder="m2",
+            folder="m2", world="harbour",
             objective="Park in the marked bay on the dock, nose along the arrow, before the clock runs out."),
 }
 
@@ -299,7 +300,7 @@ def scene(mode, levels):
                "AdPanelText" + s: "Canvas/FailPanel/AdPanelText",
                "driveCamera": "DriveCamera"}
     objects = [
-        obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        looks.sun(m["world"]),
         environment(mode),
         obj("Levels", children=[prefab(f"levels/{m['folder']}/Level{lv.number}", f"Level{lv.number}", active=False,
                                        overrides=scene_overrides(lv) or None)

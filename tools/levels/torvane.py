@@ -9,6 +9,7 @@ intro hook expects.
 import math
 
 import assets
+import looks
 import pieces as P
 from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
                       write)
@@ -316,7 +317,7 @@ def scene():
     vehicles = [prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
                        components=[{"type": "Truck_collision", "Level_Life": 3}]) for i in range(VEHICLES)]
     objects = [
-        obj("Sun", rot=[55, 20, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        looks.sun("course"),
         # The ground of every course; its material is the level's look.
         box("Ground", [0, -0.5, 0], [160, 1, 200], "TorvaneGround4", tag="Ground"),
         obj("Levels", children=[prefab(f"levels/m3/Level{n}", f"Level{n}", active=False) for n in range(LEVELS)]),

@@ -7,6 +7,7 @@ time limit counted by the mission's time counter. Level objects sit at the
 origin: the mission copies the marker's local pose to the truck.
 """
 import assets
+import looks
 import pieces as P
 from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
                       write)
@@ -205,7 +206,7 @@ def mission_scene(count):
           "driveButtons": "DriveCanvas", "MyText": "Canvas/HUD/Score/Value", "StartText": "Canvas/HUD/StartText",
           "TimeCounrterdisable": "Canvas/HUD/TimeCounter", "horn": "HornSource"}
     objects = [
-        obj("Sun", rot=[50, 35, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
+        looks.sun("truck yard"),
         env(),
         obj("Levels", children=[prefab(f"levels/truck/Level{n}", f"Level{n}", active=False) for n in range(count)]),
         obj("Trucks", children=[prefab(f"trucks/{name}", name, active=False, overrides=[
@@ -228,7 +229,8 @@ def menu_scene(count):
         obj("MenuManager", components=[{"type": "MenuManager", "LevelSelectionPanel": "Canvas/LevelSelectionPanel",
                                         "LoadingPanel": "Canvas/LoadingPanel"}]),
         obj("Back", components=[{"type": "SceneButton"}]),
-        obj("Camera", pos=[0, 3, -8], components=[{"type": "Camera"}, {"type": "AudioListener"}]),
+        obj("Camera", pos=[0, 3, -8], components=[{"type": "Camera"}, looks.environment("truck yard"),
+                                                   {"type": "AudioListener"}]),
         obj("Music", components=[{"type": "AudioSource", "clip": "MenuMusic", "loop": True, "volume": 0.5,
                                   "playOnAwake": True}]),
         canvas("Canvas", [
