@@ -24,7 +24,7 @@ fi
 
 # Debian's python (not a user's own) has the numpy the texture script uses.
 python=/usr/bin/python3
-models=(cars trucks tractors props people showroom)
+models=(cars trucks tractors props people showroom city)
 wanted=("$@")
 ((${#wanted[@]})) || wanted=(textures "${models[@]}")
 

@@ -62,9 +62,9 @@ CARS = {
 }
 
 # Flat colours of the parts (sRGB hex).
-GLASS = "1d2a36"
+GLASS = "121a24"
 BLACK = "24262a"
-GREY = "5b6068"
+GREY = "3e4248"
 CHROME = "c9ced6"
 LAMP = "f4f1e4"
 LENS_RED = "7a1010"
@@ -221,18 +221,18 @@ def build(name, c, folder):
     wheels = [wheel("WheelFL", -x, z, -1), wheel("WheelFR", x, z, 1), wheel("WheelRL", -x, -z, -1),
               wheel("WheelRR", x, -z, 1)]
     roof = roof_piece(c)
-    kit.assign(body, kit.material("Paint", WHITE, roughness=0.35))
-    kit.assign(trim_ob, kit.material("Trim", WHITE, roughness=0.55))
-    kit.assign(glass, kit.material("Glass", WHITE, roughness=0.08))
+    kit.assign(body, kit.material("Paint", WHITE))
+    kit.assign(trim_ob, kit.material("Trim", WHITE))
+    kit.assign(glass, kit.material("Glass", WHITE, roughness=kit.GLASS))
     # The glass joins the trim's node as its second material.
     trim_ob = kit.join("Trim", [trim_ob, glass])
-    kit.assign(brake, kit.material("BrakeLight", WHITE, roughness=0.3))
-    kit.assign(reverse, kit.material("ReverseLight", WHITE, roughness=0.3))
+    kit.assign(brake, kit.material("BrakeLight", WHITE))
+    kit.assign(reverse, kit.material("ReverseLight", WHITE))
     for wh in wheels:
-        kit.assign(wh, kit.material("Wheel", WHITE, roughness=0.8))
+        kit.assign(wh, kit.material("Wheel", WHITE))
     everything = [body, trim_ob, brake, reverse] + wheels
     if roof:
-        kit.assign(roof, kit.material("Trim", WHITE, roughness=0.55))
+        kit.assign(roof, kit.material("Trim", WHITE))
         everything.append(roof)
     kit.bake_occlusion(everything, distance=1.0)
     for wh, (wx, wz) in zip(wheels, [(-x, z), (x, z), (-x, -z), (x, -z)]):

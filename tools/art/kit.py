@@ -99,6 +99,26 @@ def prism(name, profile, x0, x1, colour="ffffff", inset_top=0.0, top_above=None)
     return _object(name, bm, colour)
 
 
+def panel(name, centre, size, normal, colour="ffffff", lift=0.01):
+    """A flat rectangle `size` (width, height) facing along `normal` (a game
+    axis, +-x or +-z), `lift` metres off the wall it is put on: one face (a
+    window on a far building; lift it further the further it is seen from,
+    or the depth test cannot tell it from the wall)."""
+    nx, nz = normal
+    w, h = size
+    x, y, z = centre
+    x, z = x + nx * lift, z + nz * lift
+    ax, az = (0, 1) if nx else (1, 0)  # along the wall
+    corners = [(x - ax * w / 2, y - h / 2, z - az * w / 2), (x + ax * w / 2, y - h / 2, z + az * w / 2),
+               (x + ax * w / 2, y + h / 2, z + az * w / 2), (x - ax * w / 2, y + h / 2, z - az * w / 2)]
+    bm = bmesh.new()
+    face = bm.faces.new([bm.verts.new(B(c)) for c in corners])
+    face.normal_update()
+    if face.normal.dot(B((nx, 0, nz))) < 0:
+        face.normal_flip()
+    return _object(name, bm, colour)
+
+
 def extrude(name, outline, axis, a, b, colour="ffffff"):
     """A solid from a flat outline: `outline` lists the two coordinates
     other than `axis` ("x": (y, z), "y": (x, z), "z": (x, y)), extruded from
@@ -346,7 +366,14 @@ def lenses(name, points, size, colour):
 
 # ---- materials ----------------------------------------------------------------
 
-def material(name, colour="ffffff", roughness=0.6, metallic=0.0, alpha=1.0, emissive=None):
+# Surfaces share the renderer's default roughness, so pieces of every model
+# (and the untextured primitives) look alike and batch together; only glass
+# is smooth. Paint comes from the scene's paint materials.
+SURFACE = 0.8
+GLASS = 0.3
+
+
+def material(name, colour="ffffff", roughness=SURFACE, metallic=0.0, alpha=1.0, emissive=None):
     """A principled material; its base colour multiplies the vertex colours."""
     mat = bpy.data.materials.get(name)
     if mat:

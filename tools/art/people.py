@@ -83,7 +83,7 @@ def main():
                   arm(outfit + "ArmL", top, -1), arm(outfit + "ArmR", top, 1),
                   leg(outfit + "LegL", trousers, shoes), leg(outfit + "LegR", trousers, shoes)]
     nodes.append(ticket())
-    mat = kit.material("People", "ffffff", roughness=0.8)
+    mat = kit.material("People", "ffffff")
     for ob in nodes:
         kit.assign(ob, mat)
         if not ob.name.endswith("Head"):

@@ -375,7 +375,7 @@ def main():
             continue
         kit.clear()
         nodes = [make() for make in makers]
-        mat = kit.material("Prop" + family.capitalize(), WHITE, roughness=0.7)
+        mat = kit.material("Prop" + family.capitalize(), WHITE)
         for ob in nodes:
             kit.assign(ob, mat)
         if family in FLAT:
@@ -393,4 +393,5 @@ def main():
         kit.export(os.path.join(folder, family + ".glb"), nodes)
 
 
-main()
+if __name__ == "__main__":
+    main()

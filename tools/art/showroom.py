@@ -96,7 +96,7 @@ def main():
     folder = kit.out_dir()
     st, rm, lp = stage(), room(), lamps()
     kit.assign(st, kit.material("Stage", "ffffff", roughness=0.3, metallic=0.2))
-    kit.assign(rm, kit.material("Garage", "ffffff", roughness=0.75))
+    kit.assign(rm, kit.material("Garage", "ffffff"))
     kit.assign(lp, kit.material("Lamp", "ffffff", roughness=0.5, emissive="fff3d6"))
     kit.bake_occlusion([st, rm], distance=1.5, strength=0.9)
     kit.flat_colours([lp])

@@ -72,11 +72,11 @@ def build(n, cab_w, cab_h, rear_r, twin, folder):
                                     holes=8, rim_share=0.55, lugs=22))
     wheel_ob = kit.join("Wheels", wheels)
 
-    kit.assign(body, kit.material("Paint", WHITE, roughness=0.35))
-    kit.assign(trim_ob, kit.material("Trim", WHITE, roughness=0.6))
-    kit.assign(glass, kit.material("Glass", WHITE, roughness=0.08))
+    kit.assign(body, kit.material("Paint", WHITE))
+    kit.assign(trim_ob, kit.material("Trim", WHITE))
+    kit.assign(glass, kit.material("Glass", WHITE, roughness=kit.GLASS))
     trim_ob = kit.join("Trim", [trim_ob, glass])
-    kit.assign(wheel_ob, kit.material("Wheel", WHITE, roughness=0.85))
+    kit.assign(wheel_ob, kit.material("Wheel", WHITE))
     everything = [body, trim_ob, wheel_ob]
     kit.bake_occlusion(everything, distance=1.0, strength=0.8)
     kit.export(os.path.join(folder, f"tractor{n}.glb"), everything)

@@ -75,8 +75,8 @@ def build(name, s, folder):
     body = kit.join("Body", parts)
     kit.smooth(body, 40)
     # The glass joins the body's node as its second material.
-    kit.assign(body, kit.material("Body", WHITE, roughness=0.6))
-    kit.assign(glass, kit.material("Glass", WHITE, roughness=0.08))
+    kit.assign(body, kit.material("Body", WHITE))
+    kit.assign(glass, kit.material("Glass", WHITE, roughness=kit.GLASS))
     body = kit.join("Body", [body, glass])
     brake = kit.lenses("BrakeLights", [(-hw + 0.3, 0.55, -hl - 0.02), (hw - 0.3, 0.55, -hl - 0.02)],
                        (0.3, 0.12, 0.06), "7a1010")
@@ -84,11 +84,11 @@ def build(name, s, folder):
                          (0.14, 0.1, 0.06), "d8d8d0")
     wheels = [kit.wheel(n, (x, RADIUS, z), RADIUS, 0.36, 1 if x > 0 else -1)
               for n, x, z in (("WheelFL", -wx, wz), ("WheelFR", wx, wz), ("WheelRL", -wx, -wz), ("WheelRR", wx, -wz))]
-    kit.assign(cab, kit.material("Paint", WHITE, roughness=0.4))
-    kit.assign(brake, kit.material("BrakeLight", WHITE, roughness=0.3))
-    kit.assign(reverse, kit.material("ReverseLight", WHITE, roughness=0.3))
+    kit.assign(cab, kit.material("Paint", WHITE))
+    kit.assign(brake, kit.material("BrakeLight", WHITE))
+    kit.assign(reverse, kit.material("ReverseLight", WHITE))
     for wh in wheels:
-        kit.assign(wh, kit.material("Wheel", WHITE, roughness=0.8))
+        kit.assign(wh, kit.material("Wheel", WHITE))
     everything = [cab, body, brake, reverse] + wheels
     kit.bake_occlusion(everything, distance=1.2, strength=0.7)
     for wh, (x, z) in zip(wheels, ((-wx, wz), (wx, wz), (-wx, -wz), (wx, -wz))):

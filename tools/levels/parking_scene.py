@@ -118,29 +118,13 @@ def scene_overrides(lv):
 # Beyond the fences (58 m out): the city's blocks round the lot in mode 1, the
 # quay, its cranes and the container stacks in mode 2. Only looks: nothing
 # out there can be reached.
-CITY_BLOCKS = [  # x, z, width, depth, height, front, yaw (fronts in whole half-blocks of windows)
-    (-52, 84, 24, 14, 24, "LotPlasterFront", 0), (-18, 82, 30, 12, 12, "LotBrickFront", 0),
-    (16, 86, 24, 16, 32, "LotGlassFront", 0), (50, 82, 30, 12, 18, "LotPlasterFront", 0),
-    (-50, -84, 30, 14, 18, "LotBrickFront", 0), (-14, -86, 28, 14, 24, "LotGlassFront", 0),
-    (20, -82, 24, 12, 12, "LotPlasterFront", 0), (54, -84, 24, 14, 18, "LotBrickFront", 0),
-    (84, -40, 14, 30, 18, "LotPlasterFront", 90), (82, 0, 12, 30, 28, "LotGlassFront", 90),
-    (86, 40, 16, 30, 12, "LotBrickFront", 90), (-84, -42, 14, 30, 24, "LotGlassFront", 90),
-    (-82, 0, 12, 30, 12, "LotBrickFront", 90), (-86, 42, 16, 30, 18, "LotPlasterFront", 90),
-]
-
-
 def city(parts):
     parts.append(P.ring("Outskirts", 70, 210, -0.02, "LotAsphalt"))
     for name, x, z, w, d in [("N", 0, 64, 132, 9), ("S", 0, -64, 132, 9), ("E", 64, 0, 9, 120), ("W", -64, 0, 9, 120)]:
         parts.append(box("Pavement" + name, [x, 0.08, z], [w, 0.16, d], "LotPavement", solid=False))
-    for n, (x, z, w, d, h, front, yaw) in enumerate(CITY_BLOCKS):
-        parts.append(P.building(f"Block{n}", x, z, w, d, h, front, yaw))
-    # Street trees and lamps on the pavements.
-    for n, t in enumerate(range(-50, 51, 20)):
-        parts.append(look(f"StreetTreeN{n}", "props/city.glb", "Tree", pos=[t, 0.16, 62]))
-        parts.append(look(f"StreetTreeS{n}", "props/city.glb", "Tree", pos=[t + 10, 0.16, -62]))
-        parts.append(look(f"StreetLampE{n}", "props/city.glb", "LampPost", pos=[62, 0.16, t], rot=[0, -90, 0]))
-        parts.append(look(f"StreetLampW{n}", "props/city.glb", "LampPost", pos=[-62, 0.16, t + 10], rot=[0, 90, 0]))
+    # The blocks of flats and offices round the lot, and the street's trees,
+    # lamps and benches: one model (tools/art/city.py).
+    parts.append(look("City", "world/city.glb", "Blocks"))
     # The painted bays of the parked rows and arrows along the lanes.
     for n, x in enumerate(range(-33, 34, 6)):
         parts.append(box(f"BayN{n}", [x, 0.01, 44.5], [0.12, 0.02, 5.0], "LotLine", solid=False))
@@ -151,8 +135,6 @@ def city(parts):
     for n, (x, z, yaw) in enumerate([(-20, 52, 90), (20, 52, 90), (-20, -53, -90), (20, -53, -90),
                                      (51, -20, 0), (51, 20, 0), (-51, -20, 180), (-51, 20, 180)]):
         parts.append(look(f"LaneArrow{n}", "props/markings.glb", "Arrow", pos=[x, 0, z], rot=[0, yaw, 0]))
-    parts += [look(f"Bench{n}", "props/city.glb", "Bench", pos=[x, 0.16, z], rot=[0, yaw, 0])
-              for n, (x, z, yaw) in enumerate([(-30, 61, 180), (30, -61, 0), (61, 30, -90), (-61, -30, 90)])]
 
 
 HARBOUR_STACKS = [  # x, z, yaw, count along, high
