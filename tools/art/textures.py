@@ -211,35 +211,20 @@ def brick(size=128):
     return img * (1 + grain(size, 0.06) + 0.1 * (noise(size, 4, 3) - 0.5))[:, :, None]
 
 
-def facade(size=256, wall="d9d2c4", glass="3b5877", floors=4, bays=4, brick_wall=False):
-    """A building front: `floors` rows of `bays` windows with frames and
-    sills, on plaster or brick."""
-    img = brick(size // 2) if brick_wall else None
-    if brick_wall:
-        img = np.tile(img, (2, 2, 1))
-    else:
-        img = shade(colour(wall), 1 + grain(size, 0.03) + 0.08 * (noise(size, 4, 3) - 0.5))
+def facade(size=256, wall="d9d2c4", glass="3b5877", floors=4, bays=4):
+    """A plastered front (the barrier booth's): `floors` rows of `bays`
+    windows with frames and sills."""
+    img = shade(colour(wall), 1 + grain(size, 0.03) + 0.08 * (noise(size, 4, 3) - 0.5))
     fh, bw = size // floors, size // bays
     for r in range(floors):
         for c in range(bays):
             x0, x1 = c * bw + bw // 6, (c + 1) * bw - bw // 6
             y0, y1 = r * fh + fh // 5, (r + 1) * fh - fh // 4
-            img[y0 - 2:y1 + 2, x0 - 2:x1 + 2] = colour("e8e6e1") if not brick_wall else colour("d8d2c6")
+            img[y0 - 2:y1 + 2, x0 - 2:x1 + 2] = colour("e8e6e1")
             pane = shade(colour(glass), 0.85 + 0.3 * np.linspace(1, 0, y1 - y0)[:, None] * np.ones((1, x1 - x0)))
             img[y0:y1, x0:x1] = pane
             img[y0:y1, (x0 + x1) // 2:(x0 + x1) // 2 + 2] = colour("e8e6e1")
             img[y1 + 2:y1 + 5, x0 - 4:x1 + 4] = colour("8e8a84")
-    return img
-
-
-def glass_tower(size=128):
-    """Curtain-wall glass: blue panes in a thin grid, a sky reflection."""
-    y, x = np.mgrid[0:size, 0:size]
-    sky = np.clip(1.2 - y / size + 0.3 * noise(size, 2, 2), 0, 1.2)
-    img = mix(shade(colour("2e4a66"), np.ones((size, size))), shade(colour("9cc3e0"), np.ones((size, size))),
-              sky * 0.55)
-    grid = (x % (size // 4) < 2) | (y % (size // 8) < 2)
-    img[grid] = colour("c4cbd2")
     return img
 
 
@@ -314,8 +299,6 @@ TEXTURES = {
     "stripes_hazard": lambda: stripes("1d1d1d", "f2c21b", diagonal=True),
     "brick": brick,
     "facade_plaster": lambda: facade(),
-    "facade_brick": lambda: facade(brick_wall=True, glass="2f4760"),
-    "facade_glass": glass_tower,
     "carpark": carpark,
     "wood": wood,
     "corrugated": corrugated,

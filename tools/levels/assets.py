@@ -25,9 +25,6 @@ TEXTURES = {
     "LotGrassTex": {"source": "textures/grass.png"},
     "LotWaterTex": {"source": "textures/water.png"},
     "LotCarParkTex": {"source": "textures/carpark.png"},
-    "LotPlasterTex": {"source": "textures/facade_plaster.png"},
-    "LotBrickFrontTex": {"source": "textures/facade_brick.png"},
-    "LotGlassFrontTex": {"source": "textures/facade_glass.png"},
     "LotCorrugatedTex": {"source": "textures/corrugated.png"},
     "LotFinishTex": {"source": "textures/finish.png"},
 }
@@ -66,11 +63,6 @@ MATERIALS = {
     "LotMarker": {"color": [0.2, 0.8, 1, 1], "unlit": True},
     "LotFinish": {"color": [1, 1, 1, 1], "mainTexture": "LotBlackWhiteTex", "mainTextureScale": [6, 1]},
     "LotConfetti": {"color": [1, 0.3, 0.7, 1], "unlit": True},
-    # Building fronts beyond the fences; a texture is one block of 4 x 4
-    # windows, about 12 m each way.
-    "LotPlasterFront": {"color": [1, 1, 1, 1], "mainTexture": "LotPlasterTex"},
-    "LotBrickFront": {"color": [1, 1, 1, 1], "mainTexture": "LotBrickFrontTex"},
-    "LotGlassFront": {"color": [1, 1, 1, 1], "mainTexture": "LotGlassFrontTex"},
     "LotRoof": {"color": [0.35, 0.36, 0.38, 1]},
     "LotShed": {"color": [0.78, 0.8, 0.82, 1], "mainTexture": "LotCorrugatedTex"},
     # Mode 3: the three ground looks, the fourth held back, and the props'
@@ -87,7 +79,6 @@ MATERIALS = {
 TILE_METRES = {
     "LotWall": (4.0, 2.0), "LotBrick": (2.0, 1.0), "LotKerb": (2.0, 0.24), "LotBarrier": (2.0, 1.0),
     "LotHazard": (2.0, 1.0), "LotCourseBarrier": (2.0, 1.0), "LotRamp": (4.0, 4.0), "LotPlatform": (6.0, 6.0),
-    "LotPlasterFront": (12.0, 12.0), "LotBrickFront": (12.0, 12.0), "LotGlassFront": (8.0, 8.0),
     "LotShed": (3.0, 3.0),
 }
 TILED = {}
