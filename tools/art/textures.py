@@ -269,13 +269,6 @@ def rust(size=128):
     return mix(img, shade(colour("5f6366"), 1 + grain(size, 0.05)), paint * 0.6)
 
 
-def hay(size=64):
-    base = colour("d8b45a")
-    y, x = np.mgrid[0:size, 0:size]
-    strands = 0.85 + 0.2 * np.sin(x * 1.7 + 4 * noise(size, 4, 3) * 6)
-    return shade(base, strands * (1 + grain(size, 0.1)))
-
-
 def finish(size=64):
     """Black and white squares of a finish line."""
     y, x = np.mgrid[0:size, 0:size]
@@ -303,7 +296,6 @@ TEXTURES = {
     "wood": wood,
     "corrugated": corrugated,
     "rust": rust,
-    "hay": hay,
     "finish": finish,
 }
 

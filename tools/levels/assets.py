@@ -26,6 +26,8 @@ TEXTURES = {
     "LotWaterTex": {"source": "textures/water.png"},
     "LotCarParkTex": {"source": "textures/carpark.png"},
     "LotCorrugatedTex": {"source": "textures/corrugated.png"},
+    "LotWoodTex": {"source": "textures/wood.png"},
+    "LotRustTex": {"source": "textures/rust.png"},
     "LotFinishTex": {"source": "textures/finish.png"},
 }
 
@@ -65,6 +67,8 @@ MATERIALS = {
     "LotConfetti": {"color": [1, 0.3, 0.7, 1], "unlit": True},
     "LotRoof": {"color": [0.35, 0.36, 0.38, 1]},
     "LotShed": {"color": [0.78, 0.8, 0.82, 1], "mainTexture": "LotCorrugatedTex"},
+    "LotRustShed": {"color": [1, 1, 1, 1], "mainTexture": "LotRustTex"},
+    "LotPlanks": {"color": [1, 1, 1, 1], "mainTexture": "LotWoodTex"},
     # Mode 3: the three ground looks, the fourth held back, and the props'
     # shared material whose texture the level number picks.
     "TorvaneGround1": {"color": [0.95, 0.95, 0.95, 1], "mainTexture": "LotTilesTex", "mainTextureScale": [30, 30]},
@@ -79,7 +83,7 @@ MATERIALS = {
 TILE_METRES = {
     "LotWall": (4.0, 2.0), "LotBrick": (2.0, 1.0), "LotKerb": (2.0, 0.24), "LotBarrier": (2.0, 1.0),
     "LotHazard": (2.0, 1.0), "LotCourseBarrier": (2.0, 1.0), "LotRamp": (4.0, 4.0), "LotPlatform": (6.0, 6.0),
-    "LotShed": (3.0, 3.0),
+    "LotShed": (3.0, 3.0), "LotRustShed": (4.0, 4.0), "LotPlanks": (1.2, 1.2),
 }
 TILED = {}
 

@@ -55,7 +55,7 @@ def barrier(name, x, z, w, yaw=0.0, material="LotBarrier", tag="Wall"):
         [footprint(x, z, w, 0.4, yaw)]
 
 
-def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4):
+def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4, material="LotRamp"):
     """A drivable slope rising along its forward axis from the ground at its
     low end to `height` at its high end; tagged "Ground" like every road."""
     a = math.asin(height / length)
@@ -64,15 +64,15 @@ def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4):
     cy = height / 2 - thickness / 2 * math.cos(a)
     dz = thickness / 2 * math.sin(a)
     ox, oz = dz * math.sin(math.radians(yaw)), dz * math.cos(math.radians(yaw))
-    piece = tiled_box(name, [x + ox, cy, z + oz], [width, thickness, length], "LotRamp", tag="Ground",
+    piece = tiled_box(name, [x + ox, cy, z + oz], [width, thickness, length], material, tag="Ground",
                       rot=[-math.degrees(a), yaw, 0])
     # The slope's ground length is length*cos(a); its footprint is what a car drives on, not an obstacle.
     return piece, []
 
 
-def platform(name, x, z, w, d, height, yaw=0.0):
+def platform(name, x, z, w, d, height, yaw=0.0, material="LotPlatform"):
     """A raised deck (drivable, "Ground") whose top is at `height`."""
-    return tiled_box(name, [x, height / 2, z], [w, height, d], "LotPlatform", tag="Ground", rot=[0, yaw, 0]), []
+    return tiled_box(name, [x, height / 2, z], [w, height, d], material, tag="Ground", rot=[0, yaw, 0]), []
 
 
 # The parked cars' shapes, all of the parked car's one collider size (4.4 m

@@ -68,9 +68,10 @@ def hump(prefix, zc, n, height, mirror):
     slope = height / math.sin(math.radians(14))
     run = slope * math.cos(math.radians(14))
     x = 3.0 * mirror
-    up = P.ramp(f"{prefix}Up", x, zc - 2 - run / 2, slope, 6, height)[0]
-    top = P.platform(f"{prefix}Top", x, zc, 6, 4, height)[0]
-    down = P.ramp(f"{prefix}Down", x, zc + 2 + run / 2, slope, 6, height, yaw=180)[0]
+    # A wooden hump: plank ramps either side of a plank deck.
+    up = P.ramp(f"{prefix}Up", x, zc - 2 - run / 2, slope, 6, height, material="LotPlanks")[0]
+    top = P.platform(f"{prefix}Top", x, zc, 6, 4, height, material="LotPlanks")[0]
+    down = P.ramp(f"{prefix}Down", x, zc + 2 + run / 2, slope, 6, height, yaw=180, material="LotPlanks")[0]
     # Props guard the way round the hump.
     guards = [P.barrel(f"{prefix}Guard{i}", x + sx * 4.5, zc + dz)[0] for i, (sx, dz) in
               enumerate([(-1, -4), (-1, 4), (1, -4), (1, 4)])]
