@@ -45,4 +45,8 @@ extern const char* const kSkyFragment;
 extern const char* const kSunVertex;
 extern const char* const kSunFragment;
 
+// Particles: camera-facing quads, one instance each (ParticleRenderer).
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
 }  // namespace bl::host::shaders

@@ -4,6 +4,7 @@
 
 #include "host/UiDrawer.h"
 #include "platform/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModel.h"
 
 namespace bl::host {
@@ -35,7 +36,7 @@ bool ScreenRenderer::init(std::string& error) {
 
 void ScreenRenderer::draw(Engine& engine, int width, int height) {
   drawStats() = DrawStats{};
-  scene_->draw(&engine.system<RenderModel>(), engine.activeScene(), width, height);
+  scene_->draw(&engine.system<RenderModel>(), &engine.system<ParticleSystem>(), engine.activeScene(), width, height);
   ui_->draw(engine, width, height);
   lastDrawCalls_ = drawStats().drawCalls;
 }
