@@ -331,4 +331,46 @@ void main() {
 }
 )";
 
+const char* const kFxaaVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen.
+  vec2 corner = vec2(float((gl_VertexID & 1) * 2), float((gl_VertexID & 2)));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edges found by luminance; along each, the pixel is blended with its
+// neighbours across the edge's direction, as far as the contrast asks.
+const char* const kFxaaFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // 1 / size
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  float nw = luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float ne = luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float sw = luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float se = luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lm = luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {  // no edge: as it is
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+  float lb = luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 }  // namespace bl::host::shaders

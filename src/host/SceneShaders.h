@@ -49,4 +49,8 @@ extern const char* const kSunFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
+// FXAA: the finished scene smoothed along its edges, over the whole screen.
+extern const char* const kFxaaVertex;
+extern const char* const kFxaaFragment;
+
 }  // namespace bl::host::shaders
