@@ -101,6 +101,7 @@ int runDesktop(const bl::CommandLine& cli) {
   desktop.height = cli.windowHeight;
   desktop.fullscreen = cli.fullscreen;
   desktop.fpsCap = cli.fpsCap;
+  bl::host::antialiasByName(cli.antialias, desktop.antialias);
   desktop.screenshotPath = cli.screenshot;
   desktop.contentDir = app.contentDir();
   desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));

@@ -47,7 +47,9 @@ bool ScenePrograms::init(std::string& error) {
       !link(bakeMoving_.program, "light map moving", withFrame("", shaders::kBakeVertex),
             withFrame("", shaders::kBakeFragment), error) ||
       !link(sky_, "sky", withFrame("", shaders::kSkyVertex), withFrame("", shaders::kSkyFragment), error) ||
-      !link(sun_, "sun", withFrame("", shaders::kSunVertex), withFrame("", shaders::kSunFragment), error))
+      !link(sun_, "sun", withFrame("", shaders::kSunVertex), withFrame("", shaders::kSunFragment), error) ||
+      !link(particles_, "particles", withFrame("", shaders::kParticleVertex), withFrame("", shaders::kParticleFragment),
+            error))
     return false;
   depth_.light = depth_.program.uniform("uLight");
   for (Bake* bake : {&bakeStill_, &bakeMoving_}) {

@@ -45,12 +45,13 @@ class ScenePrograms {
   const Bake& bakeMoving() const { return bakeMoving_; }
   const ShaderProgram& sky() const { return sky_; }
   const ShaderProgram& sun() const { return sun_; }
+  const ShaderProgram& particles() const { return particles_; }
 
  private:
   Surface surfaces_[kVariants];
   Depth depth_;
   Bake bakeStill_, bakeMoving_;
-  ShaderProgram sky_, sun_;
+  ShaderProgram sky_, sun_, particles_;
 };
 
 }  // namespace bl::host

@@ -72,6 +72,7 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
   if (!programs_.init(error) || !shadows_.init(error)) return false;
   identity_.init();
+  particles_.init();
   for (int i = 0; i < 4; ++i) primitives_[i].upload(*primitiveMesh(kPrimitiveNames[i]));
   glGenVertexArrays(1, &emptyVao_);
   return true;
@@ -139,6 +140,9 @@ void SceneRenderer::fillFrame(const RenderModel& model, const Camera& camera, co
   float disc = glm::radians(std::clamp(sunSize, 0.f, 10.f));
   float glow = std::max(disc * 8.f, glm::radians(6.f));
   b.sun = Vec4(std::cos(disc), std::cos(glow), std::tan(disc) / std::tan(glow), sunSize > 0.f ? 1.f : 0.f);
+  const Quat& turn = camera.object().rotation();
+  b.cameraRight = Vec4(turn * kRight, 0.f);
+  b.cameraUp = Vec4(turn * kUp, 0.f);
 }
 
 void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
@@ -235,7 +239,8 @@ void SceneRenderer::drawSky() {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width, int height) {
+void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width,
+                         int height) {
   const int callsBefore = drawStats().drawCalls;
   frame_ = FrameInfo{};
   if (scene != lastScene_) {
@@ -282,14 +287,20 @@ void SceneRenderer::draw(const RenderModel* model, const Scene* scene, int width
   shadows_.bind();
   drawCalls(opaque_, false);
   drawSky();
+  // See-through surfaces far to near, then the effects' particles over
+  // them, neither writing depth.
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
   if (!transparent_.empty()) {
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     drawCalls(transparent_, true);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
   }
+  if (particles) {
+    glDisable(GL_CULL_FACE);
+    frame_.particles = particles_.draw(*particles, programs_, eye, eyeObject.rotation() * kForward);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);

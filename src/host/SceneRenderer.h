@@ -16,6 +16,7 @@
 #include "host/GpuMesh.h"
 #include "host/InstanceStream.h"
 #include "host/ModelMeshes.h"
+#include "host/ParticleRenderer.h"
 #include "host/SceneLooks.h"
 #include "host/ScenePrograms.h"
 #include "host/SceneShadows.h"
@@ -26,6 +27,7 @@
 namespace bl {
 class Scene;
 class Camera;
+class ParticleSystem;
 class RenderModel;
 class Renderer;
 }  // namespace bl
@@ -41,6 +43,7 @@ class SceneRenderer {
     int batches = 0;      // non-empty batches kept
     int singles = 0;      // opaque pieces drawn on their own
     int transparent = 0;  // see-through pieces
+    int particles = 0;    // drawn
     int drawCalls = 0;    // of the whole 3D pass, shadows included
     SceneShadows::Stats shadows;
   };
@@ -49,10 +52,11 @@ class SceneRenderer {
   ~SceneRenderer();
   bool init(std::string& error);
 
-  // Draws what `model` holds (null: only a clear colour) into the bound
-  // framebuffer of width x height pixels. `scene` only tells scene changes
-  // apart (batches and shadows are dropped with their scene).
-  void draw(const RenderModel* model, const Scene* scene, int width, int height);
+  // Draws what `model` holds (null: only a clear colour) and the effects'
+  // `particles` (null: none) into the bound framebuffer of width x height
+  // pixels. `scene` only tells scene changes apart (batches and shadows are
+  // dropped with their scene).
+  void draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
   const FrameInfo& lastFrame() const { return frame_; }
   const StaticBatcher& batcher() const { return batcher_; }
   // View matrix of a camera object at `eye` with orientation `rotation`:
@@ -81,6 +85,7 @@ class SceneRenderer {
   std::unique_ptr<Pieces> pieces_;
   StaticBatcher batcher_;
   SceneShadows shadows_;
+  ParticleRenderer particles_;
   GLuint emptyVao_ = 0;
   std::vector<PendingPiece> pending_;
   std::vector<DrawCall> opaque_, transparent_;

@@ -22,6 +22,8 @@ layout(std140) uniform Frame {
   vec4 uHorizon;        // sky at eye height
   vec4 uGround;         // below the horizon
   vec4 uSun;            // x: cos of the disc's radius, y: cos of the glow's, z: the disc's share of the glow's width
+  vec4 uCameraRight;    // the eye's axes in the world, for billboards
+  vec4 uCameraUp;
 };
 )";
 
@@ -287,6 +289,87 @@ void main() {
   vec3 light = min(uSunColor.rgb, vec3(1.0));
   // Added to the sky already drawn (blending ONE, ONE).
   fragColor = vec4(encodeSrgb(light) * disc + light * glow, 0.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 aCentre;  // xyz, w: size across (m)
+layout(location = 1) in vec4 aColor;   // linear, alpha
+layout(location = 2) in vec4 aLook;    // rotation (rad), flake 0/1, glows 0/1
+out vec2 vAt;
+out vec4 vColor;
+out float vFlake;
+out float vGlows;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID / 2)) * 2.0 - 1.0;
+  float c = cos(aLook.x), s = sin(aLook.x);
+  vec2 turned = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y) * (aCentre.w * 0.5);
+  vec3 world = aCentre.xyz + uCameraRight.xyz * turned.x + uCameraUp.xyz * turned.y;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+  // Puffs take the sky's and the sun's light; flames give their own.
+  vec3 light = mix(uSkyAmbient.rgb + uSunColor.rgb * 0.55, vec3(1.6), aLook.z);
+  float fog = fogAmount(fogRamp(gl_Position.w));
+  vColor = vec4(mix(aColor.rgb * light, uFogColor.rgb, fog * (1.0 - aLook.z)), aColor.a * (1.0 - fog * aLook.z));
+  vAt = corner;
+  vFlake = aLook.y;
+  vGlows = aLook.z;
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vAt;
+in vec4 vColor;
+in float vFlake;
+in float vGlows;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  // A soft round puff, or a flat flake filling its square.
+  float soft = max(1.0 - dot(vAt, vAt), 0.0);
+  float a = mix(soft * soft, 1.0, vFlake) * vColor.a;
+  // Premultiplied: blended ONE, ONE_MINUS_SRC_ALPHA, glowing ones only add.
+  fragColor = vec4(encodeSrgb(vColor.rgb) * a, a * (1.0 - vGlows));
+}
+)";
+
+const char* const kFxaaVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen.
+  vec2 corner = vec2(float((gl_VertexID & 1) * 2), float((gl_VertexID & 2)));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edges found by luminance; along each, the pixel is blended with its
+// neighbours across the edge's direction, as far as the contrast asks.
+const char* const kFxaaFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // 1 / size
+layout(location = 0) out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uScene, vUv).rgb;
+  float nw = luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float ne = luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float sw = luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float se = luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lm = luma(m);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {  // no edge: as it is
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+  float lb = luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

@@ -45,4 +45,12 @@ extern const char* const kSkyFragment;
 extern const char* const kSunVertex;
 extern const char* const kSunFragment;
 
+// Particles: camera-facing quads, one instance each (ParticleRenderer).
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+// FXAA: the finished scene smoothed along its edges, over the whole screen.
+extern const char* const kFxaaVertex;
+extern const char* const kFxaaFragment;
+
 }  // namespace bl::host::shaders

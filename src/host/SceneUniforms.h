@@ -27,8 +27,10 @@ class SceneUniforms {
     Vec4 horizon{0.f};
     Vec4 ground{0.f};
     Vec4 sun{1.f, 1.f, 0.f, 0.f};
+    Vec4 cameraRight{1.f, 0.f, 0.f, 0.f};
+    Vec4 cameraUp{0.f, 1.f, 0.f, 0.f};
   };
-  static_assert(sizeof(Block) == 4 * 64 + 13 * 16, "the Frame block is mat4 and vec4 only");
+  static_assert(sizeof(Block) == 4 * 64 + 15 * 16, "the Frame block is mat4 and vec4 only");
 
   SceneUniforms() = default;
   ~SceneUniforms();

@@ -93,7 +93,9 @@ TEST_P(Shadows, WhatTheSunCannotReachIsDarker) {
     if (l.moving) caster->setLocalPosition(l.caster + Vec3(static_cast<float>(i - 3), 0.f, 0.f));
     ASSERT_TRUE(frames(1));
   }
-  if (l.moving) EXPECT_GT(loop->renderer().scene().lastFrame().shadows.movingCasters, 0);
+  if (l.moving) {
+    EXPECT_GT(loop->renderer().scene().lastFrame().shadows.movingCasters, 0);
+  }
   host::PixelImage image = shot();
   Vec3 shaded = pixelOf(*engine, image, l.shaded), lit = pixelOf(*engine, image, l.lit);
   EXPECT_LT(shaded.r, lit.r * 0.75f) << l.what << ": shaded " << shaded.r << " lit " << lit.r;

@@ -60,8 +60,6 @@ MATERIALS = {
     "LotTrunk": {"color": [0.4, 0.26, 0.14, 1]},
     "LotPole": {"color": [0.25, 0.26, 0.28, 1]},
     "LotLamp": {"color": [1, 0.95, 0.7, 1], "unlit": True},
-    "LotSmoke": {"color": [0.2, 0.2, 0.2, 0.8]},
-    "LotFire": {"color": [1, 0.45, 0.05, 1], "unlit": True},
     "LotMarker": {"color": [0.2, 0.8, 1, 1], "unlit": True},
     "LotFinish": {"color": [1, 1, 1, 1], "mainTexture": "LotBlackWhiteTex", "mainTextureScale": [6, 1]},
     "LotConfetti": {"color": [1, 0.3, 0.7, 1], "unlit": True},

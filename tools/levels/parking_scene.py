@@ -3,6 +3,7 @@
 scenes "GamePlay" and "GamePlay2".
 """
 import assets
+import effects
 import looks
 import parking
 import pieces as P
@@ -213,9 +214,8 @@ def cars(mode):
         path = f"Cars/Car{i}"
         damage = {"type": m["damage"], "CautionImg" + s: "Canvas/HUD/Caution", "HealthImg" + s: "Canvas/HUD/Health/Fill",
                   "PlayerHealth" + s: 100, "DmgRate" + s: 10, "SmokeFire" + s: [path + "/Smoke", path + "/Fire"]}
-        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage], children=[
-            obj("Smoke", pos=[0, 1.5, 1.4], scale=[0.9, 0.6, 0.9], active=False, components=[renderer("LotSmoke", "sphere")]),
-            obj("Fire", pos=[0, 1.2, 1.6], scale=[0.6, 0.5, 0.6], active=False, components=[renderer("LotFire", "sphere")])]))
+        out.append(prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player", components=[damage],
+                          children=effects.damage() + effects.driving(f"vehicles/Car{i}")))
     return obj("Cars", children=out)
 
 

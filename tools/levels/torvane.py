@@ -9,6 +9,7 @@ intro hook expects.
 import math
 
 import assets
+import effects
 import looks
 import pieces as P
 from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
@@ -316,7 +317,8 @@ def scene():
           "Pause_Panel": "Canvas/PausePanel", "Total_Points": POINTS, "points_text": "Canvas/CompletePanel/Points",
           "Total_Points_text": "Canvas/HUD/TotalPoints"}
     vehicles = [prefab(f"vehicles/Car{i}", f"Car{i}", active=False, tag="Player",
-                       components=[{"type": "Truck_collision", "Level_Life": 3}]) for i in range(VEHICLES)]
+                       components=[{"type": "Truck_collision", "Level_Life": 3}],
+                       children=effects.driving(f"vehicles/Car{i}")) for i in range(VEHICLES)]
     objects = [
         looks.sun("course"),
         # The ground of every course; its material is the level's look.

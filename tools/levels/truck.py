@@ -7,6 +7,7 @@ time limit counted by the mission's time counter. Level objects sit at the
 origin: the mission copies the marker's local pose to the truck.
 """
 import assets
+import effects
 import looks
 import pieces as P
 from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
@@ -210,8 +211,8 @@ def mission_scene(count):
         env(),
         obj("Levels", children=[prefab(f"levels/truck/Level{n}", f"Level{n}", active=False) for n in range(count)]),
         obj("Trucks", children=[prefab(f"trucks/{name}", name, active=False, overrides=[
-            {"path": "ChaseCamera", "type": "ChaseCamera", "field": "playerVehicle", "value": f"Trucks/{name}"}])
-            for name, *_ in TRUCKS]),
+            {"path": "ChaseCamera", "type": "ChaseCamera", "field": "playerVehicle", "value": f"Trucks/{name}"}],
+            children=effects.driving(f"trucks/{name}")) for name, *_ in TRUCKS]),
         obj("DriveCanvas", components=[{"type": "DrivingControls"}]),
         obj("HornSource", components=[{"type": "AudioSource", "clip": "Horn"}]),
         obj("Music", components=[{"type": "AudioSource", "clip": "GameMusic", "loop": True, "volume": 0.4,
