@@ -171,8 +171,8 @@ def harbour(parts, solid):
                                          y=1.3 + 2.6 * j, solid=False)[0])
                 k += 1
     # Old rusting sheds along the docks to the south.
-    for n, x in enumerate((-60, -20, 22, 62)):
-        parts.append(P.building(f"Shed{n}", x, -98, 30, 16, 9 + 3 * (n % 2), "LotRustShed"))
+    for n, x in enumerate((-40, 40)):
+        parts.append(P.building(f"Shed{n}", x, -98, 36, 16, 12, "LotRustShed"))
     for n, (x, z, yaw) in enumerate(solid):
         if n % 2 == 0:
             parts.append(P.container(f"Upper{n}", x, z, yaw, CONTAINER_PAINTS[(n + 3) % 5], y=3.9, solid=False)[0])
