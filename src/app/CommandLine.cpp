@@ -27,6 +27,11 @@ void CommandLine::addOptions(CLI::App& app) {
   app.add_flag("--fullscreen", fullscreen, "Desktop: fill the screen");
   app.add_option("--window", window, "Desktop: window size WxH");
   app.add_option("--fps-cap", fpsCap, "Desktop: frames per second at most (0: vsync only)")->check(CLI::Range(0, 1000));
+  app.add_option("--antialias", antialias,
+                 "Desktop: smooth the 3D edges by multisampling (msaa), by an FXAA pass (fxaa) or not at all (off); "
+                 "auto takes msaa on a graphics card and off on a software rasteriser")
+      ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa"}))
+      ->capture_default_str();
   app.add_option("--screenshot", screenshot, "Desktop: write a PNG after --frames frames and exit");
   app.add_option("--frames", frames, "Run this many frames, then exit (0: until the game quits)")
       ->check(CLI::Range(int64_t{0}, int64_t{1} << 40));

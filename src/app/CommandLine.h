@@ -31,6 +31,7 @@ class CommandLine {
   int windowWidth = 1280;
   int windowHeight = 720;
   int fpsCap = 0;
+  std::string antialias = "auto";  // auto, off, fxaa, msaa
   std::string screenshot;
   int64_t frames = 0;
 

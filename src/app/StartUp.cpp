@@ -57,6 +57,7 @@ host::DesktopOptions StartUp::desktopOptions(const CommandLine& cli, const GameA
   desktop.height = cli.windowHeight;
   desktop.fullscreen = cli.fullscreen;
   desktop.fpsCap = cli.fpsCap;
+  host::antialiasByName(cli.antialias, desktop.antialias);
   desktop.screenshotPath = cli.screenshot;
   desktop.contentDir = app.contentDir();
   desktop.frames = static_cast<int>(std::min<int64_t>(cli.frames, std::numeric_limits<int>::max()));

@@ -3,6 +3,7 @@
 // mouse/touch/keyboard/gamepad input, running the game's frame loop.
 #include <string>
 
+#include "host/Antialiasing.h"
 #include "host/GameFrame.h"
 
 namespace bl {
@@ -17,6 +18,7 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool vsync = true;
   int fpsCap = 0;               // 0: no cap beyond vsync
+  Antialias antialias = Antialias::Auto;
   std::string screenshotPath;   // write a PNG after `frames` frames and exit
   int frames = 0;               // 0: run until the window closes
   std::string contentDir;       // textures, sounds; "": $BAYLINE_CONTENT_DIR or the source tree's

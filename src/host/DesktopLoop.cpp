@@ -28,7 +28,7 @@ bool DesktopLoop::open(std::string& error) {
   if (!window_.open(windowOptions, error)) return false;
   auto log = [this](const std::string& line) { engine_.log(line); };
   std::string content = options_.contentDir.empty() ? defaultContentRoot() : options_.contentDir;
-  renderer_ = std::make_unique<ScreenRenderer>(content, log);
+  renderer_ = std::make_unique<ScreenRenderer>(content, log, options_.antialias);
   if (!renderer_->init(error)) return false;
   // SDL's offscreen driver has a fixed-size surface and nothing on screen:
   // frames go to a target of the window's current size instead.

@@ -5,11 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#else
 #include <epoxy/gl.h>
-#endif
 #endif
 
 #include <string>
@@ -25,12 +21,17 @@ const char* shaderVersionLine();
 struct DrawStats {
   int drawCalls = 0;
   int triangles = 0;
+  int vertices = 0;  // vertices the calls fed in (indices x instances)
 };
 DrawStats& drawStats();
 
 // glDrawElements with GL_UNSIGNED_INT indices, counted in drawStats().
 void drawIndexed(GLenum mode, int indexCount, size_t firstIndex = 0);
+// glDrawElementsInstanced with GL_UNSIGNED_INT indices, counted as one call.
+void drawIndexedInstanced(GLenum mode, int indexCount, int instances);
 // glDrawArrays, counted.
 void drawArrays(GLenum mode, int first, int count);
+// glDrawArraysInstanced, counted as one call.
+void drawArraysInstanced(GLenum mode, int first, int count, int instances);
 
 }  // namespace bl::host

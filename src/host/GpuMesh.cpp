@@ -1,6 +1,5 @@
 #include "host/GpuMesh.h"
 
-#include <cstddef>
 #include <utility>
 
 namespace bl::host {
@@ -16,6 +15,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     std::swap(vbo_, other.vbo_);
     std::swap(ibo_, other.ibo_);
     std::swap(indexCount_, other.indexCount_);
+    std::swap(vertexCount_, other.vertexCount_);
   }
   return *this;
 }
@@ -25,8 +25,12 @@ void GpuMesh::release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
-  indexCount_ = 0;
+  indexCount_ = vertexCount_ = 0;
 }
+
+namespace {
+const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
+}  // namespace
 
 void GpuMesh::upload(const MeshData& mesh) {
   if (!vao_) {
@@ -37,7 +41,6 @@ void GpuMesh::upload(const MeshData& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -55,12 +58,38 @@ void GpuMesh::upload(const MeshData& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   indexCount_ = static_cast<int>(mesh.indices.size());
+  vertexCount_ = static_cast<int>(mesh.vertices.size());
   glBindVertexArray(0);
 }
+
+void GpuMesh::bindInstances(GLuint buffer, size_t byteOffset) const {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(4 + column);
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(byteOffset + offsetof(InstanceData, model) + column * sizeof(Vec4)));
+    glVertexAttribDivisor(4 + column, 1);
+  }
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(byteOffset + offsetof(InstanceData, tint)));
+  glVertexAttribDivisor(8, 1);
+  for (GLuint column = 0; column < 3; ++column) {
+    glEnableVertexAttribArray(9 + column);
+    glVertexAttribPointer(9 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(byteOffset + offsetof(InstanceData, normal) + column * sizeof(Vec3)));
+    glVertexAttribDivisor(9 + column, 1);
+  }
+}
+
+void GpuMesh::bind() const { glBindVertexArray(vao_); }
 
 void GpuMesh::draw() const {
   glBindVertexArray(vao_);
   drawIndexed(GL_TRIANGLES, indexCount_);
 }
+
+void GpuMesh::drawBound(int instances) const { drawIndexedInstanced(GL_TRIANGLES, indexCount_, instances); }
 
 }  // namespace bl::host

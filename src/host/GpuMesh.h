@@ -1,10 +1,22 @@
 #pragma once
 // A mesh in GPU buffers: one vertex array with the Vertex layout of
-// MeshData (location 0 position, 1 normal, 2 uv, 3 colour) and 32-bit indices.
+// MeshData (location 0 position, 1 normal, 2 uv, 3 colour) and 32-bit
+// indices, drawn as instances: locations 4-7 the model matrix, 8 the tint,
+// 9-11 the normal matrix of each instance (InstanceData), read from an
+// instance buffer the caller points it at.
+#include <cstddef>
+
 #include "host/GlCommon.h"
 #include "host/MeshData.h"
 
 namespace bl::host {
+
+// One copy of a mesh: where it stands and how it is tinted.
+struct InstanceData {
+  Mat4 model{1.f};
+  Vec4 tint{1.f};            // linear colour; multiplies the vertex colours
+  glm::mat3 normal{1.f};     // inverse transpose of the model's 3x3
+};
 
 class GpuMesh {
  public:
@@ -17,14 +29,24 @@ class GpuMesh {
 
   // Replaces the buffers' contents (allocating them on first use).
   void upload(const MeshData& mesh);
-  // Binds the vertex array and issues one counted draw call.
+  // Binds the vertex array with its instances read from `buffer` at
+  // `byteOffset` onwards (an InstanceData array).
+  void bindInstances(GLuint buffer, size_t byteOffset) const;
+  // Binds the vertex array as last set up by bindInstances.
+  void bind() const;
+  // One counted call of `instances` copies (the vertex array bound).
+  void drawBound(int instances = 1) const;
+  // Binds and draws once, for programs that read no instance attributes.
   void draw() const;
   int indexCount() const { return indexCount_; }
+  int vertexCount() const { return vertexCount_; }
+  bool empty() const { return indexCount_ == 0; }
 
  private:
   void release();
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexCount_ = 0;
+  int vertexCount_ = 0;
 };
 
 }  // namespace bl::host

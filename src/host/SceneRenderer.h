@@ -1,8 +1,12 @@
 #pragma once
 // The 3D pass: the scene's renderers seen from its shown camera, under one
-// sun with a shadow map, over a sky gradient. Still geometry is batched by
-// look (StaticBatcher), so a level costs a few dozen draw calls whatever its
-// object count.
+// sun with soft shadows, over a sky with a sun disc, in the fog of the
+// scene's Environment. Still geometry is batched by look (StaticBatcher),
+// moving pieces are instanced by mesh and look, opaque draws go near to far
+// (ground last) so hidden pixels are not shaded, see-through ones far to
+// near after the sky. The frame's values reach every program through one
+// uniform buffer. Every GPU object belongs to this renderer: destroying it
+// and making another (a lost web context) builds everything again.
 #include <functional>
 #include <memory>
 #include <set>
@@ -10,15 +14,20 @@
 #include <vector>
 
 #include "host/GpuMesh.h"
+#include "host/InstanceStream.h"
 #include "host/ModelMeshes.h"
-#include "host/ShaderProgram.h"
-#include "host/ShadowMap.h"
+#include "host/ParticleRenderer.h"
+#include "host/SceneLooks.h"
+#include "host/ScenePrograms.h"
+#include "host/SceneShadows.h"
+#include "host/SceneUniforms.h"
 #include "host/StaticBatcher.h"
 #include "platform/Math.h"
 
 namespace bl {
 class Scene;
 class Camera;
+class ParticleSystem;
 class RenderModel;
 class Renderer;
 }  // namespace bl
@@ -27,59 +36,59 @@ namespace bl::host {
 
 class TextureCache;
 
-// The sun and the ambient light: the scene's main Light when it has one,
-// else this daylight set-up.
-struct Lighting {
-  Vec3 toSun = glm::normalize(Vec3(0.45f, 0.8f, -0.35f));
-  Vec3 sunColor{0.95f, 0.92f, 0.85f};
-  Vec3 skyAmbient{0.42f, 0.46f, 0.55f};
-  Vec3 groundAmbient{0.25f, 0.24f, 0.22f};
-};
-
 class SceneRenderer {
  public:
   struct FrameInfo {
     bool hadCamera = false;
-    int batches = 0;
-    int singles = 0;
-    int transparent = 0;
+    int batches = 0;      // non-empty batches kept
+    int singles = 0;      // opaque pieces drawn on their own
+    int transparent = 0;  // see-through pieces
+    int particles = 0;    // drawn
+    int drawCalls = 0;    // of the whole 3D pass, shadows included
+    SceneShadows::Stats shadows;
   };
 
   SceneRenderer(TextureCache& textures, std::function<void(const std::string&)> log);
   ~SceneRenderer();
   bool init(std::string& error);
 
-  // Draws what `model` holds (null: only a clear colour) into the bound
-  // framebuffer of width x height pixels. `scene` only tells scene changes
-  // apart (batches are dropped with their scene).
-  void draw(const RenderModel* model, const Scene* scene, int width, int height);
+  // Draws what `model` holds (null: only a clear colour) and the effects'
+  // `particles` (null: none) into the bound framebuffer of width x height
+  // pixels. `scene` only tells scene changes apart (batches and shadows are
+  // dropped with their scene).
+  void draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
   const FrameInfo& lastFrame() const { return frame_; }
   const StaticBatcher& batcher() const { return batcher_; }
-  // The light used when the scene has none.
-  Lighting& defaultLighting() { return defaultLighting_; }
   // View matrix of a camera object at `eye` with orientation `rotation`:
   // the engine's left-handed axes (+Z forward) into OpenGL's eye space.
   static Mat4 viewMatrix(const Vec3& eye, const Quat& rotation);
 
  private:
-  void collect(const RenderModel& model);
-  void collectModel(const Renderer& renderer, const Mat4& world, bool underPhysics);
-  void drawItems(const ShaderProgram& program, const std::vector<const DrawItem*>& items, bool lit);
-  void drawBatches(const ShaderProgram& program, bool lit, const Mat4& viewProjection);
-  void bindLook(const ShaderProgram& program, const MaterialLook& look, const Vec4& tint);
+  class Pieces;  // the PieceResolver over primitives and models
+  void fillFrame(const RenderModel& model, const Camera& camera, const Mat4& viewProjection, const Vec3& eye);
+  void collect(const Mat4& viewProjection, const Vec3& eye);
+  void drawCalls(const std::vector<DrawCall>& calls, bool blend);
+  void drawSky();
   void logOnce(const std::string& message);
 
   TextureCache& textures_;
   std::function<void(const std::string&)> log_;
   std::set<std::string> logged_;
-  ShaderProgram lit_, depth_, sky_;
-  GLuint emptyVao_ = 0;
+  ScenePrograms programs_;
+  SceneUniforms uniforms_;
+  SceneUniforms::Block block_;
+  IdentityInstance identity_;
+  InstanceStream stream_;
+  LookTable looks_;
   GpuMesh primitives_[4];
   ModelMeshes models_;
-  ShadowMap shadow_;
+  std::unique_ptr<Pieces> pieces_;
   StaticBatcher batcher_;
-  Lighting defaultLighting_;
-  std::vector<DrawItem> opaque_, transparent_;
+  SceneShadows shadows_;
+  ParticleRenderer particles_;
+  GLuint emptyVao_ = 0;
+  std::vector<PendingPiece> pending_;
+  std::vector<DrawCall> opaque_, transparent_;
   const Scene* lastScene_ = nullptr;
   FrameInfo frame_;
 };

@@ -4,6 +4,7 @@
 
 #include "host/UiDrawer.h"
 #include "platform/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModel.h"
 
 namespace bl::host {
@@ -13,8 +14,9 @@ std::string defaultContentRoot() {
   return std::string(BAYLINE_SOURCE_DIR) + "/content";
 }
 
-ScreenRenderer::ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log)
-    : log_(std::move(log)) {
+ScreenRenderer::ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log,
+                               Antialias antialias)
+    : log_(std::move(log)), wantedAntialias_(antialias) {
   textures_ = std::make_unique<TextureCache>(std::move(contentRoot), &font_, log_);
 }
 
@@ -27,6 +29,9 @@ bool ScreenRenderer::init(std::string& error) {
   if (!fontError.empty() && log_) log_("font: " + fontError + "; text is not drawn");
   scene_ = std::make_unique<SceneRenderer>(*textures_, log_);
   if (!scene_->init(error)) return false;
+  std::string note;
+  if (!antialiasing_.init(wantedAntialias_, error, note)) return false;
+  if (!note.empty() && log_) log_(note);
   painter_ = std::make_unique<UiPainter>(font_);
   if (!painter_->init(error)) return false;
   ui_ = std::make_unique<UiDrawer>(*painter_, *textures_, log_);
@@ -35,7 +40,11 @@ bool ScreenRenderer::init(std::string& error) {
 
 void ScreenRenderer::draw(Engine& engine, int width, int height) {
   drawStats() = DrawStats{};
-  scene_->draw(&engine.system<RenderModel>(), engine.activeScene(), width, height);
+  // The 3D pass into the smoothing's own target when it has one; the UI
+  // after, straight onto the screen.
+  antialiasing_.begin(width, height);
+  scene_->draw(&engine.system<RenderModel>(), &engine.system<ParticleSystem>(), engine.activeScene(), width, height);
+  antialiasing_.end();
   ui_->draw(engine, width, height);
   lastDrawCalls_ = drawStats().drawCalls;
 }

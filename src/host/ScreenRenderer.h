@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/Antialiasing.h"
 #include "host/FontAtlas.h"
 #include "host/SceneRenderer.h"
 #include "host/TextureCache.h"
@@ -22,7 +23,8 @@ class UiDrawer;
 
 class ScreenRenderer {
  public:
-  ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log);
+  ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log,
+                 Antialias antialias = Antialias::Auto);
   ~ScreenRenderer();
   // Needs a current GL context; false with the reason when a shader or the
   // shadow target cannot be made. A missing font is logged and only costs text.
@@ -34,9 +36,13 @@ class ScreenRenderer {
   SceneRenderer& scene() { return *scene_; }
   // Draw calls of the last draw().
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // The smoothing settled on at init() ("auto" resolved).
+  Antialias antialias() const { return antialiasing_.mode(); }
 
  private:
   std::function<void(const std::string&)> log_;
+  Antialias wantedAntialias_;
+  Antialiasing antialiasing_;
   FontAtlas font_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<SceneRenderer> scene_;

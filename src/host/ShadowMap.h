@@ -1,40 +1,55 @@
 #pragma once
-// The sun's shadow map: a depth texture rendered from the light with an
-// orthographic box around the part of the level in front of the camera.
-// Sampled with hardware depth comparison (2x2 filtered), so edges are soft
-// and cost one lookup.
+// One depth map of the sun's view: an orthographic box along the light
+// that the caller fits around what must cast into it. Sampled with hardware
+// depth comparison (2x2 texels filtered per lookup).
 #include "host/GlCommon.h"
 #include "platform/Math.h"
 
 namespace bl::host {
 
+struct Bounds;
+
 class ShadowMap {
  public:
-  // 1024 texels over 90 m: 9 cm each, enough for cars and walls, and a
-  // quarter of the fill cost of 2048 on software rasterisers.
-  static constexpr int kSize = 1024;
-  // Half the side of the shadowed square, metres.
-  static constexpr float kHalfExtent = 45.f;
-
+  ShadowMap() = default;
   ~ShadowMap();
-  bool init();
-  // Light matrices for a sun shining along `lightDirection` on a box centred
-  // at `focus`; snapped to whole texels so shadows do not shimmer as the
-  // camera moves.
-  void aim(const Vec3& focus, const Vec3& lightDirection);
-  const Mat4& lightViewProjection() const { return viewProjection_; }
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
 
-  // Binds the depth target for the shadow pass (viewport, clear, offset);
-  // endPass binds back the framebuffer that was bound before.
-  void beginPass();
-  void endPass();
+  // A square map of `size` texels; false when the driver refuses it.
+  bool init(int size);
+  int size() const { return size_; }
   GLuint texture() const { return texture_; }
+
+  // The view along the light (no translation): light space x, y across the
+  // beam, -z along it.
+  static Mat4 lightView(const Vec3& toSun);
+  // Covers light-space x, y in [lo, hi] and depths from -hi.z (nearest the
+  // sun) to -lo.z.
+  void aim(const Mat4& view, const Vec3& lo, const Vec3& hi);
+  const Mat4& lightViewProjection() const { return viewProjection_; }
+  const Mat4& view() const { return view_; }
+  // Metres one texel spans (the larger side), and the depth range in metres.
+  float texelMetres() const { return texelMetres_; }
+  float depthMetres() const { return depthMetres_; }
+  // The texels (x, y, width, height) a world box covers, clamped to the map
+  // and widened by `margin` texels.
+  glm::ivec4 texelsOf(const Bounds& world, int margin) const;
+
+  // Draws into the map from here to end(): viewport, slope-scaled offset,
+  // depth cleared where `scissor` (or all of it, when null).
+  void begin(const glm::ivec4* scissor);
+  void end() const;
 
  private:
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
-  GLint previousFramebuffer_ = 0;
+  int size_ = 0;
+  Mat4 view_{1.f};
   Mat4 viewProjection_{1.f};
+  float texelMetres_ = 1.f;
+  float depthMetres_ = 1.f;
+  GLint previousFramebuffer_ = 0;
 };
 
 }  // namespace bl::host

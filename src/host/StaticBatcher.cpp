@@ -1,71 +1,261 @@
 #include "host/StaticBatcher.h"
 
 #include <cmath>
-#include <limits>
+
+#include "platform/Object.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderModel.h"
+#include "platform/render/Renderer.h"
 
 namespace bl::host {
 
-void StaticBatcher::update(const std::vector<DrawItem>& items, std::vector<const DrawItem*>& singles) {
-  ++frame_;
-  std::map<BatchKey, std::vector<const DrawItem*>> wanted;
-  for (const DrawItem& item : items) {
-    auto [it, isNew] = tracks_.try_emplace(PartId{item.token.get(), item.part});
-    Track& track = it->second;
-    if (isNew) {
-      // A renderer is taken to be still until it is seen to move, so a level
-      // is batched from its first frame.
-      track.token = item.token;
-      track.world = item.world;
-      track.look = item.look;
-    } else if (track.world != item.world || !(track.look == item.look)) {
-      track.world = item.world;
-      track.look = item.look;
-      track.lastChanged = frame_;
-      track.everChanged = true;
-    }
-    track.lastSeen = frame_;
-    bool settled = !track.everChanged || frame_ - track.lastChanged >= kSettleFrames;
-    if (item.underPhysics || !settled) {
-      singles.push_back(&item);
-      continue;
-    }
-    Vec3 origin(item.world[3]);
-    wanted[BatchKey{item.look.texture, item.look.offset, item.look.scale, item.look.unlit, item.castsShadow,
-                    static_cast<int>(std::floor(origin.x / kCellSize)), static_cast<int>(std::floor(origin.z / kCellSize))}]
-        .push_back(&item);
-  }
-  for (auto it = tracks_.begin(); it != tracks_.end();)
-    it = it->second.lastSeen == frame_ ? std::next(it) : tracks_.erase(it);
+namespace {
 
-  for (auto it = batches_.begin(); it != batches_.end();)
-    it = wanted.count(it->first) ? std::next(it) : batches_.erase(it);
-  for (auto& [key, members] : wanted) {
-    Batch& batch = batches_[key];
-    bool same = batch.members.size() == members.size();
-    for (size_t i = 0; same && i < members.size(); ++i)
-      same = batch.members[i] == PartId{members[i]->token.get(), members[i]->part};
-    if (same) continue;
-    batch.key = key;
-    batch.members.clear();
-    MeshData merged;
-    for (const DrawItem* item : members) {
-      merged.append(*item->mesh, item->world, item->look.color);
-      batch.members.emplace_back(item->token.get(), item->part);
+// Moved by the physics engine: a dynamic body on the object or above it.
+bool underPhysics(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent())
+    if (auto* body = o->getComponent<Rigidbody>(); body && body->enabled() && !body->isKinematic()) return true;
+  return false;
+}
+
+// Ground-like: low (markings, kerbs' tops), or a slab far wider than it is
+// tall (the ground itself, a car park's floor). Nothing stands in its
+// shadow, so it only receives.
+bool isFlat(const Bounds& b) {
+  float height = b.max.y - b.min.y;
+  float narrowest = std::min(b.max.x - b.min.x, b.max.z - b.min.z);
+  return height < 0.25f || height * 20.f < narrowest;
+}
+
+}  // namespace
+
+Bounds transformBounds(const Mat4& world, const Vec3& localMin, const Vec3& localMax) {
+  // Centre and half extents through the absolute linear part.
+  Vec3 centre = Vec3(world * Vec4((localMin + localMax) * 0.5f, 1.f));
+  Vec3 half = (localMax - localMin) * 0.5f;
+  Vec3 extent(0.f);
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(world[axis])) * half[axis];
+  Bounds b;
+  b.min = centre - extent;
+  b.max = centre + extent;
+  return b;
+}
+
+bool boxVisible(const Mat4& viewProjection, const Bounds& box) {
+  if (box.empty()) return false;
+  Vec4 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = viewProjection * Vec4(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                                       i & 4 ? box.max.z : box.min.z, 1.f);
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.f, 1.f}) {
+      bool allOut = true;
+      for (const Vec4& c : corners) allOut = allOut && side * c[axis] > c.w;
+      if (allOut) return false;
     }
-    batch.mesh.upload(merged);
-    batch.boundsMin = Vec3(std::numeric_limits<float>::max());
-    batch.boundsMax = Vec3(-std::numeric_limits<float>::max());
-    for (const Vertex& v : merged.vertices) {
-      batch.boundsMin = glm::min(batch.boundsMin, v.position);
-      batch.boundsMax = glm::max(batch.boundsMax, v.position);
-    }
-    ++rebuilds_;
+  return true;
+}
+
+StaticBatcher::Track& StaticBatcher::track(const Renderer& renderer, PieceResolver& resolver, LookTable& looks) {
+  if (auto it = index_.find(&renderer); it != index_.end()) {
+    Track& known = tracks_[it->second];
+    if (known.token.get() == renderer.lifeToken().get()) return known;
+    drop(it->second);  // another renderer at the address of a dead one
   }
+  uint32_t index;
+  if (freeTracks_.empty()) {
+    index = static_cast<uint32_t>(tracks_.size());
+    tracks_.emplace_back();
+  } else {
+    index = freeTracks_.back();
+    freeTracks_.pop_back();
+  }
+  Track& t = tracks_[index];
+  t = Track{};
+  t.renderer = &renderer;
+  t.token = renderer.lifeToken();
+  t.live = true;
+  const Object& object = renderer.object();
+  t.version = object.transformVersion();
+  t.world = object.localToWorld();
+  t.normal = glm::transpose(glm::inverse(glm::mat3(t.world)));
+  t.underPhysics = underPhysics(object);
+  shapes_.clear();
+  resolver.resolve(renderer, shapes_);
+  for (const PieceShape& shape : shapes_) {
+    Piece p;
+    p.shape = shape;
+    const Material* material = renderer.drawnMaterial() ? renderer.drawnMaterial() : shape.material;
+    p.seen.take(material);
+    p.look = looks.of(material);
+    p.color = LookTable::colorOf(material);
+    p.blend = looks[p.look].alpha == AlphaMode::Blend;
+    p.bounds = transformBounds(t.world, shape.localMin, shape.localMax);
+    p.flat = isFlat(p.bounds);
+    t.pieces.push_back(p);
+  }
+  index_.emplace(&renderer, index);
+  return t;
+}
+
+uint64_t StaticBatcher::keyOf(const Piece& piece) {
+  Vec3 origin = piece.bounds.centre();
+  auto cell = [](float v) { return static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(std::floor(v / kCellSize)))); };
+  return static_cast<uint64_t>(piece.look) | (static_cast<uint64_t>(piece.flat) << 16) | (cell(origin.x) << 24) |
+         (cell(origin.z) << 40);
+}
+
+void StaticBatcher::leave(Piece& piece) {
+  Batch& batch = batches_[static_cast<size_t>(piece.batch)];
+  Member moved = batch.members.back();
+  batch.members[piece.slot] = moved;
+  tracks_[moved.track].pieces[moved.piece].slot = piece.slot;
+  batch.members.pop_back();
+  batch.dirty = true;
+  piece.batch = -1;
+}
+
+void StaticBatcher::place(uint32_t trackIndex, uint32_t pieceIndex, bool wantBatch) {
+  Piece& piece = tracks_[trackIndex].pieces[pieceIndex];
+  if (!wantBatch) {
+    if (piece.batch >= 0) leave(piece);
+    return;
+  }
+  uint64_t key = keyOf(piece);
+  if (piece.batch >= 0 && batches_[static_cast<size_t>(piece.batch)].key == key) return;
+  if (piece.batch >= 0) leave(piece);
+  auto [it, isNew] = batchIndex_.try_emplace(key, static_cast<uint32_t>(batches_.size()));
+  if (isNew) {
+    batches_.emplace_back();
+    batches_.back().key = key;
+    batches_.back().look = piece.look;
+    batches_.back().flat = piece.flat;
+  }
+  Batch& batch = batches_[it->second];
+  piece.batch = static_cast<int32_t>(it->second);
+  piece.slot = static_cast<uint32_t>(batch.members.size());
+  batch.members.push_back(Member{trackIndex, pieceIndex});
+  batch.dirty = true;
+}
+
+void StaticBatcher::setStatic(Piece& piece, bool still) {
+  if (piece.inStatic == still) return;
+  piece.inStatic = still;
+  (piece.flat ? receiverChanges_ : casterChanges_).add(piece.bounds);
+}
+
+void StaticBatcher::drop(uint32_t trackIndex) {
+  Track& t = tracks_[trackIndex];
+  for (Piece& p : t.pieces) {
+    if (p.batch >= 0) leave(p);
+    setStatic(p, false);
+  }
+  index_.erase(t.renderer);
+  t = Track{};
+  freeTracks_.push_back(trackIndex);
+}
+
+void StaticBatcher::update(const RenderModel& model, PieceResolver& resolver, LookTable& looks, GLuint identity) {
+  ++frame_;
+  casterChanges_ = Bounds{};
+  receiverChanges_ = Bounds{};
+  for (const Renderer* renderer : model.renderers()) {
+    if (!renderer->isActiveAndEnabled()) continue;
+    Track& t = track(*renderer, resolver, looks);
+    const uint32_t trackIndex = static_cast<uint32_t>(&t - tracks_.data());
+    bool fresh = t.seenFrame == 0;
+    t.seenFrame = frame_;
+    const Object& object = renderer->object();
+    if (uint64_t version = object.transformVersion(); version != t.version) {
+      t.version = version;
+      t.world = object.localToWorld();
+      t.normal = glm::transpose(glm::inverse(glm::mat3(t.world)));
+      t.everMoved = true;
+      t.movedFrame = frame_;
+      t.underPhysics = underPhysics(object);
+      for (Piece& p : t.pieces) {
+        setStatic(p, false);  // its old place leaves the still set
+        p.bounds = transformBounds(t.world, p.shape.localMin, p.shape.localMax);
+        p.flat = isFlat(p.bounds);
+      }
+    }
+    const Material* drawn = renderer->drawnMaterial();
+    for (Piece& p : t.pieces) {
+      const Material* material = drawn ? drawn : p.shape.material;
+      if (p.seen.same(material)) continue;
+      p.seen.take(material);
+      p.look = looks.of(material);
+      p.color = LookTable::colorOf(material);
+      p.blend = looks[p.look].alpha == AlphaMode::Blend;
+      if (!fresh) {
+        t.everChanged = true;
+        t.changedFrame = frame_;
+      }
+    }
+    bool still = t.geometryStill(frame_);
+    bool lookSettled = !t.everChanged || frame_ - t.changedFrame >= kSettleFrames;
+    for (uint32_t i = 0; i < t.pieces.size(); ++i) {
+      Piece& p = t.pieces[i];
+      setStatic(p, still && !p.blend);
+      place(trackIndex, i, still && lookSettled && !p.blend);
+    }
+  }
+  for (uint32_t i = 0; i < tracks_.size(); ++i)
+    if (tracks_[i].live && tracks_[i].seenFrame != frame_) drop(i);
+  for (Batch& batch : batches_)
+    if (batch.dirty) rebuild(batch, identity);
+}
+
+void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
+  batch.dirty = false;
+  merged_.vertices.clear();
+  merged_.indices.clear();
+  for (const Member& m : batch.members) {
+    const Track& t = tracks_[m.track];
+    const Piece& p = t.pieces[m.piece];
+    merged_.append(*p.shape.mesh, t.world, p.color);
+  }
+  batch.bounds = Bounds{};
+  for (const Vertex& v : merged_.vertices) batch.bounds.add(v.position);
+  batch.mesh.upload(merged_);
+  batch.mesh.bindInstances(identity, 0);
+  glBindVertexArray(0);
+  ++rebuilds_;
 }
 
 void StaticBatcher::clear() {
   tracks_.clear();
+  freeTracks_.clear();
+  index_.clear();
   batches_.clear();
+  batchIndex_.clear();
+  casterChanges_ = Bounds{};
+  receiverChanges_ = Bounds{};
+}
+
+Bounds StaticBatcher::stillCasters() const {
+  Bounds b;
+  for (const Track& t : tracks_)
+    for (const Piece& p : t.pieces)
+      if (p.inStatic && !p.flat) b.add(p.bounds);
+  return b;
+}
+
+Bounds StaticBatcher::stillReceivers() const {
+  Bounds b;
+  for (const Track& t : tracks_)
+    for (const Piece& p : t.pieces)
+      if (p.inStatic && p.flat) b.add(p.bounds);
+  return b;
+}
+
+Bounds StaticBatcher::stillEverything() const {
+  Bounds b;
+  for (const Track& t : tracks_)
+    for (const Piece& p : t.pieces)
+      if (p.inStatic) b.add(p.bounds);
+  return b;
 }
 
 }  // namespace bl::host

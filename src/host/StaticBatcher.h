@@ -1,61 +1,66 @@
 #pragma once
-// Keeps a level's draw calls few: renderers that hold still are merged, per
-// texture look and per square cell of the ground (kCellSize), into one
-// buffer and drawn with one call; a cell's batch out of view is skipped
-// whole, so the vertices of the far side of a level cost nothing. A renderer that
-// moves or changes its material leaves its batch at once (the batch is
-// rebuilt without it) and is drawn on its own until it has held still for
-// kSettleFrames; bodies moved by physics are never batched.
-#include <map>
+// Keeps track of every renderer across frames and keeps a level's draw
+// calls few. Renderers that hold still are merged, per look and per square
+// cell of the ground (kCellSize), into one buffer drawn with one call; a
+// cell's batch out of view is skipped whole. Batches live from frame to
+// frame and are rebuilt only when a member joins or leaves: a renderer that
+// moves or changes its material leaves its batch at once and is drawn on
+// its own (instanced with its look-alikes) until it has held still for
+// kSettleFrames; bodies moved by physics are never batched. No frame
+// allocates or compares strings once the scene has settled.
+//
+// The batcher also tells the shadows what they depend on: which pieces are
+// still (the static shadow map and the ground light map hold those, and
+// are redrawn only where that set changed) and which move.
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <tuple>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "host/GpuMesh.h"
 #include "host/MeshData.h"
+#include "host/SceneLooks.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
+namespace bl {
+class Renderer;
+class RenderModel;
+}  // namespace bl
+
 namespace bl::host {
 
-// What a material looks like when drawn. Colour is baked into batched
-// vertices; the rest is shared by everything in one batch.
-struct MaterialLook {
-  Vec4 color{1.f};
-  std::string texture;  // texture source, "" for none
-  Vec2 offset{0.f};
-  Vec2 scale{1.f};
-  bool unlit = false;
-  bool operator==(const MaterialLook&) const = default;
-};
-
-struct BatchKey {
-  std::string texture;
-  Vec2 offset{0.f}, scale{1.f};
-  bool unlit = false;
-  bool castsShadow = true;
-  int cellX = 0, cellZ = 0;  // the ground cell holding the renderer's origin
-  bool operator<(const BatchKey& o) const {
-    return std::tie(texture, offset.x, offset.y, scale.x, scale.y, unlit, castsShadow, cellX, cellZ) <
-           std::tie(o.texture, o.offset.x, o.offset.y, o.scale.x, o.scale.y, o.unlit, o.castsShadow, o.cellX, o.cellZ);
+// An axis-aligned box in world space; empty until something is added.
+struct Bounds {
+  Vec3 min{1e30f}, max{-1e30f};
+  bool empty() const { return min.x > max.x; }
+  void add(const Vec3& p) { min = glm::min(min, p), max = glm::max(max, p); }
+  void add(const Bounds& b) {
+    if (!b.empty()) min = glm::min(min, b.min), max = glm::max(max, b.max);
   }
+  Vec3 centre() const { return (min + max) * 0.5f; }
+};
+// The world box of a local box under `world`.
+Bounds transformBounds(const Mat4& world, const Vec3& localMin, const Vec3& localMax);
+// Whether a world box can show through `viewProjection`: false only when
+// all eight corners lie beyond one clip plane.
+bool boxVisible(const Mat4& viewProjection, const Bounds& box);
+
+// What a renderer shows: one piece per mesh and material (a primitive is
+// one piece; a model node one per material of it).
+struct PieceShape {
+  const MeshData* mesh = nullptr;  // for merging into batches
+  const GpuMesh* gpu = nullptr;    // for drawing on its own
+  Vec3 localMin{-0.5f}, localMax{0.5f};
+  const Material* material = nullptr;  // the model's own; null: the renderer's
 };
 
-// One renderer (or one material's part of a model renderer) to draw this
-// frame.
-struct DrawItem {
-  std::shared_ptr<LifeToken> token;  // identifies the renderer across frames
-  int part = 0;                      // which of the renderer's parts
-  Mat4 world{1.f};
-  MaterialLook look;
-  const MeshData* mesh = nullptr;  // for batching
-  const GpuMesh* gpu = nullptr;    // for drawing on its own
-  bool underPhysics = false;  // a dynamic body moves it
-  // Flat pieces (ground, roads, markings) only receive shadows: drawing them
-  // into the shadow map would cost the most and show nothing.
-  bool castsShadow = true;
+// Finds the pieces of a renderer (primitives, model nodes); false when it
+// shows nothing (an unknown mesh: logged by the resolver).
+class PieceResolver {
+ public:
+  virtual ~PieceResolver() = default;
+  virtual bool resolve(const Renderer& renderer, std::vector<PieceShape>& out) = 0;
 };
 
 class StaticBatcher {
@@ -65,36 +70,96 @@ class StaticBatcher {
   // Side of a batching cell, metres.
   static constexpr float kCellSize = 32.f;
 
-  // A renderer's part across frames.
-  using PartId = std::pair<const LifeToken*, int>;
+  struct Piece {
+    PieceShape shape;
+    MaterialSeen seen;
+    uint16_t look = 0;
+    Vec4 color{1.f};     // linear
+    bool blend = false;  // see-through: sorted and drawn after the opaque pass
+    // Flat pieces (ground, roads, markings: low, or wide and thin like a
+    // slab) only receive shadows; they read them from the ground light map.
+    bool flat = false;
+    Bounds bounds;       // in the world
+    int32_t batch = -1;  // the batch holding it, or -1
+    uint32_t slot = 0;   // its place in that batch's member list
+    bool inStatic = false;  // held by the static shadow map / light map
+  };
+  struct Track {
+    const Renderer* renderer = nullptr;
+    std::shared_ptr<LifeToken> token;  // kept so the address is not reused
+    uint64_t version = 0;              // the object's transform version when read
+    Mat4 world{1.f};
+    glm::mat3 normal{1.f};
+    uint64_t movedFrame = 0, changedFrame = 0;
+    bool everMoved = false, everChanged = false;
+    bool underPhysics = false;  // a dynamic body moves it
+    uint64_t seenFrame = 0;
+    bool live = false;
+    std::vector<Piece> pieces;
 
+    // Still long enough to count as part of the level's fixed geometry.
+    bool geometryStill(uint64_t frame) const {
+      return !underPhysics && (!everMoved || frame - movedFrame >= kSettleFrames);
+    }
+  };
+  struct Member {
+    uint32_t track;
+    uint32_t piece;
+  };
   struct Batch {
-    BatchKey key;
+    uint64_t key = 0;
+    uint16_t look = 0;
+    bool flat = false;
+    std::vector<Member> members;
     GpuMesh mesh;
-    std::vector<PartId> members;  // in scene order
-    Vec3 boundsMin{0.f}, boundsMax{0.f};    // world box of its vertices
+    Bounds bounds;
+    bool dirty = false;
   };
 
-  // Sorts this frame's opaque items: still ones into batches (rebuilding a
-  // batch whose members changed), the rest into `singles`.
-  void update(const std::vector<DrawItem>& items, std::vector<const DrawItem*>& singles);
-  const std::map<BatchKey, Batch>& batches() const { return batches_; }
-  // Batches rebuilt since the start (tests and the bench watch it).
-  int rebuilds() const { return rebuilds_; }
+  // Reads this frame's renderers: new ones tracked, moved or changed ones
+  // out of their batches, settled ones in, gone ones dropped, then rebuilds
+  // the batches whose members changed. `identity` is the one-instance
+  // buffer batches are drawn with.
+  void update(const RenderModel& model, PieceResolver& resolver, LookTable& looks, GLuint identity);
   // Forgets everything (scene change).
   void clear();
 
+  const std::vector<Track>& tracks() const { return tracks_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+  uint64_t frame() const { return frame_; }
+  // Whether a piece is drawn from its batch this frame.
+  static bool batched(const Piece& p) { return p.batch >= 0; }
+  // Batches rebuilt since the start (tests and the bench watch it).
+  int rebuilds() const { return rebuilds_; }
+
+  // Where the set of still pieces changed during the last update: casters
+  // (the static shadow map) and flat receivers (the light map); empty
+  // bounds when nothing changed.
+  const Bounds& casterChanges() const { return casterChanges_; }
+  const Bounds& receiverChanges() const { return receiverChanges_; }
+  // Bounds of every still caster, every still flat piece, and of all still
+  // pieces (the static map's depth range).
+  Bounds stillCasters() const;
+  Bounds stillReceivers() const;
+  Bounds stillEverything() const;
+
  private:
-  struct Track {
-    std::shared_ptr<LifeToken> token;  // kept so the address is not reused
-    Mat4 world{1.f};
-    MaterialLook look;
-    uint64_t lastSeen = 0;
-    uint64_t lastChanged = 0;
-    bool everChanged = false;
-  };
-  std::map<PartId, Track> tracks_;
-  std::map<BatchKey, Batch> batches_;
+  Track& track(const Renderer& renderer, PieceResolver& resolver, LookTable& looks);
+  void place(uint32_t trackIndex, uint32_t pieceIndex, bool wantBatch);
+  void leave(Piece& piece);
+  void setStatic(Piece& piece, bool still);
+  void drop(uint32_t trackIndex);
+  void rebuild(Batch& batch, GLuint identity);
+  static uint64_t keyOf(const Piece& piece);
+
+  std::vector<Track> tracks_;
+  std::vector<uint32_t> freeTracks_;
+  std::unordered_map<const Renderer*, uint32_t> index_;
+  std::vector<Batch> batches_;
+  std::unordered_map<uint64_t, uint32_t> batchIndex_;
+  std::vector<PieceShape> shapes_;  // scratch of track()
+  MeshData merged_;                 // scratch of rebuild()
+  Bounds casterChanges_, receiverChanges_;
   uint64_t frame_ = 0;
   int rebuilds_ = 0;
 };

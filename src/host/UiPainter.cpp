@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
 #include "host/TextureCache.h"
@@ -19,10 +20,14 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& error) {
-  if (!programs_[0].build("ui rect", shaders::kUiVertex, shaders::kUiRectFragment, error) ||
-      !programs_[1].build("ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment, error) ||
-      !programs_[2].build("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment, error))
-    return false;
+  // The common programs now, so a driver that refuses them says so at once;
+  // the rarer shapes when first drawn.
+  for (int index : {0, 1, kGlyphProgram, shapeProgram(Shape::Rounded, Fill::None, false),
+                    shapeProgram(Shape::Disc, Fill::None, false)})
+    if (!program(index)) {
+      error = buildError_;
+      return false;
+    }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -83,28 +88,61 @@ void UiPainter::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (ShaderProgram& program : programs_) {
-    program.use();
-    glUniform2f(program.uniform("uViewport"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program.uniform("uImage"), 0);
-    glUniform1i(program.uniform("uFont"), 1);
-  }
-  stage_ = Stage::Rect;
-  programs_[0].use();
+  current_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, boundImage_);
 }
 
-void UiPainter::use(Stage stage, GLuint texture) {
+const ShaderProgram* UiPainter::program(int index) {
+  Program& p = programs_[index];
+  if (!p.tried) {
+    p.tried = true;
+    std::string defines, name;
+    const char* body = shaders::kUiRectFragment;
+    if (index == 0 || index == 1) {
+      name = index ? "ui image" : "ui rect";
+      if (index) defines = "#define TEXTURED\n";
+    } else if (index == kGlyphProgram) {
+      name = "ui glyph";
+      body = shaders::kUiGlyphFragment;
+    } else {
+      int variant = index - 3;
+      defines = "#define KIND " + std::to_string(variant / 8) + "\n#define FILL " + std::to_string(variant / 2 % 4) + "\n";
+      if (variant & 1) defines += "#define TEXTURED\n";
+      name = "ui shape " + std::to_string(variant);
+      body = shaders::kUiShapeFragment;
+    }
+    p.built = p.program.build(name, shaders::kUiVertex, defines + body, buildError_);
+    if (p.built) {
+      p.program.use();
+      glUniform1i(p.program.uniform("uImage"), 0);
+      glUniform1i(p.program.uniform("uFont"), 1);
+    } else {
+      // Our own shaders: a driver refusing one loses those widgets, said once.
+      std::fprintf(stderr, "ui: %s\n", buildError_.c_str());
+    }
+  }
+  return p.built ? &p.program : nullptr;
+}
+
+void UiPainter::use(int index, GLuint texture) {
   if (texture == 0) texture = white_;
-  if (stage == Stage::Glyph) texture = boundImage_;  // glyphs read the atlas only
-  if (texture == boundImage_ && stage == stage_) return;
+  if (index == kGlyphProgram) texture = boundImage_;  // glyphs read the atlas only
+  if (texture == boundImage_ && index == current_) return;
   flush();
-  if (stage != stage_) {
-    stage_ = stage;
-    programs_[static_cast<int>(stage)].use();
+  if (index != current_) {
+    current_ = index;
+    if (const ShaderProgram* program = this->program(index)) {
+      program->use();
+      Program& p = programs_[index];
+      if (p.width != width_ || p.height != height_) {
+        glUniform2f(program->uniform("uViewport"), static_cast<float>(width_), static_cast<float>(height_));
+        p.width = width_;
+        p.height = height_;
+      }
+    }
   }
   if (texture != boundImage_) {
     boundImage_ = texture;
@@ -128,7 +166,8 @@ void UiPainter::quad(const UiRect& rect, const Vec4& color, Shape shape, GLuint 
     else drawn.min.y = rect.max.y - size.y * amount, uvMax.y = amount;
     fill = Fill::None;
   }
-  use(shape == Shape::Rect && fill == Fill::None ? Stage::Rect : Stage::Shape, texture);
+  bool textured = texture != 0 && texture != white_;
+  use(shape == Shape::Rect && fill == Fill::None ? (textured ? 1 : 0) : shapeProgram(shape, fill, textured), texture);
   Vec4 params(static_cast<float>(shape), static_cast<float>(fill), fillAmount, lineWidth);
   // uv y runs up, window y down.
   UiVertex a{{drawn.min.x, drawn.max.y}, {0.f, 0.f}, color, params, size};
@@ -146,7 +185,7 @@ void UiPainter::text(const UiRect& rect, std::string_view text, float size, cons
 
 void UiPainter::text(const UiRect& rect, const TextLayout& layout, const Vec4& color) {
   if (layout.glyphCount() == 0 || color.a <= 0.f) return;
-  use(Stage::Glyph, 0);
+  use(kGlyphProgram, 0);
   const Vec4 params(static_cast<float>(Shape::Glyph), 0.f, 1.f, 0.f);
   layout.forEachGlyph(rect, [&](const GlyphQuad& g) {
     const Vec2 s = g.max - g.min;
@@ -160,6 +199,10 @@ void UiPainter::text(const UiRect& rect, const TextLayout& layout, const Vec4& c
 
 void UiPainter::flush() {
   if (vertices_.empty()) return;
+  if (current_ < 0 || !programs_[current_].built) {
+    vertices_.clear();
+    return;
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),

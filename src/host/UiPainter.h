@@ -52,13 +52,26 @@ class UiPainter {
     Vec4 shape;
     Vec2 size;
   };
-  enum class Stage { Rect, Glyph, Shape };
-  void use(Stage stage, GLuint texture);
+  // Programs: 0 plain rectangles, 1 textured ones, 2 glyphs, then one per
+  // shape, fill and texturing (shapeProgram), each built on first use.
+  static constexpr int kGlyphProgram = 2;
+  static constexpr int kPrograms = 3 + 8 * 4 * 2;
+  static int shapeProgram(Shape shape, Fill fill, bool textured) {
+    return 3 + (static_cast<int>(shape) * 4 + static_cast<int>(fill)) * 2 + (textured ? 1 : 0);
+  }
+  const ShaderProgram* program(int index);
+  void use(int program, GLuint texture);
   void flush();
 
   const FontAtlas& font_;
-  ShaderProgram programs_[3];  // by Stage
-  Stage stage_ = Stage::Rect;
+  struct Program {
+    ShaderProgram program;
+    bool tried = false, built = false;
+    int width = -1, height = -1;  // the viewport its uniform was set for
+  };
+  Program programs_[kPrograms];
+  int current_ = -1;
+  std::string buildError_;
   GLuint vao_ = 0, vbo_ = 0, fontTexture_ = 0, white_ = 0;
   GLuint boundImage_ = 0;
   std::vector<UiVertex> vertices_;

@@ -23,6 +23,10 @@ enum class SystemOrder : int {
   Audio = 50,
   // No frame hooks: the render model only collects what the host draws.
   Render = 60,
+  // After the behaviours' late update: particles spawn where this frame
+  // left their emitters (the cars moved in its physics steps) and age by
+  // its game time; only the host's drawing reads them.
+  Particles = 65,
   // At the frame's start after the UI, so the on-screen driving controls
   // are read once the UI has taken the touches meant for panels; in each
   // physics step before the physics, so the engine, brake and steering

@@ -19,7 +19,8 @@ int parse(CommandLine& cli, std::vector<const char*> args) {
 TEST(CommandLine, OptionsFillTheSettings) {
   CommandLine cli;
   ASSERT_EQ(parse(cli, {"--headless", "--script", "-", "--scene", "GamePlay", "--data-dir", "/d", "--fps", "30",
-                        "--seed", "7", "--window", "800x600", "--fps-cap", "144", "--frames", "12"}),
+                        "--seed", "7", "--window", "800x600", "--fps-cap", "144", "--frames", "12", "--antialias",
+                        "fxaa"}),
             -1);
   EXPECT_TRUE(cli.headless);
   EXPECT_EQ(cli.script, "-");
@@ -32,6 +33,7 @@ TEST(CommandLine, OptionsFillTheSettings) {
   EXPECT_EQ(cli.windowHeight, 600);
   EXPECT_EQ(cli.fpsCap, 144);
   EXPECT_EQ(cli.frames, 12);
+  EXPECT_EQ(cli.antialias, "fxaa");
 
   CommandLine scripted;
   ASSERT_EQ(parse(scripted, {"--script", "run.txt"}), -1);
@@ -40,6 +42,7 @@ TEST(CommandLine, OptionsFillTheSettings) {
   ASSERT_EQ(parse(plain, {}), -1);
   EXPECT_FALSE(plain.headless);
   EXPECT_EQ(plain.fps, 60);
+  EXPECT_EQ(plain.antialias, "auto");
 }
 
 TEST(CommandLine, HelpAndVersionExitZeroAndMistakesExitTwo) {
@@ -57,6 +60,7 @@ TEST(CommandLine, HelpAndVersionExitZeroAndMistakesExitTwo) {
       {{"--window", "800x600x2"}, CommandLine::kUsageError},
       {{"--frames", "-1"}, CommandLine::kUsageError},
       {{"--script"}, CommandLine::kUsageError},
+      {{"--antialias", "ssaa"}, CommandLine::kUsageError},
   };
   for (const auto& c : cases) {
     CommandLine cli;

@@ -210,3 +210,34 @@ TEST_F(HostFixture, ARendererThatMovesLeavesItsBatchAndRejoinsOnceStill) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// Batches stay from frame to frame: nothing is rebuilt while the level
+// holds still, and a crate that moves or is repainted rebuilds only its own
+// batch, once when it leaves and once when it is back.
+TEST_F(HostFixture, BatchesAreKeptAndOnlyAChangedOneIsRebuilt) {
+  load(buildLevel);
+  if (!loop) return;
+  ASSERT_TRUE(frames(2));
+  const host::StaticBatcher& batcher = loop->renderer().scene().batcher();
+  const int settled = batcher.rebuilds();
+  ASSERT_TRUE(frames(10));
+  EXPECT_EQ(batcher.rebuilds(), settled);
+  Object* crate = engine->activeScene()->find("Level/Crate7");
+  crate->setLocalPosition(crate->localPosition() + Vec3(0.f, 0.5f, 0.f));
+  ASSERT_TRUE(frames(1));
+  EXPECT_EQ(batcher.rebuilds(), settled + 1);
+  ASSERT_TRUE(frames(host::StaticBatcher::kSettleFrames + 1));
+  EXPECT_EQ(batcher.rebuilds(), settled + 2);
+  crate->getComponent<Renderer>()->material()->color = Vec4(0.1f, 0.9f, 0.1f, 1.f);
+  ASSERT_TRUE(frames(1));
+  EXPECT_EQ(batcher.rebuilds(), settled + 3);
+  ASSERT_TRUE(frames(host::StaticBatcher::kSettleFrames + 1));
+  EXPECT_EQ(batcher.rebuilds(), settled + 4);
+  EXPECT_EQ(loop->renderer().scene().lastFrame().singles, 0);
+}
+
+}  // namespace
+}  // namespace bl::test

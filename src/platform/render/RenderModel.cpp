@@ -6,6 +6,7 @@
 
 #include "platform/Reflect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 
@@ -37,5 +38,7 @@ void RenderModel::added(Light& l) { lights_.push_back(&l); }
 void RenderModel::removed(Light& l) { eraseValue(lights_, &l); }
 void RenderModel::added(Renderer& r) { renderers_.push_back(&r); }
 void RenderModel::removed(Renderer& r) { eraseValue(renderers_, &r); }
+void RenderModel::added(Environment& e) { environments_.push_back(&e); }
+void RenderModel::removed(Environment& e) { eraseValue(environments_, &e); }
 
 }  // namespace bl

@@ -8,6 +8,7 @@
 namespace bl {
 
 class Camera;
+class Environment;
 class Light;
 class Renderer;
 
@@ -18,6 +19,8 @@ class RenderModel : public EngineSystem {
   Camera* shownCamera() const;
   // The light enabled last, or null.
   Light* mainLight() const { return lights_.empty() ? nullptr : lights_.back(); }
+  // The environment enabled last, or null.
+  Environment* environment() const { return environments_.empty() ? nullptr : environments_.back(); }
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }
@@ -28,12 +31,15 @@ class RenderModel : public EngineSystem {
   void removed(Light& l);
   void added(Renderer& r);
   void removed(Renderer& r);
+  void added(Environment& e);
+  void removed(Environment& e);
 
  private:
   friend class Camera;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<Renderer*> renderers_;
+  std::vector<Environment*> environments_;
   uint64_t nextEnabledOrder_ = 1;
 };
 

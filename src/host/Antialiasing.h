@@ -1,0 +1,57 @@
+#pragma once
+// Smoothing the 3D pass's edges: multisampling (the scene drawn with four
+// samples a pixel into a target of its own, resolved onto the screen), FXAA
+// (the scene drawn into a texture, then smoothed along its edges by one
+// full-screen pass), or neither. "auto" takes multisampling on a graphics
+// card, FXAA in the browser and neither on a software rasteriser, where
+// either would cost more than the frame can spare. The UI is drawn after,
+// straight onto the screen: its shapes smooth their own edges.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/RenderTarget.h"
+#include "host/ShaderProgram.h"
+
+namespace bl::host {
+
+enum class Antialias { Auto, Off, Fxaa, Msaa };
+// "auto", "off", "fxaa", "msaa"; false for any other name.
+bool antialiasByName(std::string_view name, Antialias& out);
+const char* antialiasName(Antialias mode);
+
+class Antialiasing {
+ public:
+  static constexpr int kSamples = 4;
+
+  Antialiasing() = default;
+  ~Antialiasing();
+  Antialiasing(const Antialiasing&) = delete;
+  Antialiasing& operator=(const Antialiasing&) = delete;
+
+  // Settles "auto" for this context and builds what the mode needs; false
+  // with the reason. A context that refuses multisampling falls back to
+  // FXAA (said in `note`).
+  bool init(Antialias wanted, std::string& error, std::string& note);
+  Antialias mode() const { return mode_; }
+
+  // Around the scene: begin() binds the mode's own target (none for Off),
+  // end() puts the result into the framebuffer that was bound before.
+  bool begin(int width, int height);
+  void end();
+
+ private:
+  Antialias mode_ = Antialias::Off;
+  std::unique_ptr<RenderTarget> target_;
+  ShaderProgram fxaa_;
+  GLint texel_ = -1;
+  GLuint emptyVao_ = 0;
+  GLint previous_ = 0;
+  bool active_ = false;
+};
+
+// Whether the context draws in software (Mesa's llvmpipe, swrast,
+// SwiftShader): `auto` turns smoothing off there.
+bool softwareRasteriser();
+
+}  // namespace bl::host

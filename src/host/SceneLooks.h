@@ -1,0 +1,74 @@
+#pragma once
+// What a material looks like when drawn, besides its colour (which travels
+// with each piece: in a batch's vertices, in an instance's tint): the
+// texture, its placement, the surface and how alpha is used. Pieces that
+// look alike share one entry, so they batch and instance together; a look
+// is found by its number, never by a string, once it was made.
+#include <cstdint>
+#include <vector>
+
+#include "host/GlCommon.h"
+#include "host/ScenePrograms.h"
+#include "platform/Math.h"
+#include "platform/render/Material.h"
+
+namespace bl::host {
+
+class TextureCache;
+
+struct Look {
+  GLuint texture = 0;           // base colour (decoded from sRGB); 0 for none
+  Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // xy scale, zw offset
+  Vec3 emissive{0.f};           // linear
+  float metallic = 0.f;
+  float roughness = 0.8f;
+  float alphaCutoff = 0.5f;
+  AlphaMode alpha = AlphaMode::Opaque;
+  bool unlit = false;
+  bool doubleSided = false;
+  bool operator==(const Look&) const = default;
+
+  // The surface program a piece of this look draws with (flat: a still,
+  // ground-like piece read from the ground light map).
+  int variant(bool flat) const {
+    ScenePrograms::Kind kind = unlit ? ScenePrograms::Kind::Unlit : flat ? ScenePrograms::Kind::Flat : ScenePrograms::Kind::Lit;
+    return ScenePrograms::variant(kind, texture != 0, alpha == AlphaMode::Mask);
+  }
+};
+
+// The fields of a material a drawn piece depends on, as last seen: a
+// material changed in place (a texture offset scrolled, a colour faded)
+// differs from its copy.
+struct MaterialSeen {
+  const Material* material = nullptr;
+  Vec4 color{1.f};
+  const Texture* texture = nullptr;
+  Vec2 offset{0.f}, scale{1.f};
+  Vec3 emissive{0.f};
+  float metallic = 0.f, roughness = 0.8f, alphaCutoff = 0.5f;
+  AlphaMode alpha = AlphaMode::Opaque;
+  bool unlit = false, doubleSided = false;
+
+  // Whether `m` (null: the default grey) is still what was seen.
+  bool same(const Material* m) const;
+  void take(const Material* m);
+};
+
+class LookTable {
+ public:
+  explicit LookTable(TextureCache& textures) : textures_(textures) {}
+  // The look of `m` (null: plain grey), made on first use.
+  uint16_t of(const Material* m);
+  const Look& operator[](uint16_t id) const { return looks_[id]; }
+  // The linear colour `m` tints its piece with.
+  static Vec4 colorOf(const Material* m);
+  // Forgets every look (a new scene).
+  void clear() { looks_.clear(); }
+  size_t size() const { return looks_.size(); }
+
+ private:
+  TextureCache& textures_;
+  std::vector<Look> looks_;
+};
+
+}  // namespace bl::host

@@ -1,0 +1,290 @@
+#include "host/SceneShadows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+
+namespace bl::host {
+
+namespace {
+
+// The light-space box of a world box (the view is a rotation only).
+void lightBounds(const Mat4& view, const Bounds& world, Vec3& lo, Vec3& hi) {
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner(i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y, i & 4 ? world.max.z : world.min.z);
+    Vec3 p = Vec3(view * Vec4(corner, 1.f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
+bool overlapXZ(const Bounds& a, const Bounds& b, float margin) {
+  return a.min.x <= b.max.x + margin && b.min.x <= a.max.x + margin && a.min.z <= b.max.z + margin &&
+         b.min.z <= a.max.z + margin;
+}
+
+// Joins boxes that touch (in x-z), so a frame bakes a few regions rather
+// than one per piece.
+void mergeRegions(std::vector<Bounds>& regions) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < regions.size() && !merged; ++i)
+      for (size_t j = i + 1; j < regions.size(); ++j)
+        if (overlapXZ(regions[i], regions[j], 1.f)) {
+          regions[i].add(regions[j]);
+          regions[j] = regions.back();
+          regions.pop_back();
+          merged = true;
+          break;
+        }
+  }
+}
+
+constexpr float kPcfMargin = 0.3f;  // metres the soft edge reaches past a shadow
+
+}  // namespace
+
+bool SceneShadows::init(std::string& error) {
+  if (!static_.init(kStaticSize) || !dynamic_.init(kDynamicSize)) {
+    error = "the shadow maps' framebuffers are incomplete";
+    return false;
+  }
+  return true;
+}
+
+Bounds SceneShadows::footprint(const Bounds& caster) const {
+  // Where the sun throws the box onto the ground: its corners slid down
+  // along the light to the lowest flat piece.
+  Vec3 sun = toSun_;
+  sun.y = std::max(sun.y, 0.2f);
+  float ground = light_.groundHeight();
+  Bounds out = caster;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner(i & 1 ? caster.max.x : caster.min.x, i & 2 ? caster.max.y : caster.min.y,
+                i & 4 ? caster.max.z : caster.min.z);
+    out.add(corner - sun * (std::max(corner.y - ground, 0.f) / sun.y));
+  }
+  out.min -= Vec3(kPcfMargin, 0.f, kPcfMargin);
+  out.max += Vec3(kPcfMargin, 0.f, kPcfMargin);
+  return out;
+}
+
+void SceneShadows::refit(const StaticBatcher& batcher, const Vec3& toSun) {
+  toSun_ = toSun;
+  lightView_ = ShadowMap::lightView(toSun);
+  Bounds everything = batcher.stillEverything();
+  if (everything.empty()) everything.add(Vec3(-1.f)), everything.add(Vec3(1.f));
+  Bounds casters = batcher.stillCasters();
+  if (casters.empty()) casters = everything;
+  Vec3 lo(1e30f), hi(-1e30f), zlo(1e30f), zhi(-1e30f);
+  lightBounds(lightView_, casters, lo, hi);
+  lightBounds(lightView_, everything, zlo, zhi);
+  staticLo_ = Vec3(lo.x - 1.f, lo.y - 1.f, std::min(zlo.z, lo.z) - 5.f);
+  staticHi_ = Vec3(hi.x + 1.f, hi.y + 1.f, std::max(zhi.z, hi.z) + 5.f);
+  static_.aim(lightView_, staticLo_, staticHi_);
+  light_.fit(batcher.stillReceivers());
+  fitted_ = true;
+  drawStatic_ = staticAll_ = true;
+  bakeAll_ = true;
+  lastMoving_.clear();
+}
+
+void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const Mat4& viewProjection, const Vec3& eye,
+                        InstanceStream& stream) {
+  stats_ = Stats{};
+  drawStatic_ = staticAll_ = bakeAll_ = false;
+  staticRegion_ = Bounds{};
+  stillRegions_.clear();
+  shownRegions_.clear();
+  staticSingles_.clear();
+  flatSingles_.clear();
+  movingCalls_.clear();
+  Vec3 sun = glm::normalize(toSun);
+  auto insideStatic = [&](const Bounds& b) {
+    Vec3 lo(1e30f), hi(-1e30f);
+    lightBounds(lightView_, b, lo, hi);
+    return glm::all(glm::greaterThanEqual(lo, staticLo_)) && glm::all(glm::lessThanEqual(hi, staticHi_));
+  };
+  const Bounds& casters = batcher.casterChanges();
+  const Bounds& receivers = batcher.receiverChanges();
+  if (!fitted_ || glm::distance(sun, toSun_) > 1e-4f || (!casters.empty() && !insideStatic(casters)) ||
+      (!receivers.empty() && !light_.covers(receivers))) {
+    refit(batcher, sun);
+  } else {
+    if (!casters.empty()) {
+      drawStatic_ = true;
+      staticRegion_ = casters;
+      stillRegions_.push_back(footprint(casters));
+    }
+    if (!receivers.empty()) stillRegions_.push_back(receivers);
+    mergeRegions(stillRegions_);
+  }
+
+  // Still pieces drawn on their own (their look changed, not their place).
+  pending_.clear();
+  for (uint32_t ti = 0; ti < batcher.tracks().size(); ++ti) {
+    const StaticBatcher::Track& t = batcher.tracks()[ti];
+    for (uint32_t pi = 0; pi < t.pieces.size(); ++pi) {
+      const StaticBatcher::Piece& p = t.pieces[pi];
+      if (!p.inStatic || StaticBatcher::batched(p)) continue;
+      if (!p.flat && !drawStatic_) continue;
+      uint64_t key = (p.flat ? 1ull << 63 : 0) | reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4;
+      pending_.push_back(PendingPiece{key, p.shape.gpu, ti, pi, 0, 0, !p.flat});
+    }
+  }
+  emitPieces(pending_, batcher, stream, staticSingles_);
+  // Sorted by key, the flat pieces (receivers of the light map) come last.
+  auto firstFlat =
+      std::find_if(staticSingles_.begin(), staticSingles_.end(), [](const DrawCall& c) { return !c.front; });
+  flatSingles_.assign(firstFlat, staticSingles_.end());
+  staticSingles_.erase(firstFlat, staticSingles_.end());
+
+  planMoving(batcher, viewProjection, eye, stream);
+  // The shown layer again where a moving shadow falls now or fell last
+  // frame, and where the still layer changed under it.
+  shownRegions_.insert(shownRegions_.end(), moving_.begin(), moving_.end());
+  if (!bakeAll_) {
+    shownRegions_.insert(shownRegions_.end(), lastMoving_.begin(), lastMoving_.end());
+    shownRegions_.insert(shownRegions_.end(), stillRegions_.begin(), stillRegions_.end());
+  }
+  lastMoving_ = moving_;
+  mergeRegions(shownRegions_);
+  stats_.staticDrawn = drawStatic_;
+  stats_.lightMapAll = bakeAll_;
+  stats_.lightMapRegions = static_cast<int>(stillRegions_.size() + shownRegions_.size());
+}
+
+void SceneShadows::planMoving(const StaticBatcher& batcher, const Mat4& viewProjection, const Vec3& eye,
+                              InstanceStream& stream) {
+  pending_.clear();
+  moving_.clear();
+  Vec3 lo(1e30f), hi(-1e30f);
+  const uint64_t frame = batcher.frame();
+  for (uint32_t ti = 0; ti < batcher.tracks().size(); ++ti) {
+    const StaticBatcher::Track& t = batcher.tracks()[ti];
+    if (!t.live || t.geometryStill(frame)) continue;
+    for (uint32_t pi = 0; pi < t.pieces.size(); ++pi) {
+      const StaticBatcher::Piece& p = t.pieces[pi];
+      if (p.blend || p.flat || glm::distance(p.bounds.centre(), eye) > kDynamicReach) continue;
+      Bounds shadow = footprint(p.bounds);
+      if (!boxVisible(viewProjection, shadow)) continue;
+      pending_.push_back(PendingPiece{reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4, p.shape.gpu, ti, pi});
+      lightBounds(lightView_, p.bounds, lo, hi);
+      moving_.push_back(shadow);
+    }
+  }
+  stats_.movingCasters = static_cast<int>(pending_.size());
+  mergeRegions(moving_);
+  if (pending_.empty()) return;
+  // A square a power of two times kDynamicMinExtent across, its corner on
+  // the texel grid: the same car casts the same texels as it drives.
+  float across = std::max(hi.x - lo.x, hi.y - lo.y) + 1.f;
+  float extent = kDynamicMinExtent;
+  while (extent < across && extent < kDynamicReach * 2.f) extent *= 2.f;
+  float texel = extent / static_cast<float>(kDynamicSize);
+  Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
+  Vec2 corner = glm::floor((centre - extent * 0.5f) / texel) * texel;
+  Vec3 mapLo(corner, std::min(lo.z - 2.f, staticLo_.z));
+  Vec3 mapHi(corner + extent, hi.z + 2.f);
+  dynamic_.aim(lightView_, mapLo, mapHi);
+  emitPieces(pending_, batcher, stream, movingCalls_);
+}
+
+void SceneShadows::fill(SceneUniforms::Block& block) const {
+  block.staticLight = static_.lightViewProjection();
+  block.dynamicLight = dynamic_.lightViewProjection();
+  block.lightmapRect = light_.rect();
+  block.shadowBias = Vec4(static_.texelMetres() * 1.5f, dynamic_.texelMetres() * 1.5f, 0.03f / static_.depthMetres(),
+                          0.02f / dynamic_.depthMetres());
+}
+
+void SceneShadows::drawDepth(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
+                             ShadowMap& map, const std::vector<DrawCall>& singles, bool batches) const {
+  glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &map.lightViewProjection()[0][0]);
+  if (batches)
+    for (const StaticBatcher::Batch& b : batcher.batches())
+      if (!b.flat && !b.mesh.empty()) stream.draw(DrawCall{&b.mesh});
+  for (const DrawCall& call : singles) stream.draw(call);
+}
+
+void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
+                                 const Bounds& within) const {
+  for (const StaticBatcher::Batch& b : batcher.batches())
+    if (b.flat && !b.mesh.empty() && (within.empty() || overlapXZ(b.bounds, within, 0.f))) stream.draw(DrawCall{&b.mesh});
+  for (const DrawCall& call : flatSingles_) stream.draw(call);
+}
+
+void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
+                        const Bounds& region, GroundLightMap::Layer layer) {
+  glm::ivec4 texels = light_.texelsOf(region, 2);
+  for (int y = 0; y < texels[3]; y += GroundLightMap::kPatch)
+    for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch) {
+      glm::ivec4 patch(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
+                       std::min(GroundLightMap::kPatch, texels[3] - y));
+      Mat4 topDown = light_.beginPatch(patch);
+      glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
+      drawReceivers(batcher, stream, region);
+      light_.endPatch(patch, layer);
+    }
+}
+
+void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  programs.depth().program.use();
+  if (drawStatic_) {
+    glm::ivec4 texels = staticAll_ ? glm::ivec4(0) : static_.texelsOf(staticRegion_, 4);
+    static_.begin(staticAll_ ? nullptr : &texels);
+    drawDepth(batcher, programs, stream, static_, staticSingles_, true);
+    static_.end();
+  }
+  if (!movingCalls_.empty() || !dynamicEmpty_) {
+    dynamic_.begin(nullptr);
+    drawDepth(batcher, programs, stream, dynamic_, movingCalls_, false);
+    dynamic_.end();
+    dynamicEmpty_ = movingCalls_.empty();
+  }
+  Vec4 texel(1.f / static_cast<float>(static_.size()), 1.f / static_cast<float>(dynamic_.size()), 0.f, 0.f);
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kStaticShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, static_.texture());
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kDynamicShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, dynamic_.texture());
+  if (bakeAll_ || !stillRegions_.empty()) {
+    const ScenePrograms::Bake& still = programs.bakeStill();
+    still.program.use();
+    glUniform4fv(still.texel, 1, &texel[0]);
+    // The layers are targets here; neither may be bound for reading.
+    glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (bakeAll_) {
+      Mat4 topDown = light_.beginStill();
+      glUniformMatrix4fv(still.topDown, 1, GL_FALSE, &topDown[0][0]);
+      drawReceivers(batcher, stream, Bounds{});
+      light_.endStill();
+    }
+    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, GroundLightMap::Layer::Still);
+  }
+  if (!shownRegions_.empty()) {
+    const ScenePrograms::Bake& moving = programs.bakeMoving();
+    moving.program.use();
+    glUniform4fv(moving.texel, 1, &texel[0]);
+    glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
+    glBindTexture(GL_TEXTURE_2D, light_.texture(GroundLightMap::Layer::Still));
+    for (const Bounds& region : shownRegions_) bake(batcher, moving, stream, region, GroundLightMap::Layer::Shown);
+  }
+}
+
+void SceneShadows::bind() const {
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kStaticShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, static_.texture());
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kDynamicShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, dynamic_.texture());
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
+  glBindTexture(GL_TEXTURE_2D, light_.texture(GroundLightMap::Layer::Shown));
+}
+
+}  // namespace bl::host

@@ -1,0 +1,85 @@
+#pragma once
+// The sun's shadows, split by what moves. A static map holds the level's
+// still geometry: fitted to it, drawn once per level and again only where
+// that geometry changed. A small moving map holds the cars and whatever
+// else moves in view, fitted around them each frame. The ground light map
+// bakes both onto the flat pieces with soft many-tap filtering. Surfaces
+// that stand up (walls, cars) read the two maps themselves; flat ones read
+// the light map.
+#include <string>
+#include <vector>
+
+#include "host/GroundLightMap.h"
+#include "host/InstanceStream.h"
+#include "host/ScenePrograms.h"
+#include "host/SceneUniforms.h"
+#include "host/ShadowMap.h"
+#include "host/StaticBatcher.h"
+
+namespace bl::host {
+
+class SceneShadows {
+ public:
+  static constexpr int kStaticSize = 2048;
+  static constexpr int kDynamicSize = 512;
+  // The moving map covers at least this many metres, so a lone car's shadow
+  // is as soft as the rest, and at most kDynamicReach from the eye.
+  static constexpr float kDynamicMinExtent = 8.f;
+  static constexpr float kDynamicReach = 60.f;
+
+  struct Stats {
+    bool staticDrawn = false;  // the static map was drawn this frame (all or part)
+    bool lightMapAll = false;  // the whole light map was baked
+    int lightMapRegions = 0;   // parts of it baked again
+    int movingCasters = 0;
+  };
+
+  bool init(std::string& error);
+  // A new scene: everything is fitted and drawn afresh.
+  void reset() { fitted_ = false; }
+
+  // Works out this frame's shadow work from what the batcher reports and
+  // what the eye sees; pieces it draws on their own go into `stream`.
+  void plan(const StaticBatcher& batcher, const Vec3& toSun, const Mat4& viewProjection, const Vec3& eye,
+            InstanceStream& stream);
+  // The shadow values of the frame's uniform block.
+  void fill(SceneUniforms::Block& block) const;
+  // Draws the planned work (the uniform block uploaded and `stream` too).
+  void render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream);
+  // The maps on their texture units for the main pass.
+  void bind() const;
+  const Stats& stats() const { return stats_; }
+
+ private:
+  void refit(const StaticBatcher& batcher, const Vec3& toSun);
+  void planMoving(const StaticBatcher& batcher, const Mat4& viewProjection, const Vec3& eye, InstanceStream& stream);
+  Bounds footprint(const Bounds& caster) const;
+  void drawDepth(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
+                 ShadowMap& map, const std::vector<DrawCall>& singles, bool batches) const;
+  // Bakes the light map where `region` (all of it when empty).
+  // Draws the flat pieces over `region` of a light map layer, in patches.
+  void bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
+            const Bounds& region, GroundLightMap::Layer layer);
+  void drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream, const Bounds& within) const;
+
+  ShadowMap static_, dynamic_;
+  GroundLightMap light_;
+  bool fitted_ = false;
+  Vec3 toSun_{0.f, 1.f, 0.f};
+  Mat4 lightView_{1.f};
+  Vec3 staticLo_{0.f}, staticHi_{0.f};  // the static map's light-space box
+  // This frame's work.
+  bool drawStatic_ = false;
+  bool staticAll_ = false;
+  Bounds staticRegion_;
+  bool bakeAll_ = false;
+  std::vector<Bounds> stillRegions_;  // of the still layer to bake again
+  std::vector<Bounds> shownRegions_;  // of the shown layer to compose again
+  std::vector<Bounds> lastMoving_, moving_;
+  bool dynamicEmpty_ = true;  // the moving map holds nothing (cleared)
+  std::vector<PendingPiece> pending_;
+  std::vector<DrawCall> staticSingles_, flatSingles_, movingCalls_;
+  Stats stats_;
+};
+
+}  // namespace bl::host
