@@ -239,8 +239,6 @@ void LevelPlayManager::reviveCar() {
   setCarSoundsActive(true);
   SoundManager::playGameplayMusic(engine());
   if (timer_ && timer_->TimeOver) timer_->giveTime(ReviveSeconds);
-  engine().ads().hideAllBanners();
-  engine().ads().showBanner(AdPosition::TopLeft);
 }
 
 void LevelPlayManager::Links(std::string btn) {

@@ -65,7 +65,8 @@ class LevelPlayManager : public Behaviour, public LevelOutcome {
 
   void buttonClick(const std::string& type);
   // Another chance after a failure: health, music, car sounds, time back in
-  // play (and time on the countdown if it had run out).
+  // play (and time on the countdown if it had run out). The banners stay as
+  // the failure left them.
   void reviveCar();
 
   // The advert routine: after a frame, shows the panel named by `index`

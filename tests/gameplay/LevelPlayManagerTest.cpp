@@ -355,7 +355,9 @@ TEST_P(LevelPlay, ReviveAfterDamagePutsThePlayerBackInPlay) {
   damage.PlayerHealth = -10.f;
   mode().fail();
   world.frames(3);
+  world.ads.clear();
   mode().revive();
+  EXPECT_TRUE(world.ads.calls().empty()) << "the banners stay as the failure left them";
   EXPECT_EQ(world.timeScale(), 1.f);
   EXPECT_FLOAT_EQ(damage.PlayerHealth, 100.f);
   EXPECT_FLOAT_EQ(world.find("Canvas/HealthBar").getComponent<Image>()->fillAmount(), 1.f);
