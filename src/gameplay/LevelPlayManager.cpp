@@ -45,11 +45,12 @@ void LevelPlayManager::start() {
   SoundManager::playGameplayMusic(engine());
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
-  // The chosen car is the one the player's input drives and the chase
-  // camera follows.
+  // The chosen car is the one the player's input drives (and so the one a
+  // chase camera given no car follows).
   auto* car = PlayerCar ? PlayerCar->getComponent<VehicleController>() : nullptr;
   if (car) engine().system<VehicleKit>().setActivePlayerVehicle(car);
-  if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(car);
+  if (mode_.handsCarToCamera)
+    if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(car);
   // Gameplay always starts with sound, whatever the menus' sound switch says.
   engine().system<AudioSystem>().setPaused(false);
 }

@@ -189,6 +189,35 @@ TEST_F(ChaseCameraTest, TheEyeStaysOutOfEveryColliderAndTheCarStaysInView) {
   }
 }
 
+// Given no car, the camera follows the one the player drives, and jumps to
+// another when the player's car changes; a car given to it comes first.
+TEST_F(ChaseCameraTest, WithNoCarGivenItFollowsThePlayersCar) {
+  load([](Scene& s) {
+    addGround(s);
+    addCar(s, "Near", {0, 0.05f, 0});
+    addCar(s, "Far", {60, 0.05f, 40});
+    Object& cam = s.addRoot("Camera");
+    cam.addComponent<Camera>();
+    cam.addComponent<ChaseCamera>();
+  });
+  auto* near = find("Near").getComponent<VehicleController>();
+  auto* far = find("Far").getComponent<VehicleController>();
+  auto distanceTo = [&](const char* car) { return glm::length(eye() - find(car).position()); };
+  kit().setActivePlayerVehicle(near);
+  frames(30);
+  EXPECT_EQ(camera()->givenVehicle(), nullptr);
+  EXPECT_EQ(camera()->playerVehicle(), near);
+  EXPECT_LT(distanceTo("Near"), 12.f);
+  kit().setActivePlayerVehicle(far);
+  frames(1);
+  EXPECT_EQ(camera()->playerVehicle(), far);
+  EXPECT_LT(distanceTo("Far"), 12.f) << "the camera jumps to the new car";
+  camera()->setPlayerVehicle(near);
+  frames(1);
+  EXPECT_EQ(camera()->playerVehicle(), near);
+  EXPECT_LT(distanceTo("Near"), 12.f);
+}
+
 TEST_F(ChaseCameraTest, EachViewLooksAtTheCarItsOwnWay) {
   loadWith([](Scene&) {});
   ChaseCamera& cam = *camera();

@@ -246,8 +246,11 @@ def scene(mode, levels):
                "ObjStr" + s: [m["objective"]],
                "ObjText" + s: "Canvas/ObjectivePanel/Box/ObjText",
                "CoinsText" + s: "Canvas/CompletePanel/Coins",
-               "AdPanelText" + s: "Canvas/AdPanelText",
-               "driveCamera": "DriveCamera"}
+               "AdPanelText" + s: "Canvas/AdPanelText"}
+    if mode == 2:
+        # Mode 2 hands the chosen car to the chase camera; in mode 1 the
+        # camera follows the car the player drives by itself.
+        manager["driveCamera"] = "DriveCamera"
     objects = [
         obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.0, "ambient": [0.35, 0.36, 0.4, 1]}]),
         environment(mode),

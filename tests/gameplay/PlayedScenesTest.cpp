@@ -1,5 +1,5 @@
-// The committed gameplay scenes' panels and HUD controls, pressed as a
-// player presses them: the pause and failure panels' shared heading, and
+// The committed gameplay scenes as a player meets them: the pause and
+// failure panels' shared heading, the chase camera on the chosen car, and
 // what the mode-3 HUD and start screen bind.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include "gameplay/GameManger2.h"
 #include "kit/ShippedGame.h"
 #include "platform/Engine.h"
+#include "platform/Reflect.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -20,7 +23,7 @@ namespace {
 
 constexpr float kStep = 1.f / 60.f;
 
-class HudContent : public ::testing::Test {
+class PlayedScenes : public ::testing::Test {
  protected:
   Engine& engine() { return game_.engine(); }
   void frames(int n) { game_.frames(n, kStep); }
@@ -51,10 +54,10 @@ class HudContent : public ::testing::Test {
     return heading.getComponent<Text>()->shown();
   }
 
-  ShippedGame game_{"hud-content"};
+  ShippedGame game_{"played-scenes"};
 };
 
-TEST_F(HudContent, PauseAndFailurePanelsShowTheManagersHeading) {
+TEST_F(PlayedScenes, PauseAndFailurePanelsShowTheManagersHeading) {
   struct Mode {
     const char* scene;
     LevelPlayManager* (*manager)();
@@ -92,6 +95,29 @@ TEST_F(HudContent, PauseAndFailurePanelsShowTheManagersHeading) {
     EXPECT_GE(panelAt, 0);
     press("Canvas/FailPanel/Revive");
     EXPECT_EQ(headingShown("Canvas/AdPanelText"), "");
+  }
+}
+
+// Both parking modes: the chase camera follows the car chosen in the
+// showroom. Mode 2 hands it the car; mode 1 leaves it to follow the car the
+// player drives, and its manager has no camera field.
+TEST_F(PlayedScenes, TheChaseCameraFollowsTheChosenCar) {
+  for (const char* scene : {"GamePlay", "GamePlay2"}) {
+    SCOPED_TRACE(scene);
+    engine().settings().setInt("CarIndex", 3);
+    start(scene);
+    press("Canvas/ObjectivePanel/Box/OkButton");
+    frames(30);
+    auto* chase = find("DriveCamera").getComponent<ChaseCamera>();
+    auto* car = find("Cars/Car3").getComponent<VehicleController>();
+    ASSERT_NE(chase, nullptr);
+    EXPECT_EQ(chase->playerVehicle(), car);
+    EXPECT_LT(glm::length(find("DriveCamera").position() - find("Cars/Car3").position()), 15.f);
+    const bool modeOne = std::string(scene) == "GamePlay";
+    EXPECT_EQ(chase->givenVehicle(), modeOne ? nullptr : car);
+    const ClassInfo* info = Registry::global().find(modeOne ? "GameManager" : "GameManger2");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->findField("driveCamera") != nullptr, !modeOne);
   }
 }
 
