@@ -9,9 +9,13 @@
 #include "frontend/levelSelection2.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
+#include "gameplay/Game_Manager.h"
 #include "kit/ShippedGame.h"
 #include "platform/Engine.h"
 #include "platform/Reflect.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderModel.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/ui/Button.h"
@@ -119,6 +123,58 @@ TEST_F(PlayedScenes, TheChaseCameraFollowsTheChosenCar) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->findField("driveCamera") != nullptr, !modeOne);
   }
+}
+
+// The mode-3 HUD's speed switch: CRAWL gives the car the higher drag,
+// CRUISE its own again, whichever car was chosen.
+TEST_F(PlayedScenes, ModeThreeSpeedSwitchSetsTheCarsDrag) {
+  for (int car : {0, 4}) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    engine().settings().setInt("CarIndex", car);
+    start("GamePlay_Torvane");
+    press("Canvas/StartPanel/StartEngine");
+    Rigidbody& body = *Game_Manager::_Instance->Truck_g->getComponent<Rigidbody>();
+    EXPECT_EQ(Game_Manager::_Instance->Truck_g.get(), &find("Vehicles/Car" + std::to_string(car)));
+    EXPECT_FLOAT_EQ(body.drag, 0.05f);
+    press("Canvas/HUD/Crawl");
+    EXPECT_FLOAT_EQ(body.drag, 0.5f);
+    press("Canvas/HUD/Cruise");
+    EXPECT_FLOAT_EQ(body.drag, 0.05f);
+  }
+}
+
+// The mode-3 start screen looks down the course from behind the start: the
+// view stays put until the screen is tapped, then jumps to where a steady
+// glide from the scene's start has got to, and ends on its far marker; it
+// goes with the start panel.
+TEST_F(PlayedScenes, ModeThreeStartScreenViewGlidesDownTheCourseOnTaps) {
+  start("GamePlay_Torvane");
+  Object& view = find("Canvas/StartPanel/CourseCamera");
+  const Vec3 from = find("CourseView/From").position(), to = find("CourseView/To").position();
+  const float length = glm::length(to - from);
+  ASSERT_GT(length, 10.f);
+  EXPECT_EQ(engine().system<RenderModel>().shownCamera(), view.getComponent<Camera>());
+  const double started = engine().time().time() - kStep;  // the scene started a frame ago
+  auto tap = [&] {
+    engine().input().setPointer(Vec2(640.f, 200.f), true);
+    frames(1);
+    engine().input().setPointer(Vec2(640.f, 200.f), false);
+  };
+  frames(120);
+  EXPECT_EQ(view.position(), from) << "no tap, no move";
+  tap();
+  const float speed = 6.f;  // metres per second of game time
+  const float expected = static_cast<float>(engine().time().time() - started) * speed / length;
+  ASSERT_LT(expected, 1.f);
+  EXPECT_NEAR(glm::length(view.position() - from) / length, expected, 0.01f);
+  EXPECT_NEAR(glm::length(view.position() - from) + glm::length(to - view.position()), length, 0.01f)
+      << "on the line between the markers";
+  frames(static_cast<int>(length / speed / kStep));
+  tap();
+  EXPECT_NEAR(glm::length(view.position() - to), 0.f, 0.01f);
+  press("Canvas/StartPanel/StartEngine");
+  EXPECT_FALSE(view.activeInHierarchy());
+  EXPECT_EQ(engine().system<RenderModel>().shownCamera(), find("DriveCamera").getComponent<Camera>());
 }
 
 }  // namespace
