@@ -127,12 +127,52 @@ TEST(SoundManager, ClickPlaysOnceOnTheClickSource) {
   EXPECT_EQ(h.clicksQueued(), 1u);
   EXPECT_EQ(h.clickSource().clip, &h.fail);  // a one-shot leaves the source's clip alone
   h.manager->PlayBtnClick(h.manager->BtnClick);
-  EXPECT_EQ(h.clicksQueued(), 2u);
+  EXPECT_EQ(h.clicksQueued(), 1u) << "the second click cuts the first, still waiting to be heard";
   // Muted audio: the click is asked for and stays unheard.
   h.engine->runFrame(0.02f);
   h.engine->system<AudioSystem>().setPaused(true);
   h.manager->PlayBtnClick(h.manager->BtnClick);
   EXPECT_EQ(h.clicksQueued(), 0u);
+}
+
+// What the audio output is asked for: one-shots with the source that asked,
+// and the cuts of a source's one-shots.
+struct HeardSounds : AudioOutput {
+  std::vector<std::string> log;
+  void startSource(const AudioSource&, float) override {}
+  void stopSource(const AudioSource&) override {}
+  void playOneShot(const AudioSource* owner, const AudioClip& clip, float) override {
+    log.push_back("play " + clip.name() + " on " + (owner ? owner->object().name() : "nothing"));
+  }
+  void stopOneShots(const AudioSource& owner) override { log.push_back("cut " + owner.object().name()); }
+  void releaseOneShots(const AudioSource&) override {}
+  void setPaused(bool) override {}
+};
+
+// Two clicks in quick succession: the second cuts the first, whether the
+// first is already sounding (a frame apart) or not yet (the same frame).
+TEST(SoundManager, ASecondClickCutsTheFirst) {
+  HeardSounds heard;  // outlives the engine, which speaks to it to the end
+  Sound h;
+  h.engine->system<AudioSystem>().setOutput(&heard);
+  h.open("Menu");
+  heard.log.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "play Click on Click", "cut Click", "play Click on Click"}));
+  heard.log.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "cut Click", "play Click on Click"}));
+  // The music source's stop leaves the click alone.
+  heard.log.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.manager->PlayBG(h.manager->MMSound, 0.5f);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "cut Bg", "play Click on Click"}));
 }
 
 TEST(SoundManager, CallersWithoutAManagerOnlyLog) {
