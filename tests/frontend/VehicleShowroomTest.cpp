@@ -120,6 +120,10 @@ TEST(VehicleShowroom, FirstVisitOpensOnTheFreeVehicleAndCreatesOwnershipKeys) {
     h.engine->runFrame(0.02f);
     EXPECT_FALSE(h.reward->interactable());
   }
+  // Each screen's class-level instance is declared; nothing sets it.
+  EXPECT_FALSE(VehicleSelection::instance);
+  EXPECT_FALSE(vechicalSelection2::instance);
+  EXPECT_FALSE(vechicalSelection3::instance);
 }
 
 TEST(VehicleShowroom, StoredVehicleAndOwnership) {
