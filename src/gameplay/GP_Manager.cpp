@@ -5,8 +5,10 @@
 
 #include <utility>
 
+#include "gameplay/Game_Manager.h"
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
@@ -22,6 +24,16 @@ const GameMode& mode3() { return GameModes::get(GameModes::Mode3); }
 Ref<GP_Manager> GP_Manager::Instance;
 
 GP_Manager::GP_Manager() : LevelOutcome(*this, {"GP_Manager", "Complete", "Faild"}) {}
+
+std::string GP_Manager::validate() const {
+  // Each level pays its own entry: a shorter table would pay another
+  // level's reward (and skip the unlock) for the levels past its end.
+  const auto* levels = object().scene() ? object().scene()->findComponent<Game_Manager>() : nullptr;
+  if (levels && Total_Points.size() != levels->Levels.size())
+    return "Total_Points has " + std::to_string(Total_Points.size()) + " entries but Game_Manager's Levels " +
+           std::to_string(levels->Levels.size()) + ": every level needs its reward";
+  return {};
+}
 
 void GP_Manager::start() {
   if (!Instance) Instance = this;

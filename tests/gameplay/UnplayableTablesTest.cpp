@@ -1,0 +1,91 @@
+// Level tables that would leave a level unwinnable or pay the wrong reward
+// are refused at load, and the content check names them: a checkpoint
+// route without a gate (its final parking would never show) and a mode-3
+// reward table shorter or longer than the level list.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+#include "content/ContentChecker.h"
+#include "content/ContentFiles.h"
+#include "kit/TempFolder.h"
+
+namespace bl::test {
+namespace {
+
+struct Case {
+  const char* what;
+  const char* file;  // under content/, edited
+  std::function<void(nlohmann::json&)> edit;
+  std::string error;  // one of the check's errors: the scene that holds it is refused
+};
+
+nlohmann::json& component(nlohmann::json& object, const char* type) {
+  for (auto& c : object["components"])
+    if (c["type"] == type) return c;
+  ADD_FAILURE() << "no " << type;
+  static nlohmann::json none;
+  return none;
+}
+
+nlohmann::json& root(nlohmann::json& scene, const char* name) {
+  for (auto& o : scene["objects"])
+    if (o["name"] == name) return o;
+  ADD_FAILURE() << "no root " << name;
+  static nlohmann::json none;
+  return none;
+}
+
+nlohmann::json& child(nlohmann::json& object, const char* name) {
+  for (auto& o : object["children"])
+    if (o["name"] == name) return o;
+  ADD_FAILURE() << "no child " << name;
+  static nlohmann::json none;
+  return none;
+}
+
+TEST(UnplayableTables, AreRefusedAndReportedByTheContentCheck) {
+  const Case cases[] = {
+      {"a route without gates", "prefabs/levels/m1/Level2.json",
+       [](nlohmann::json& level) {
+         component(child(level["object"], "Route"), "CheckpointController")["CheckpointsList"] = nlohmann::json::array();
+       },
+       "content/scenes/GamePlay.json: object 'Levels/Level2/Route' component 'CheckpointController': "
+       "CheckpointsList is empty: a route needs at least one gate before its final parking"},
+      {"a reward table one short", "scenes/GamePlay_Torvane.json",
+       [](nlohmann::json& scene) {
+         component(root(scene, "GP_Manager"), "GP_Manager")["Total_Points"].erase(19);
+       },
+       "content/scenes/GamePlay_Torvane.json: object 'GP_Manager' component 'GP_Manager': Total_Points has 19 "
+       "entries but Game_Manager's Levels 20: every level needs its reward"},
+      {"a reward table one too long", "scenes/GamePlay_Torvane.json",
+       [](nlohmann::json& scene) { component(root(scene, "GP_Manager"), "GP_Manager")["Total_Points"].push_back(5); },
+       "content/scenes/GamePlay_Torvane.json: object 'GP_Manager' component 'GP_Manager': Total_Points has 21 "
+       "entries but Game_Manager's Levels 20: every level needs its reward"},
+  };
+  ContentFiles shipped(shippedContent());
+  ASSERT_TRUE(ContentChecker::check(shipped).errors.empty()) << "the shipped content passes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto text = shipped.read(c.file, error);
+    ASSERT_TRUE(text) << error;
+    nlohmann::json doc = nlohmann::json::parse(*text);
+    c.edit(doc);
+    ContentFiles edited(shippedContent());
+    edited.put(c.file, doc.dump(1));
+    const ContentChecker::Report report = ContentChecker::check(edited);
+    bool found = false;
+    for (const std::string& e : report.errors) found = found || e == c.error;
+    std::string all;
+    for (const std::string& e : report.errors) all += "\n  " + e;
+    EXPECT_TRUE(found) << "errors:" << all;
+    EXPECT_GE(report.badFiles, 1);
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
