@@ -13,6 +13,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/GameModes.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -50,9 +51,10 @@ void GP_Manager::onComplete() {
   const int32_t reward = levelno_gp >= 0 ? Total_Points[levelno_gp] : 0;
   points_text->setText(std::to_string(reward));
   auto& store = engine().settings();
-  // Added in wrap-around arithmetic, like the coin holder does.
-  store.setInt(game.coinsKey, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(game.coinsKey, 0)) +
-                                                   static_cast<uint32_t>(reward)));
+  // Kept within the 32-bit range, like the coin holder's sums.
+  std::string note;
+  ProgressStore(store).add(game.coinsKey, reward, note);
+  if (!note.empty()) engine().log("GP_Manager: " + note);
   if (game.unlocks(levelno_gp, store.getInt(game.unlockKey, 0)))
     store.setInt(game.unlockKey, store.getInt(game.unlockKey, 0) + 1);
   startRoutine(complete_panel_delay());

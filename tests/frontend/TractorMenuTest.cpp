@@ -288,6 +288,20 @@ TEST(Main_Menu, BuyWithPoints) {
   }
 }
 
+// A price below 0 in the scene would pay points out; the balance stops at
+// the largest value, with a log line, instead of wrapping round.
+TEST(Main_Menu, APurchaseKeepsThePointsWithinRange) {
+  Tractors h;
+  h.store.setInt("Points", 2147483597);
+  h.openMenu();
+  h.menu->Vehicle_Selection(1);
+  h.menu->Vehicle[1]->getComponent<VehicleProperty>()->Price = -100;
+  h.menu->BuyFun();
+  EXPECT_EQ(h.key("TractorRedIsUnlock"), 1);
+  EXPECT_EQ(h.key("Points"), 2147483647);
+  EXPECT_TRUE(h.logged("Main_Menu: \"Points\" 2147483597 + 100 passes the largest value; kept at 2147483647"));
+}
+
 TEST(Main_Menu, SelectOnlyAnOwnedTractor) {
   Tractors h;
   h.store.setInt("TractorBlueIsUnlock", 1);

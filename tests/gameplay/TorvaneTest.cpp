@@ -263,6 +263,20 @@ TEST_F(Torvane, FinishPaysTheLevelsPointsAndUnlocksOnce) {
   EXPECT_FALSE(find("Canvas/FailedPanel").activeSelf());
 }
 
+// A balance near the largest value stops there, with a log line, instead
+// of wrapping round to a large debt.
+TEST_F(Torvane, TheRewardKeepsTheBalanceWithinRange) {
+  engine->settings().setInt("TotalCoins", 2147483600);
+  play(6);
+  enterFinish();
+  EXPECT_EQ(key("TotalCoins"), 2147483647);
+  bool logged = false;
+  for (auto& line : engine->system().lines())
+    logged |= line == "GP_Manager: \"TotalCoins\" 2147483600 + " + std::to_string(pointsOf(6)) +
+                          " passes the largest value; kept at 2147483647";
+  EXPECT_TRUE(logged);
+}
+
 TEST_F(Torvane, UnlockRuleForMaxPlayed3) {
   struct Case {
     int level, maxPlayed, after;
