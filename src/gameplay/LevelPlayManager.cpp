@@ -17,8 +17,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/CoinsManager.h"
-#include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
+#include "progress/StoredCar.h"
 
 namespace bl {
 
@@ -71,7 +71,7 @@ void LevelPlayManager::setLevel() {
 
   for (auto& car : AllCars)
     if (car) car->setActive(false);
-  carIndex_ = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), AllCars.size());
+  carIndex_ = storedCarIndex(engine(), mode_.names.manager, AllCars.size());
   PlayerCar = carIndex_ >= 0 ? AllCars[carIndex_] : Ref<Object>();
   if (PlayerCar) PlayerCar->setActive(true);
   setIdleCars();

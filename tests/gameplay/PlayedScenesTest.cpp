@@ -1,11 +1,13 @@
 // The committed gameplay scenes as a player meets them: the pause and
-// failure panels' shared heading, the chase camera on the chosen car, and
-// what the mode-3 HUD and start screen bind.
+// failure panels' shared heading, the chase camera on the chosen car, the
+// car a stored number that is no car stands for, and what the mode-3 HUD
+// and start screen bind.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frontend/LevelSelection.h"
+#include "frontend/VehicleShowroom.h"
 #include "frontend/levelSelection2.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameManger2.h"
@@ -122,6 +124,31 @@ TEST_F(PlayedScenes, TheChaseCameraFollowsTheChosenCar) {
     const ClassInfo* info = Registry::global().find(modeOne ? "GameManager" : "GameManger2");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->findField("driveCamera") != nullptr, !modeOne);
+  }
+}
+
+// A stored "CarIndex" that is none of the cars: each mode's showroom shows
+// the free car 0 and its gameplay scene plays that same car.
+TEST_F(PlayedScenes, AStoredCarThatIsNoCarIsTheFreeCarInTheShowroomAndOnTheRoad) {
+  struct Mode {
+    const char *showroom, *gameplay, *cars;
+  } modes[] = {{"VehicleSelection", "GamePlay", "Cars"},
+               {"VechicalSelectoin2", "GamePlay2", "Cars"},
+               {"VechicalSelectoin_new", "GamePlay_Torvane", "Vehicles"}};
+  for (const Mode& mode : modes) {
+    for (int stored : {7, -1, 1000}) {
+      SCOPED_TRACE(std::string(mode.showroom) + " with CarIndex " + std::to_string(stored));
+      engine().settings().setInt("CarIndex", stored);
+      start(mode.showroom);
+      const VehicleShowroom* room = engine().activeScene()->findComponent<VehicleShowroom>();
+      ASSERT_NE(room, nullptr);
+      EXPECT_EQ(room->shownVehicle(), 0);
+      EXPECT_TRUE(room->Vehicles[0]->activeSelf());
+      start(mode.gameplay);
+      for (int car = 0; car < 6; ++car)
+        EXPECT_EQ(find(std::string(mode.cars) + "/Car" + std::to_string(car)).activeSelf(), car == 0) << car;
+      EXPECT_EQ(engine().settings().getInt("CarIndex", 0), stored) << "the stored number is left as it is";
+    }
   }
 }
 

@@ -188,10 +188,12 @@ TEST_F(Torvane, LookOfGroundAndPropsByLevelNumber) {
   }
 }
 
-TEST_F(Torvane, StoredIndexesOutsideTheArraysPlayTheNearestEntry) {
+// A course past the list plays the nearest course; a vehicle that is none
+// of the list plays the free vehicle 0, as the showroom shows it.
+TEST_F(Torvane, StoredIndexesOutsideTheArraysPlayTheNearestCourseAndTheFreeVehicle) {
   play(25, 7);
   EXPECT_EQ(gm().Level_Number, kTorvaneLevels - 1);
-  EXPECT_EQ(gm().Vehicle_Number, kTrucks - 1);
+  EXPECT_EQ(gm().Vehicle_Number, 0);
   EXPECT_EQ(gp().levelno_gp, kTorvaneLevels - 1);
   EXPECT_TRUE(find("Levels/Level19").activeSelf());
   play(-2, -1);
