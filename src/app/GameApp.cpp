@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "content/ContentManifest.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/ads/RecordingAds.h"
 
@@ -57,8 +58,13 @@ GameApp::GameApp(Options options)
                                                 if (engine_) engine_->log(line);
                                                 else earlyLog_.push_back(line);
                                               });
-  if (options.recordingAds) ads_ = std::make_unique<RecordingAds>();
-  else ads_ = std::make_unique<HouseAds>();
+  if (options.recordingAds) {
+    ads_ = std::make_unique<RecordingAds>();
+  } else {
+    auto house = std::make_unique<HouseAds>();
+    houseAds_ = house.get();
+    ads_ = std::move(house);
+  }
   loader_ = std::make_unique<SceneLoader>(ContentFiles(contentDir_));
   Engine::Services services;
   services.settings = settings_.get();
@@ -66,6 +72,8 @@ GameApp::GameApp(Options options)
   services.links = options.links;
   services.scenes = loader_.get();
   engine_ = std::make_unique<Engine>(services);
+  // The house adverts count their limits on the engine's real clock.
+  if (houseAds_) houseAds_->setClock(&engine_->time());
 
   System& system = engine_->system();
   system.setLogEcho(options.logEcho);
@@ -93,8 +101,13 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   engine_->setBuildOrder(order);
   std::vector<std::pair<std::string, std::string>> links;
   ContentManifest::readLinks(loader_->files(), links, errors);
-  for (const auto& e : errors) engine_->log(e);
   for (auto& [name, url] : links) engine_->system().setLink(name, url);
+  if (houseAds_) {
+    AdsConfig ads;
+    ContentManifest::readAds(loader_->files(), ads, errors);
+    houseAds_->configure(std::move(ads));
+  }
+  for (const auto& e : errors) engine_->log(e);
 
   std::string first = scene;
   if (first.empty()) {
