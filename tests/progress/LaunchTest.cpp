@@ -1,6 +1,7 @@
 // Splash timing, the music and click player, and the ad panel.
 #include <gtest/gtest.h>
 
+#include "platform/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "progress/ADS_PANEL.h"
 #include "progress/Harness.h"
@@ -70,6 +71,35 @@ TEST(SoundManager, RegistersWhenCreatedAndIsReplacedByTheNextScenesManager) {
   EXPECT_EQ(SoundManager::Instance.get(), nullptr);
   h.open("Menu");
   EXPECT_EQ(SoundManager::Instance.get(), h.manager);
+}
+
+// Notes which sound manager it finds when its scene starts.
+class SoundProbe : public Behaviour {
+ public:
+  SoundManager* seenAtStart = nullptr;
+  void start() override { seenAtStart = SoundManager::Instance.get(); }
+};
+
+// The manager registers when it is created, so the scene-start code of
+// every behaviour of its scene finds it: also one placed before it in the
+// scene, whose start runs first, and after a scene whose manager it
+// replaces.
+TEST(SoundManager, RegistersBeforeAnySceneStartOfItsScene) {
+  Harness h;
+  SoundProbe* probe = nullptr;
+  SoundManager* manager = nullptr;
+  auto build = [&](Scene& s) {
+    probe = s.addRoot("Probe").addComponent<SoundProbe>();
+    manager = h.addSoundManager(s);
+  };
+  h.add("First", build);
+  h.add("Second", build);
+  h.open("First");
+  EXPECT_EQ(probe->seenAtStart, manager);
+  SoundManager* first = manager;
+  h.open("Second");
+  EXPECT_NE(manager, first);
+  EXPECT_EQ(probe->seenAtStart, manager) << "the new scene's manager, not the unloaded one";
 }
 
 TEST(SoundManager, PlayBGReplacesTheMusicAndRestartsTheSameClip) {
