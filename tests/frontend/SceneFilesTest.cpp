@@ -8,9 +8,9 @@
 
 #include "app/GameApp.h"
 #include "frontend/Main_Menu.h"
+#include "kit/HeardSounds.h"
 #include "kit/TempFolder.h"
 #include "platform/System.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -110,17 +110,6 @@ TEST(SceneFiles, FromTheSplashToTheShowroom) {
   EXPECT_TRUE(g.find("Canvas/LoadingBg").activeSelf());
 }
 
-// The click one-shots the audio output is handed, by clip.
-struct HeardClicks : AudioOutput {
-  std::vector<const AudioClip*> clips;
-  void startSource(const AudioSource&, float) override {}
-  void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioSource*, const AudioClip& clip, float) override { clips.push_back(&clip); }
-  void stopOneShots(const AudioSource&) override {}
-  void releaseOneShots(const AudioSource&) override {}
-  void setPaused(bool) override {}
-};
-
 // Each mode's level selection, pressed as a player presses it: a level
 // button, a control-scheme button, the continue button and the back button
 // click; the controls menu's back button and the promotion buttons do not.
@@ -138,7 +127,7 @@ TEST(SceneFiles, LevelSelectionButtonsClickAsTheirScreenSays) {
                            {"Canvas/BackBtn", true}};
   for (const char* screen : {"LevelSelection", "LevelSelection2", "LevelSelection3"}) {
     SCOPED_TRACE(screen);
-    HeardClicks heard;  // outlives the game, which speaks to it to the end
+    HeardSounds heard;  // outlives the game, which speaks to it to the end
     Game g(screen);
     g.engine().system<AudioSystem>().setOutput(&heard);
     g.app->settings().setInt("IsSoundOn", 1);
@@ -148,7 +137,7 @@ TEST(SceneFiles, LevelSelectionButtonsClickAsTheirScreenSays) {
       if (g.name() != screen) ASSERT_TRUE(g.engine().loadSceneNow(screen));
       g.run(0.04f);
       const AudioClip* click = SoundManager::Instance->BtnClick;
-      heard.clips.clear();
+      heard.clear();
       g.press(press.path);
       EXPECT_EQ(std::count(heard.clips.begin(), heard.clips.end(), click), press.clicks ? 1 : 0) << press.path;
     }

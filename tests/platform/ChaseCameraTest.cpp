@@ -5,11 +5,9 @@
 // the real physics.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "kit/TempFolder.h"
 #include "platform/SolidProbe.h"
 
 namespace bl {
@@ -274,9 +273,8 @@ TEST_F(ChaseCameraTest, TheViewCyclesByKeyAndIsKeptInTheKitsFile) {
 }
 
 TEST(ChaseCameraSettings, TheViewSurvivesARestartAndABadValueReadsAsChase) {
-  char tmpl[] = "/tmp/bayline-view-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  test::TempFolder folder("view");
+  const std::string dir = folder.path();
   {
     SettingsStore game(dir + "/settings.json");
     Engine engine(Engine::Services{.settings = &game});
@@ -289,7 +287,6 @@ TEST(ChaseCameraSettings, TheViewSurvivesARestartAndABadValueReadsAsChase) {
     engine.system<VehicleKit>().settings().setInt(VehicleKit::kViewKey, 9);
     EXPECT_EQ(engine.system<VehicleKit>().cameraView(), CameraView::Chase);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ChaseCameraTest, ReversingSwingsTheChaseViewToLookBackUnlessSwitchedOff) {

@@ -1,6 +1,7 @@
 // Splash timing, the music and click player, and the ad panel.
 #include <gtest/gtest.h>
 
+#include "kit/HeardSounds.h"
 #include "platform/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "progress/ADS_PANEL.h"
@@ -165,20 +166,6 @@ TEST(SoundManager, ClickPlaysOnceOnTheClickSource) {
   EXPECT_EQ(h.clicksQueued(), 0u);
 }
 
-// What the audio output is asked for: one-shots with the source that asked,
-// and the cuts of a source's one-shots.
-struct HeardSounds : AudioOutput {
-  std::vector<std::string> log;
-  void startSource(const AudioSource&, float) override {}
-  void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioSource* owner, const AudioClip& clip, float) override {
-    log.push_back("play " + clip.name() + " on " + (owner ? owner->object().name() : "nothing"));
-  }
-  void stopOneShots(const AudioSource& owner) override { log.push_back("cut " + owner.object().name()); }
-  void releaseOneShots(const AudioSource&) override {}
-  void setPaused(bool) override {}
-};
-
 // Two clicks in quick succession: the second cuts the first, whether the
 // first is already sounding (a frame apart) or not yet (the same frame).
 TEST(SoundManager, ASecondClickCutsTheFirst) {
@@ -186,19 +173,19 @@ TEST(SoundManager, ASecondClickCutsTheFirst) {
   Sound h;
   h.engine->system<AudioSystem>().setOutput(&heard);
   h.open("Menu");
-  heard.log.clear();
+  heard.clear();
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.engine->runFrame(0.02f);
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.engine->runFrame(0.02f);
   EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "play Click on Click", "cut Click", "play Click on Click"}));
-  heard.log.clear();
+  heard.clear();
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.engine->runFrame(0.02f);
   EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "cut Click", "play Click on Click"}));
   // The music source's stop leaves the click alone.
-  heard.log.clear();
+  heard.clear();
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.manager->PlayBG(h.manager->MMSound, 0.5f);
   h.engine->runFrame(0.02f);
