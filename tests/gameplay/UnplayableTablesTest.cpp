@@ -23,46 +23,35 @@ struct Case {
   std::string error;  // one of the check's errors: the scene that holds it is refused
 };
 
-nlohmann::json& component(nlohmann::json& object, const char* type) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return c;
-  ADD_FAILURE() << "no " << type;
+// The entry of `list` whose `key` reads `value`: a component by its type, an
+// object by its name.
+nlohmann::json& entry(nlohmann::json& list, const char* key, const char* value) {
+  for (auto& e : list)
+    if (e[key] == value) return e;
+  ADD_FAILURE() << "no " << key << " " << value;
   static nlohmann::json none;
   return none;
 }
 
-nlohmann::json& root(nlohmann::json& scene, const char* name) {
-  for (auto& o : scene["objects"])
-    if (o["name"] == name) return o;
-  ADD_FAILURE() << "no root " << name;
-  static nlohmann::json none;
-  return none;
-}
-
-nlohmann::json& child(nlohmann::json& object, const char* name) {
-  for (auto& o : object["children"])
-    if (o["name"] == name) return o;
-  ADD_FAILURE() << "no child " << name;
-  static nlohmann::json none;
-  return none;
+nlohmann::json& rewards(nlohmann::json& scene) {
+  return entry(entry(scene["objects"], "name", "GP_Manager")["components"], "type", "GP_Manager")["Total_Points"];
 }
 
 TEST(UnplayableTables, AreRefusedAndReportedByTheContentCheck) {
   const Case cases[] = {
       {"a route without gates", "prefabs/levels/m1/Level2.json",
        [](nlohmann::json& level) {
-         component(child(level["object"], "Route"), "CheckpointController")["CheckpointsList"] = nlohmann::json::array();
+         entry(entry(level["object"]["children"], "name", "Route")["components"], "type", "CheckpointController")
+             ["CheckpointsList"] = nlohmann::json::array();
        },
        "content/scenes/GamePlay.json: object 'Levels/Level2/Route' component 'CheckpointController': "
        "CheckpointsList is empty: a route needs at least one gate before its final parking"},
       {"a reward table one short", "scenes/GamePlay_Torvane.json",
-       [](nlohmann::json& scene) {
-         component(root(scene, "GP_Manager"), "GP_Manager")["Total_Points"].erase(19);
-       },
+       [](nlohmann::json& scene) { rewards(scene).erase(19); },
        "content/scenes/GamePlay_Torvane.json: object 'GP_Manager' component 'GP_Manager': Total_Points has 19 "
        "entries but Game_Manager's Levels 20: every level needs its reward"},
       {"a reward table one too long", "scenes/GamePlay_Torvane.json",
-       [](nlohmann::json& scene) { component(root(scene, "GP_Manager"), "GP_Manager")["Total_Points"].push_back(5); },
+       [](nlohmann::json& scene) { rewards(scene).push_back(5); },
        "content/scenes/GamePlay_Torvane.json: object 'GP_Manager' component 'GP_Manager': Total_Points has 21 "
        "entries but Game_Manager's Levels 20: every level needs its reward"},
   };
