@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "content/ContentManifest.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/ads/RecordingAds.h"
 
@@ -76,8 +77,13 @@ GameApp::GameApp(Options options)
         },
         shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
   }
-  if (options.recordingAds) ads_ = std::make_unique<RecordingAds>();
-  else ads_ = std::make_unique<HouseAds>();
+  if (options.recordingAds) {
+    ads_ = std::make_unique<RecordingAds>();
+  } else {
+    auto house = std::make_unique<HouseAds>();
+    houseAds_ = house.get();
+    ads_ = std::move(house);
+  }
   loader_ = std::make_unique<SceneLoader>(ContentFiles(contentDir_));
   Engine::Services services;
   services.settings = settings_.get();
@@ -85,6 +91,8 @@ GameApp::GameApp(Options options)
   services.links = options.links;
   services.scenes = loader_.get();
   engine_ = std::make_unique<Engine>(services);
+  // The house adverts count their limits on the engine's real clock.
+  if (houseAds_) houseAds_->setClock(&engine_->time());
 
   System& system = engine_->system();
   // The log file belongs to the folder's holder; a run beside it logs to
@@ -118,10 +126,23 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   engine_->setBuildOrder(order);
   std::vector<std::pair<std::string, std::string>> links;
   ContentManifest::readLinks(loader_->files(), links, errors);
-  for (const auto& e : errors) engine_->log(e);
   for (auto& [name, url] : links) engine_->system().setLink(name, url);
+  if (houseAds_) {
+    AdsConfig ads;
+    ContentManifest::readAds(loader_->files(), ads, errors);
+    houseAds_->configure(std::move(ads));
+  }
+  for (const auto& e : errors) engine_->log(e);
 
-  return engine_->loadSceneNow(scene.empty() ? order.front() : scene, &error);
+  std::string first = scene;
+  if (first.empty()) {
+    if (order.empty()) {
+      error = "content/build.json lists no scenes";
+      return false;
+    }
+    first = order.front();
+  }
+  return engine_->loadSceneNow(first, &error);
 }
 
 void GameApp::shutdown() {

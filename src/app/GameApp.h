@@ -15,6 +15,8 @@
 
 namespace bl {
 
+class HouseAds;
+
 class GameApp {
  public:
   struct Options {
@@ -68,6 +70,7 @@ class GameApp {
   std::vector<std::string> earlyLog_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<AdsService> ads_;
+  HouseAds* houseAds_ = nullptr;  // ads_, when it is the house service
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<Engine> engine_;
 };

@@ -27,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ShowWithPanel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/DrivingControls.h"
@@ -139,11 +140,15 @@ void LayoutCheck::collectReferences() {
   panels_.clear();
   toggles_.clear();
   Scene& scene = *engine_.activeScene();
-  std::set<Object*> seen;
+  std::set<Object*> seen, followers;
   std::vector<std::string> paths;
   for (auto& root : scene.roots())
     walk(*root, [&](Object& o) {
-      for (auto& c : o.components())
+      for (auto& c : o.components()) {
+        // A widget that comes and goes with panels is checked with them,
+        // never on its own over another panel.
+        if (const auto* with = dynamic_cast<const ShowWithPanel*>(c.get()); with && with->shown)
+          followers.insert(with->shown.get());
         for (const FieldInfo& field : c->classInfo().fields) {
           const std::string& t = field.typeName;
           if (!field.get || (t != "object" && t != "component" && t != "array<object>" && t != "array<component>"))
@@ -157,7 +162,9 @@ void LayoutCheck::collectReferences() {
               (isPanel(*target, *rect) ? panels_ : toggles_).push_back(target);
           }
         }
+      }
     });
+  std::erase_if(toggles_, [&](Object* o) { return followers.count(o) > 0; });
 }
 
 std::vector<std::string> LayoutCheck::checkScene() {

@@ -4,6 +4,7 @@
 
 #include "content/ContentFiles.h"
 #include "content/ContentManifest.h"
+#include "platform/ads/AdsConfig.h"
 #include "content/SceneLoader.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -81,6 +82,8 @@ ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
   tally(ContentManifest::readBuildOrder(files, order, errors), errors);
   std::vector<std::pair<std::string, std::string>> links;
   tally(ContentManifest::readLinks(files, links, errors), errors);
+  AdsConfig ads;
+  tally(ContentManifest::readAds(files, ads, errors), errors);
 
   SceneLoader loader(files);
   CheckSource source(loader);

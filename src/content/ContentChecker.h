@@ -1,7 +1,7 @@
 #pragma once
 // The content check (--check-content): builds every scene, prefab and asset
-// file under content/ the way the game would, and reads the build order and
-// the links, collecting every error. Scenes in the build order that have no
+// file under content/ the way the game would, and reads the build order, the
+// links and the adverts' settings, collecting every error. Scenes in the build order that have no
 // file yet are warnings: loading one at run time logs an error and keeps the
 // current scene.
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "content/JsonReader.h"
 #include "platform/Reflect.h"
 #include "platform/System.h"
+#include "platform/ads/AdsConfig.h"
 
 namespace bl {
 
@@ -91,6 +92,16 @@ bool ContentManifest::readLinks(const ContentFiles& files, std::vector<std::pair
       links.emplace_back(name, url.asString());
   }
   return errors.size() == before;
+}
+
+bool ContentManifest::readAds(const ContentFiles& files, AdsConfig& config, std::vector<std::string>& errors) {
+  if (!files.exists("ads.json")) return true;
+  auto doc = readDocument(files, "ads.json", errors);
+  if (!doc) return false;
+  std::vector<std::string> problems;
+  config = AdsConfig::fromSettings(&*doc, problems);
+  for (const std::string& p : problems) errors.push_back("content/ads.json: " + p);
+  return problems.empty();
 }
 
 }  // namespace bl

@@ -1,7 +1,8 @@
 #pragma once
-// The two small files beside the scenes: content/build.json, the scene order
-// (a scene's build index is its position), and content/links.json, the web
-// addresses of the link buttons by name.
+// The small files beside the scenes: content/build.json, the scene order (a
+// scene's build index is its position), content/links.json, the web
+// addresses of the link buttons by name, and content/ads.json, the house
+// adverts' settings.
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace bl {
 
 class ContentFiles;
+struct AdsConfig;
 
 class ContentManifest {
  public:
@@ -21,6 +23,9 @@ class ContentManifest {
   // open are accepted. A missing file is no error (no link buttons work).
   static bool readLinks(const ContentFiles& files, std::vector<std::pair<std::string, std::string>>& links,
                         std::vector<std::string>& errors);
+  // The house adverts' settings; what is missing or unusable keeps its
+  // default (each such entry is an error). A missing file is no error.
+  static bool readAds(const ContentFiles& files, AdsConfig& config, std::vector<std::string>& errors);
 };
 
 }  // namespace bl

@@ -170,7 +170,11 @@ void Main_Menu::BuyFun() {
     return;
   }
   store.writeAndFlush(unlockKey(index), 1);
-  store.writeAndFlush(ProgressStore::kPoints, points - price);
+  // A price below 0 (a scene's typo) must not wrap the balance round.
+  std::string note;
+  store.add(ProgressStore::kPoints, -int64_t{price}, note);
+  store.flush();
+  if (!note.empty()) engine().log("Main_Menu: " + note);
 }
 
 void Main_Menu::SelectFun() {

@@ -7,6 +7,8 @@ namespace {
 constexpr VehicleShowroomMode kMode1{&GameModes::get(GameModes::Mode1), false};
 }  // namespace
 
+Ref<VehicleSelection> VehicleSelection::instance;
+
 VehicleSelection::VehicleSelection() : VehicleShowroom(kMode1) {}
 
 BL_REGISTER_CLASS(VehicleSelection, [](auto& c) { VehicleShowroom::describe(c, kMode1); });

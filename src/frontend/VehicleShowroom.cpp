@@ -3,6 +3,7 @@
 // gameplay scene 1 s later, behind the loading panel and an interstitial.
 #include "frontend/VehicleShowroom.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "frontend/MenuCommon.h"
@@ -11,6 +12,7 @@
 #include "progress/CoinsManager.h"
 #include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
+#include "progress/StoredCar.h"
 
 namespace bl {
 
@@ -42,12 +44,8 @@ void VehicleShowroom::start() {
   SoundManager::playMenuMusic(engine());
   engine().time().setTimeScale(1.f);
   ProgressStore store(engine());
-  CarIndex = store.read(ProgressStore::kCarIndex, 0);
-  if (!inRange(CarIndex)) {
-    // The key is shared by the three showrooms and may hold anything.
-    engine().log("VehicleSelection: stored CarIndex " + std::to_string(CarIndex) + " is no vehicle of this showroom; showing vehicle 0");
-    CarIndex = 0;
-  }
+  // validate() refuses a showroom without vehicles.
+  CarIndex = std::max(storedCarIndex(engine(), classInfo().name, Vehicles.size()), 0);
   showBalance();
   if (StatusTxt) ownedColour_ = StatusTxt->color;
   for (size_t i = 0; i < Vehicles.size(); ++i) store.writeIfMissing(ProgressStore::carPurchasedKey(static_cast<int>(i)), 0);

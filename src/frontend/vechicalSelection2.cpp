@@ -7,6 +7,8 @@ namespace {
 constexpr VehicleShowroomMode kMode2{&GameModes::get(GameModes::Mode2), true};
 }  // namespace
 
+Ref<vechicalSelection2> vechicalSelection2::instance;
+
 vechicalSelection2::vechicalSelection2() : VehicleShowroom(kMode2) {}
 
 BL_REGISTER_CLASS(vechicalSelection2, [](auto& c) { VehicleShowroom::describe(c, kMode2); });

@@ -5,12 +5,15 @@
 
 #include <utility>
 
+#include "gameplay/Game_Manager.h"
 #include "gameplay/StoredIndex.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/ui/ButtonTable.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/GameModes.h"
+#include "progress/ProgressStore.h"
 
 namespace bl {
 
@@ -22,6 +25,16 @@ const GameMode& mode3() { return GameModes::get(GameModes::Mode3); }
 Ref<GP_Manager> GP_Manager::Instance;
 
 GP_Manager::GP_Manager() : LevelOutcome(*this, {"GP_Manager", "Complete", "Faild"}) {}
+
+std::string GP_Manager::validate() const {
+  // Each level pays its own entry: a shorter table would pay another
+  // level's reward (and skip the unlock) for the levels past its end.
+  const auto* levels = object().scene() ? object().scene()->findComponent<Game_Manager>() : nullptr;
+  if (levels && Total_Points.size() != levels->Levels.size())
+    return "Total_Points has " + std::to_string(Total_Points.size()) + " entries but Game_Manager's Levels " +
+           std::to_string(levels->Levels.size()) + ": every level needs its reward";
+  return {};
+}
 
 void GP_Manager::start() {
   if (!Instance) Instance = this;
@@ -38,9 +51,10 @@ void GP_Manager::onComplete() {
   const int32_t reward = levelno_gp >= 0 ? Total_Points[levelno_gp] : 0;
   points_text->setText(std::to_string(reward));
   auto& store = engine().settings();
-  // Added in wrap-around arithmetic, like the coin holder does.
-  store.setInt(game.coinsKey, static_cast<int32_t>(static_cast<uint32_t>(store.getInt(game.coinsKey, 0)) +
-                                                   static_cast<uint32_t>(reward)));
+  // Kept within the 32-bit range, like the coin holder's sums.
+  std::string note;
+  ProgressStore(store).add(game.coinsKey, reward, note);
+  if (!note.empty()) engine().log("GP_Manager: " + note);
   if (game.unlocks(levelno_gp, store.getInt(game.unlockKey, 0)))
     store.setInt(game.unlockKey, store.getInt(game.unlockKey, 0) + 1);
   startRoutine(complete_panel_delay());

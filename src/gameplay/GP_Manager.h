@@ -31,6 +31,9 @@ class GP_Manager : public Behaviour, public LevelOutcome {
 
   GP_Manager();
 
+  // One reward for every level of the scene's Game_Manager.
+  std::string validate() const override;
+
   void start() override;
 
   void Complete() { complete(); }

@@ -5,7 +5,7 @@
 namespace bl {
 
 const LevelPlayMode GameManager::kMode{
-    {"GameManager", "OnLevelComplete", "OnLevelFailed"}, "", &GameModes::get(GameModes::Mode1)};
+    {"GameManager", "OnLevelComplete", "OnLevelFailed"}, "", &GameModes::get(GameModes::Mode1), false};
 Ref<GameManager> GameManager::Instance;
 
 void GameManager::claimInstance() {

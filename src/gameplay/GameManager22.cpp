@@ -23,7 +23,7 @@ constexpr const char* kStartMarkerTag = "StartingPoint";
 
 Ref<GameManager22> GameManager22::Inst;
 
-GameManager22::GameManager22() : LevelOutcome(*this, {"GameManager22", "Win", "Failed"}) {}
+GameManager22::GameManager22() : LevelOutcome(*this, {"GameManager22", "Win", "Failed", "mission", "won"}) {}
 
 void GameManager22::awake() {
   engine().time().setTimeScale(1.f);

@@ -5,7 +5,7 @@
 namespace bl {
 
 const LevelPlayMode GameManger2::kMode{
-    {"GameManger2", "OnLevelComplete2", "OnLevelFailed2"}, "2", &GameModes::get(GameModes::Mode2)};
+    {"GameManger2", "OnLevelComplete2", "OnLevelFailed2"}, "2", &GameModes::get(GameModes::Mode2), true};
 Ref<GameManger2> GameManger2::Instance2;
 
 void GameManger2::claimInstance() {

@@ -14,7 +14,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/GameModes.h"
-#include "progress/ProgressStore.h"
+#include "progress/StoredCar.h"
 
 namespace bl {
 
@@ -32,7 +32,7 @@ void Game_Manager::start() {
   engine().time().setTimeScale(1.f);
   if (!_Instance) _Instance = this;
   auto& store = engine().settings();
-  Vehicle_Number = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), Vehicle.size());
+  Vehicle_Number = storedCarIndex(engine(), "Game_Manager", Vehicle.size());
   const std::string_view levelKey = GameModes::get(GameModes::Mode3).levelKey;
   Level_Number = nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), std::min(Levels.size(), Starting_point.size()));
   Gameplay_leveltext->setText(std::to_string(Level_Number + 1));

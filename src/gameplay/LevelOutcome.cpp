@@ -51,7 +51,8 @@ void LevelOutcome::fail() {
 
 bool LevelOutcome::reopen(const char* revive) {
   if (!failed()) {
-    owner_.engine().log(std::string(names_.manager) + ": " + revive + " ignored, the level has not failed");
+    owner_.engine().log(std::string(names_.manager) + ": " + revive + " ignored, the " + names_.played +
+                        " has not failed");
     return false;
   }
   outcome_ = Outcome::None;
@@ -59,8 +60,8 @@ bool LevelOutcome::reopen(const char* revive) {
 }
 
 void LevelOutcome::ignored(const char* report) const {
-  owner_.engine().log(std::string(names_.manager) + ": " + report + " ignored, the level is already " +
-                      (completed() ? "completed" : "failed"));
+  owner_.engine().log(std::string(names_.manager) + ": " + report + " ignored, the " + names_.played +
+                      " is already " + (completed() ? names_.won : "failed"));
 }
 
 }  // namespace bl

@@ -39,11 +39,15 @@ class LevelOutcome {
   virtual float secondsLeft() const { return -1.f; }
 
   // How log lines name the manager and its two reports
-  // ("GameManager", "OnLevelComplete", "OnLevelFailed").
+  // ("GameManager", "OnLevelComplete", "OnLevelFailed"), what is played and
+  // its won state ("the level is already completed", "the mission is
+  // already won").
   struct Names {
     const char* manager;
     const char* complete;
     const char* fail;
+    const char* played = "level";
+    const char* won = "completed";
   };
 
  protected:

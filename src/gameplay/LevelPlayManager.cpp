@@ -17,8 +17,8 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/CoinsManager.h"
-#include "progress/ProgressStore.h"
 #include "progress/SoundManager.h"
+#include "progress/StoredCar.h"
 
 namespace bl {
 
@@ -45,11 +45,12 @@ void LevelPlayManager::start() {
   SoundManager::playGameplayMusic(engine());
   engine().ads().hideAllBanners();
   engine().ads().showBanner(AdPosition::TopLeft);
-  // The chosen car is the one the player's input drives and the chase
-  // camera follows.
+  // The chosen car is the one the player's input drives (and so the one a
+  // chase camera given no car follows).
   auto* car = PlayerCar ? PlayerCar->getComponent<VehicleController>() : nullptr;
   if (car) engine().system<VehicleKit>().setActivePlayerVehicle(car);
-  if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(car);
+  if (mode_.handsCarToCamera)
+    if (auto* chase = driveCamera ? driveCamera->getComponent<ChaseCamera>() : nullptr) chase->setPlayerVehicle(car);
   // Gameplay always starts with sound, whatever the menus' sound switch says.
   engine().system<AudioSystem>().setPaused(false);
 }
@@ -70,7 +71,7 @@ void LevelPlayManager::setLevel() {
 
   for (auto& car : AllCars)
     if (car) car->setActive(false);
-  carIndex_ = nearestValidIndex(engine(), ProgressStore::kCarIndex, store.getInt(ProgressStore::kCarIndex, 0), AllCars.size());
+  carIndex_ = storedCarIndex(engine(), mode_.names.manager, AllCars.size());
   PlayerCar = carIndex_ >= 0 ? AllCars[carIndex_] : Ref<Object>();
   if (PlayerCar) PlayerCar->setActive(true);
   setIdleCars();
@@ -239,8 +240,6 @@ void LevelPlayManager::reviveCar() {
   setCarSoundsActive(true);
   SoundManager::playGameplayMusic(engine());
   if (timer_ && timer_->TimeOver) timer_->giveTime(ReviveSeconds);
-  engine().ads().hideAllBanners();
-  engine().ads().showBanner(AdPosition::TopLeft);
 }
 
 void LevelPlayManager::Links(std::string btn) {

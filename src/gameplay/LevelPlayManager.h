@@ -26,6 +26,9 @@ struct LevelPlayMode {
   LevelOutcome::Names names;  // "GameManager", "OnLevelComplete", ... (suffixed in mode 2)
   const char* suffix;         // appended to every field and most operation names
   GameMode* game;
+  // Mode 2 hands the chosen car to the chase camera on `driveCamera`; in
+  // mode 1 the camera follows the kit's player car by itself.
+  bool handsCarToCamera;
 };
 
 class Timer;
@@ -53,7 +56,7 @@ class LevelPlayManager : public Behaviour, public LevelOutcome {
   Ref<Text> ObjText;
   Ref<Text> CoinsText;           // the reward, on the completion panel
   Ref<Text> AdPanelText;         // "Level Paused" / "Level Failed"
-  Ref<Object> driveCamera;       // the kit's chase camera; may be empty in mode 1
+  Ref<Object> driveCamera;       // the kit's chase camera (mode 2 only)
   float ReviveSeconds = kDefaultReviveSeconds;
 
   void start() override;
@@ -65,7 +68,8 @@ class LevelPlayManager : public Behaviour, public LevelOutcome {
 
   void buttonClick(const std::string& type);
   // Another chance after a failure: health, music, car sounds, time back in
-  // play (and time on the countdown if it had run out).
+  // play (and time on the countdown if it had run out). The banners stay as
+  // the failure left them.
   void reviveCar();
 
   // The advert routine: after a frame, shows the panel named by `index`
@@ -141,7 +145,7 @@ void LevelPlayManager::describe(ClassBuilder<C>& c, const LevelPlayMode& mode) {
   c.field(n("ObjText"), static_cast<Ref<Text> C::*>(&M::ObjText)).required();
   c.field(n("CoinsText"), static_cast<Ref<Text> C::*>(&M::CoinsText)).required();
   c.field(n("AdPanelText"), static_cast<Ref<Text> C::*>(&M::AdPanelText)).required();
-  c.field("driveCamera", static_cast<Ref<Object> C::*>(&M::driveCamera));
+  if (mode.handsCarToCamera) c.field("driveCamera", static_cast<Ref<Object> C::*>(&M::driveCamera));
   c.field(n("ReviveSeconds"), static_cast<float C::*>(&M::ReviveSeconds));
   c.op("ShowObj", &M::ShowObj);
   c.op("Links", static_cast<void (C::*)(std::string)>(&M::Links));

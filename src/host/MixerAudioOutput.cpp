@@ -133,6 +133,7 @@ void MixerAudioOutput::startSource(const AudioSource& source, float fromSeconds)
   int channel = Mix_PlayChannel(-1, silence_, -1);
   if (channel < 0) return;  // every channel busy: this source stays unheard
   Mix_Pause(channel);
+  oneShotOwners_[static_cast<size_t>(channel)] = nullptr;
   Voice& v = voices_[static_cast<size_t>(channel)];
   v.chunk = chunk;
   v.channels = deviceChannels_;
@@ -165,14 +166,35 @@ void MixerAudioOutput::updateSource(const AudioSource& source) {
   v.loop = source.loop;
 }
 
-void MixerAudioOutput::playOneShot(const AudioClip& clip, float volume) {
+void MixerAudioOutput::playOneShot(const AudioSource* owner, const AudioClip& clip, float volume) {
   if (!open_ || paused_ || suspended_) return;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return;
   int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0) return;
+  oneShotOwners_[static_cast<size_t>(channel)] = owner;
   float v = std::clamp(finiteOr(volume, 0.f) * master_.load(), 0.f, 1.f);
   Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void MixerAudioOutput::stopOneShots(const AudioSource& owner) {
+  for (size_t c = 0; c < oneShotOwners_.size(); ++c)
+    if (oneShotOwners_[c] == &owner) {
+      if (open_) Mix_HaltChannel(static_cast<int>(c));
+      oneShotOwners_[c] = nullptr;
+    }
+}
+
+void MixerAudioOutput::releaseOneShots(const AudioSource& owner) {
+  for (const AudioSource*& o : oneShotOwners_)
+    if (o == &owner) o = nullptr;
+}
+
+size_t MixerAudioOutput::soundingOneShots(const AudioSource& owner) const {
+  size_t n = 0;
+  for (size_t c = 0; c < oneShotOwners_.size(); ++c)
+    n += open_ && oneShotOwners_[c] == &owner && Mix_Playing(static_cast<int>(c));
+  return n;
 }
 
 void MixerAudioOutput::applyPause() {

@@ -3,8 +3,9 @@
 // mixer channel whose samples this output renders itself (a channel effect
 // resampling the clip), so a source's pitch can follow the engine's revs
 // continuously and playback can start part-way into a clip. One-shots play
-// on plain channels. With no sound card the dummy driver is used, so the
-// model still runs in real time (logged once).
+// on plain channels, each remembered with the source that asked for it so
+// that source's stop can cut it. With no sound card the dummy driver is
+// used, so the model still runs in real time (logged once).
 #include <SDL_mixer.h>
 
 #include <array>
@@ -37,7 +38,9 @@ class MixerAudioOutput : public AudioOutput {
   void startSource(const AudioSource& source, float fromSeconds) override;
   void stopSource(const AudioSource& source) override;
   void updateSource(const AudioSource& source) override;
-  void playOneShot(const AudioClip& clip, float volume) override;
+  void playOneShot(const AudioSource* owner, const AudioClip& clip, float volume) override;
+  void stopOneShots(const AudioSource& owner) override;
+  void releaseOneShots(const AudioSource& owner) override;
   void setPaused(bool paused) override;
   void setMasterVolume(float volume) override;
 
@@ -46,6 +49,8 @@ class MixerAudioOutput : public AudioOutput {
   void setSuspended(bool suspended);
   // Sources being played now (tests).
   size_t playingSources() const { return channels_.size(); }
+  // One-shots of `owner` still sounding (tests).
+  size_t soundingOneShots(const AudioSource& owner) const;
 
  private:
   struct Voice {
@@ -69,6 +74,10 @@ class MixerAudioOutput : public AudioOutput {
   Mix_Chunk* silence_ = nullptr;
   std::map<std::string, Mix_Chunk*> chunks_;  // by clip file; null when it could not load
   std::map<const AudioSource*, int> channels_;
+  // The source whose one-shot a channel last played; every new use of a
+  // channel (a source's voice or another one-shot) overwrites it, so a
+  // match still means that one-shot.
+  std::array<const AudioSource*, kChannels> oneShotOwners_{};
   std::array<Voice, kChannels> voices_;
   std::atomic<float> master_{1.f};
   bool paused_ = false, suspended_ = false;

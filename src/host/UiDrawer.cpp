@@ -1,5 +1,7 @@
 #include "host/UiDrawer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "host/TextureCache.h"
@@ -191,14 +193,93 @@ void UiDrawer::drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, flo
     painter_.text(inner, "AD  " + banner.unit, std::min(inner.size().y * 0.4f, 22.f * scale), Vec4(1.f),
                   UiPainter::Align::Center);
   }
-  if (ads.interstitialShowing()) {
-    UiRect full{Vec2(0.f), screen};
-    painter_.quad(full, Vec4(0.08f, 0.1f, 0.16f, 1.f));  // opaque: nothing of the game reads through
-    painter_.text(full, "Bayline\nhouse advert\n" + ads.config().interstitialUnit, 40.f * scale, Vec4(1.f),
-                  UiPainter::Align::Center);
-    UiRect close = HouseAds::closeButtonRect(safe, scale);
-    painter_.quad(close, Vec4(0.9f, 0.9f, 0.9f, 0.9f), Shape::Disc);
-    painter_.text(close, "X", close.size().y * 0.5f, Vec4(0.1f, 0.1f, 0.1f, 1.f), UiPainter::Align::Center);
+  if (ads.interstitialShowing()) drawInterstitial(ads, screen, safe, scale);
+}
+
+void UiDrawer::drawInterstitial(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale) {
+  // Opaque: nothing of the game reads through, and nothing of it can be
+  // pressed (the host routes every tap to the advert).
+  painter_.quad(UiRect{Vec2(0.f), screen}, Vec4(0.05f, 0.07f, 0.11f, 1.f));
+  const UiRect close = HouseAds::closeButtonRect(safe, scale);
+  // The card keeps the close button's row to itself.
+  const float margin = 16.f * scale;
+  UiRect card{Vec2(safe.min.x + margin, close.max.y + margin * 0.5f), safe.max - Vec2(margin)};
+  if (card.size().x > 0.f && card.size().y > 0.f) {
+    const AdsConfig::Promotion& promo = ads.promotion();
+    const Vec4 paint(promo.colour, 1.f);
+    painter_.quad(card, Vec4(0.12f, 0.16f, 0.25f, 1.f), Shape::Rounded);
+    const float w = card.size().x, h = card.size().y, pad = w * 0.04f;
+    const float type = std::min(w * 0.075f, h * 0.09f);  // headline size, pixels
+    // The headline on a band of the vehicle's paint.
+    const UiRect band{card.min + Vec2(pad), Vec2(card.max.x - pad, card.min.y + pad + type * 2.2f)};
+    painter_.quad(band, paint, Shape::Rounded);
+    std::string headline = promo.headline;
+    for (char& c : headline) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    painter_.text(band, headline, type, Vec4(1.f), UiPainter::Align::Center);
+    // Below it the vehicle, about twice as wide as high, and the line under
+    // it, the two as one block in the middle of what is left.
+    const float lineSize = type * 0.62f, wordsHigh = lineSize * 3.6f, tagHigh = type * 0.8f;
+    const float top = band.max.y + pad, bottom = card.max.y - tagHigh;
+    const float across = std::min(w - 4.f * pad, std::max(0.f, bottom - top - wordsHigh - pad) / 0.45f);
+    const float block = across * 0.45f + pad + wordsHigh;
+    const float artTop = top + std::max(0.f, (bottom - top - block) * 0.5f);
+    const Vec2 artMin(card.center().x - across * 0.5f, artTop);
+    drawVehicle(promo.art, promo.colour, UiRect{artMin, artMin + Vec2(across, across * 0.45f)});
+    const UiRect words{Vec2(card.min.x + pad, artTop + across * 0.45f + pad),
+                       Vec2(card.max.x - pad, artTop + block)};
+    painter_.text(words, promo.line, lineSize, Vec4(0.92f, 0.94f, 1.f, 1.f), UiPainter::Align::Center);
+    const UiRect tag{Vec2(card.min.x, card.max.y - tagHigh), card.max - Vec2(pad, 0.f)};
+    painter_.text(tag, "AD  " + ads.config().interstitialUnit, type * 0.4f, Vec4(0.6f, 0.65f, 0.75f, 1.f),
+                  UiPainter::Align::Right);
+  }
+  painter_.quad(close, Vec4(0.93f, 0.93f, 0.93f, 1.f), Shape::Disc);
+  painter_.text(close, "X", close.size().y * 0.5f, Vec4(0.1f, 0.1f, 0.1f, 1.f), UiPainter::Align::Center);
+}
+
+void UiDrawer::drawVehicle(AdsConfig::Art art, const Vec3& paint, const UiRect& box) {
+  // The paints of the game's own vehicles: glass, tyres, rims, lamps.
+  const Vec4 body(paint, 1.f), shade(paint * 0.8f, 1.f);
+  const Vec4 glass(0.35f, 0.55f, 0.75f, 1.f), tyre(0.1f, 0.1f, 0.1f, 1.f), rim(0.75f, 0.75f, 0.78f, 1.f);
+  const Vec4 lamp(1.f, 0.95f, 0.75f, 1.f), white(0.93f, 0.93f, 0.95f, 1.f), black(0.08f, 0.08f, 0.1f, 1.f);
+  const float w = box.size().x, h = box.size().y;
+  // A part by its corners as fractions of the box.
+  auto part = [&](float x0, float y0, float x1, float y1, const Vec4& colour, Shape shape = Shape::Rounded) {
+    painter_.quad(UiRect{box.min + Vec2(x0 * w, y0 * h), box.min + Vec2(x1 * w, y1 * h)}, colour, shape);
+  };
+  auto wheel = [&](float x, float y, float radius, const Vec4& hub) {
+    const Vec2 c = box.min + Vec2(x * w, y * h);
+    painter_.quad(square(c, radius * w), tyre, Shape::Disc);
+    painter_.quad(square(c, radius * w * 0.5f), hub, Shape::Disc);
+  };
+  switch (art) {
+    case AdsConfig::Art::Car:
+      part(0.22f, 0.08f, 0.72f, 0.5f, shade);
+      part(0.27f, 0.16f, 0.46f, 0.44f, glass, Shape::Rect);
+      part(0.5f, 0.16f, 0.67f, 0.44f, glass, Shape::Rect);
+      part(0.02f, 0.4f, 0.98f, 0.8f, body);
+      part(0.92f, 0.48f, 0.98f, 0.58f, lamp, Shape::Rect);
+      wheel(0.22f, 0.8f, 0.11f, rim);
+      wheel(0.78f, 0.8f, 0.11f, rim);
+      break;
+    case AdsConfig::Art::Truck:
+      part(0.02f, 0.0f, 0.68f, 0.78f, white);
+      part(0.02f, 0.44f, 0.68f, 0.56f, body, Shape::Rect);
+      part(0.7f, 0.14f, 0.98f, 0.78f, body);
+      part(0.78f, 0.22f, 0.94f, 0.46f, glass, Shape::Rect);
+      part(0.02f, 0.76f, 0.98f, 0.84f, black, Shape::Rect);
+      wheel(0.15f, 0.84f, 0.08f, rim);
+      wheel(0.5f, 0.84f, 0.08f, rim);
+      wheel(0.86f, 0.84f, 0.08f, rim);
+      break;
+    case AdsConfig::Art::Tractor:
+      part(0.3f, 0.36f, 0.96f, 0.7f, body);
+      part(0.28f, 0.0f, 0.6f, 0.42f, shade);
+      part(0.33f, 0.07f, 0.55f, 0.36f, glass, Shape::Rect);
+      part(0.76f, 0.08f, 0.79f, 0.36f, black, Shape::Rect);
+      part(0.94f, 0.44f, 0.98f, 0.54f, lamp, Shape::Rect);
+      wheel(0.3f, 0.7f, 0.2f, Vec4(0.95f, 0.8f, 0.1f, 1.f));
+      wheel(0.84f, 0.82f, 0.1f, Vec4(0.95f, 0.8f, 0.1f, 1.f));
+      break;
   }
 }
 

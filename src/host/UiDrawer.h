@@ -2,7 +2,9 @@
 // The UI pass: the on-screen driving controls of the current control
 // scheme, then every laid-out canvas element over them (images with their
 // sprite shape, colour and fill; labels; buttons in their normal, pressed
-// and disabled looks), then the house ads' banners and interstitial on top.
+// and disabled looks), then the house ads' banners and interstitial on top:
+// an opaque card promoting one of the game's own modes or vehicles, drawn
+// with the game's UI shapes and paints, and its close button.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "host/TextLayout.h"
 #include "host/UiPainter.h"
+#include "platform/ads/AdsConfig.h"
 
 namespace bl {
 class Engine;
@@ -34,6 +37,9 @@ class UiDrawer {
   void drawCanvases(UiSystem& ui);
   void drawControls(const DrivingControls& controls, ControlScheme scheme, Vec2 screen, const UiRect& safe);
   void drawAds(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale);
+  void drawInterstitial(const HouseAds& ads, Vec2 screen, const UiRect& safe, float scale);
+  // The promoted vehicle, side on and facing right, inside `box`.
+  void drawVehicle(AdsConfig::Art art, const Vec3& paint, const UiRect& box);
   void logOnce(const std::string& message);
   void dropUnusedLabels();
 

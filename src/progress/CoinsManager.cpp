@@ -15,16 +15,14 @@ CoinsManager::Holder CoinsManager::Instance;
 
 void CoinsManager::Holder::AddCoins(int32_t Amount) { change(Amount); }
 
-void CoinsManager::Holder::DeductCoins(int32_t Amount) {
-  // Negated in unsigned arithmetic so INT32_MIN wraps instead of overflowing.
-  change(static_cast<int32_t>(0u - static_cast<uint32_t>(Amount)));
-}
+void CoinsManager::Holder::DeductCoins(int32_t Amount) { change(-int64_t{Amount}); }
 
-void CoinsManager::Holder::change(int32_t delta) {
+void CoinsManager::Holder::change(int64_t delta) {
   if (!store_) return;  // callers check registered() and log; nothing to act on
   ProgressStore store(*store_);
-  uint32_t sum = static_cast<uint32_t>(store.read(ProgressStore::kTotalCoins, 0)) + static_cast<uint32_t>(delta);
-  store.write(ProgressStore::kTotalCoins, static_cast<int32_t>(sum));
+  std::string note;
+  store.add(ProgressStore::kTotalCoins, delta, note);
+  if (!note.empty() && engine_) engine_->log("CoinsManager: " + note);
   TotalCoins = store.read(ProgressStore::kTotalCoins, 0);
   if (CoinsManager* c = component_.get()) c->TotalCoins = TotalCoins;
 }

@@ -21,9 +21,10 @@ class CoinsManager : public Behaviour {
  public:
   class Holder {
    public:
-    // Add or subtract on the stored balance with 32-bit wrap-around, then
-    // re-read it into TotalCoins. No floor and no flush: a purchase checks
-    // the balance before it deducts.
+    // Add or subtract on the stored balance, then re-read it into
+    // TotalCoins. No floor at 0 and no flush: a purchase checks the balance
+    // before it deducts. A sum past the 32-bit range stays at its end (with
+    // a log line) rather than wrapping round.
     void AddCoins(int32_t Amount);
     void DeductCoins(int32_t Amount);
 
@@ -41,11 +42,11 @@ class CoinsManager : public Behaviour {
 
    private:
     friend class CoinsManager;
-    void change(int32_t delta);
+    void change(int64_t delta);
     // The store of the engine that ran the holder's scene; valid until that
     // engine shuts down (CoinsManagerRelease clears it then).
     SettingsStore* store_ = nullptr;
-    const Engine* engine_ = nullptr;
+    Engine* engine_ = nullptr;
     Ref<CoinsManager> component_;
   };
 

@@ -5,7 +5,8 @@
 // constants so a key is never misspelt in one place.
 //
 // The store itself never corrects a value: a negative balance or a level
-// index past the grid is the reader's business.
+// index past the grid is the reader's business. Sums written through add()
+// stop at the ends of the 32-bit range instead of wrapping round.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ class ProgressStore {
   void writeAndFlush(std::string_view key, int32_t value);
   // Writes `value` only when the key is absent; true when it wrote.
   bool writeIfMissing(std::string_view key, int32_t value);
+  // Adds `delta` to the value under `key` (absent reads 0) and writes the
+  // sum, kept within the 32-bit range: a balance never wraps round from
+  // the largest value to the smallest or back. Returns the value written;
+  // `note` gets a line for the log when the sum had to stop at an end.
+  int32_t add(std::string_view key, int64_t delta, std::string& note);
 
  private:
   SettingsStore& store_;

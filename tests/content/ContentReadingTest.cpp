@@ -67,6 +67,7 @@ TEST(ContentChecker, ChecksEveryFileAndListsEveryError) {
   ContentFiles files;
   files.put("build.json", R"({"scenes": ["Good", "Later"]})");
   files.put("links.json", R"({"RateUs": "https://bayline.example/rate"})");
+  files.put("ads.json", R"({"interstitialGapSeconds": "soon"})");
   files.put("scenes/Good.json", R"({"assets": "common", "objects": [{"prefab": "Cone", "name": "C"}]})");
   files.put("scenes/Extra.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
   files.put("prefabs/Cone.json", R"({"object": {"name": "Cone", "components": [{"type": "Probe", "Paint": "Red"}]},
@@ -74,9 +75,11 @@ TEST(ContentChecker, ChecksEveryFileAndListsEveryError) {
   files.put("prefabs/Broken.json", R"({"object": {"name": "B", "components": [{"type": "Probe", "Count": "x"}]}})");
   files.put("assets/common.json", R"({"materials": {"Grey": {"colour": [1, 1, 1, 1]}}})");
   auto report = ContentChecker::check(files);
-  EXPECT_EQ(report.filesChecked, 2 + 2 + 2 + 1);
-  EXPECT_EQ(report.badFiles, 4);  // Good (through its asset file), Extra, Broken, common
+  EXPECT_EQ(report.filesChecked, 3 + 2 + 2 + 1);
+  EXPECT_EQ(report.badFiles, 5);  // ads, Good (through its asset file), Extra, Broken, common
   EXPECT_EQ(report.errors, (std::vector<std::string>{
+                               "content/ads.json: ads.interstitialGapSeconds: expected seconds from 0 to 86400; "
+                               "keeping 90",
                                "content/scenes/Extra.json: object 'A' component 'Nope': no such class",
                                "content/assets/common.json: material 'Grey' field 'colour': no such field",
                                "content/prefabs/Broken.json: object 'B' component 'Probe' field 'Count': expected an "

@@ -96,7 +96,7 @@ TEST(Journeys, KnockingIntoTheFenceTenTimesFailsTheLevel) {
     }
     g.run("seconds 2");
     EXPECT_TRUE(g.shown("Canvas/FailPanel"));
-    EXPECT_TRUE(answerHas(g.run("state Canvas/FailPanel/AdPanelText"), "text=\"Level Failed\""));
+    EXPECT_TRUE(answerHas(g.run("state Canvas/AdPanelText"), "text=\"Level Failed\""));
     EXPECT_EQ(g.key("TotalCoins"), -999) << "a failed level pays nothing";
     EXPECT_EQ(g.key(m.unlockKey), -999);
   }

@@ -2,11 +2,13 @@
 // played by pressing their buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
 #include "app/GameApp.h"
 #include "frontend/Main_Menu.h"
+#include "kit/HeardSounds.h"
 #include "kit/TempFolder.h"
 #include "platform/System.h"
 #include "platform/audio/AudioSystem.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleKit.h"
 #include "progress/CoinsManager.h"
+#include "progress/SoundManager.h"
 
 namespace bl::test {
 namespace {
@@ -105,6 +108,42 @@ TEST(SceneFiles, FromTheSplashToTheShowroom) {
   EXPECT_EQ(g.key("CarIndex"), 0);
   g.run(0.6f);
   EXPECT_TRUE(g.find("Canvas/LoadingBg").activeSelf());
+}
+
+// Each mode's level selection, pressed as a player presses it: a level
+// button, a control-scheme button, the continue button and the back button
+// click; the controls menu's back button and the promotion buttons do not.
+TEST(SceneFiles, LevelSelectionButtonsClickAsTheirScreenSays) {
+  struct Press {
+    const char* path;
+    bool clicks;
+  };
+  const Press presses[] = {{"Canvas/Promo1Btn", false},
+                           {"Canvas/Grid/Level01", true},
+                           {"Canvas/ControlsMenu/Controls/Control1", true},
+                           {"Canvas/ControlsMenu/BackToLevelsBtn", false},
+                           {"Canvas/Grid/Level01", true},
+                           {"Canvas/ControlsMenu/ContinueBtn", true},
+                           {"Canvas/BackBtn", true}};
+  for (const char* screen : {"LevelSelection", "LevelSelection2", "LevelSelection3"}) {
+    SCOPED_TRACE(screen);
+    HeardSounds heard;  // outlives the game, which speaks to it to the end
+    Game g(screen);
+    g.engine().system<AudioSystem>().setOutput(&heard);
+    g.app->settings().setInt("IsSoundOn", 1);
+    ASSERT_TRUE(g.engine().loadSceneNow(screen));
+    g.run(0.1f);
+    for (const Press& press : presses) {
+      if (g.name() != screen) {
+        ASSERT_TRUE(g.engine().loadSceneNow(screen));
+      }
+      g.run(0.04f);
+      const AudioClip* click = SoundManager::Instance->BtnClick;
+      heard.clear();
+      g.press(press.path);
+      EXPECT_EQ(std::count(heard.clips.begin(), heard.clips.end(), click), press.clicks ? 1 : 0) << press.path;
+    }
+  }
 }
 
 TEST(SceneFiles, ShowroomTurnsTheCarOnShow) {

@@ -7,6 +7,7 @@
 #include "frontend/VehicleProperty.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
+#include "kit/TempFolder.h"
 #include "progress/Harness.h"
 
 namespace bl::test {
@@ -27,7 +28,7 @@ struct Tractors : Harness {
   Text *points1, *points2, *points3, *price, *owned;
   Button *buy, *select, *soundOn, *soundOff;
 
-  Tractors() {
+  explicit Tractors(SettingsStore* settings = nullptr) : Harness(settings) {
     addEmpty("GamePlay");
     add("TractorMenu", [this](Scene& s) {
       points.clear();
@@ -286,6 +287,47 @@ TEST(Main_Menu, BuyWithPoints) {
       EXPECT_FALSE(h.poorPanel->activeSelf());
     }
   }
+}
+
+// A price below 0 in the scene would pay points out; the balance stops at
+// the largest value, with a log line, instead of wrapping round.
+TEST(Main_Menu, APurchaseKeepsThePointsWithinRange) {
+  Tractors h;
+  h.store.setInt("Points", 2147483597);
+  h.openMenu();
+  h.menu->Vehicle_Selection(1);
+  h.menu->Vehicle[1]->getComponent<VehicleProperty>()->Price = -100;
+  h.menu->BuyFun();
+  EXPECT_EQ(h.key("TractorRedIsUnlock"), 1);
+  EXPECT_EQ(h.key("Points"), 2147483647);
+  EXPECT_TRUE(h.logged("Main_Menu: \"Points\" 2147483597 + 100 passes the largest value; kept at 2147483647"));
+}
+
+// The menu's flushes put its keys on the disk at once, before the frame
+// ends (a phone may kill the game the moment after); a browse step is no
+// flush and reaches the disk with the frame's end.
+TEST(Main_Menu, ItsFlushesReachTheDiskBeforeTheFrameEnds) {
+  TempFolder folder("tractor-flushes");
+  const std::string file = folder / "settings.json";
+  SettingsStore disk(file);
+  disk.setInt("Points", 600);
+  disk.flush();
+  Tractors h(&disk);
+  auto onDisk = [&](std::string_view key) { return SettingsStore(file).getInt(key, -1); };
+  h.openMenu();  // the first-run writes
+  for (const char* key : {"level1", "level2", "level3", "TractorGreenIsUnlock", "TractorRedIsUnlock"})
+    EXPECT_EQ(onDisk(key), key == std::string("TractorRedIsUnlock") ? 0 : 1) << key;
+  h.menu->Vehicle_Selection(1);
+  EXPECT_EQ(onDisk("TractorNo"), -1) << "a browse step waits for the frame's end";
+  h.menu->BuyFun();
+  EXPECT_EQ(onDisk("TractorRedIsUnlock"), 1);
+  EXPECT_EQ(onDisk("Points"), 100);
+  h.menu->SelectFun();
+  EXPECT_EQ(onDisk("Carno"), 1);
+  h.menu->LevelSelect(0);
+  EXPECT_EQ(onDisk("level"), 0);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(onDisk("TractorNo"), 1) << "and is stored with the frame's end";
 }
 
 TEST(Main_Menu, SelectOnlyAnOwnedTractor) {

@@ -120,6 +120,10 @@ TEST(VehicleShowroom, FirstVisitOpensOnTheFreeVehicleAndCreatesOwnershipKeys) {
     h.engine->runFrame(0.02f);
     EXPECT_FALSE(h.reward->interactable());
   }
+  // Each screen's class-level instance is declared; nothing sets it.
+  EXPECT_FALSE(VehicleSelection::instance);
+  EXPECT_FALSE(vechicalSelection2::instance);
+  EXPECT_FALSE(vechicalSelection3::instance);
 }
 
 TEST(VehicleShowroom, StoredVehicleAndOwnership) {
@@ -151,11 +155,15 @@ TEST(VehicleShowroom, BrowsingWrapsBothWays) {
     h.openRoom();
     h.room->NavLeft();
     h.expectShowing(kVehicles - 1, "Status : Locked");
+    EXPECT_EQ(h.clicksQueued(), 1u);
+    h.engine->runFrame(0.02f);
     h.room->NavRight();
     h.expectShowing(0, "Status : FREE");
+    EXPECT_EQ(h.clicksQueued(), 1u);  // one click per press
+    h.engine->runFrame(0.02f);
     h.room->NavRight();
     h.expectShowing(1, "Status : Locked");
-    EXPECT_EQ(h.clicksQueued(), 3u);  // one click per press
+    EXPECT_EQ(h.clicksQueued(), 1u);
   }
 }
 
@@ -297,8 +305,10 @@ TEST(VehicleShowroom, BackAndUnknownNames) {
     Showroom h(m);
     h.openRoom();
     h.room->OnButtonClick("nothing");
+    EXPECT_EQ(h.clicksQueued(), 1u);  // unknown names only click
+    h.engine->runFrame(0.02f);
     h.room->OnButtonClick("");
-    EXPECT_EQ(h.clicksQueued(), 2u);  // unknown names only click
+    EXPECT_EQ(h.clicksQueued(), 1u);
     h.expectShowing(0, "Status : FREE");
     h.room->OnButtonClick("BackToLS");
     h.engine->runFrame(0.02f);

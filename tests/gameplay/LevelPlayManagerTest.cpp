@@ -104,10 +104,12 @@ TEST_P(LevelPlay, OkObjStartsPlayAndTheCountdown) {
   EXPECT_NEAR(world.timer().totalTimeSec, levelSeconds(2) - 1.f, 1e-3f);
 }
 
-TEST_P(LevelPlay, StoredIndexesOutsideTheListsPlayTheNearestEntry) {
+// A level past the list plays the nearest level; a car that is none of the
+// list plays the free car 0, as the showroom shows it.
+TEST_P(LevelPlay, StoredIndexesOutsideTheListsPlayTheNearestLevelAndTheFreeCar) {
   struct Case {
     int level, car, playedLevel, playedCar;
-  } cases[] = {{7, 9, 2, 2}, {-3, -1, 0, 0}, {3, 0, 2, 0}};
+  } cases[] = {{7, 9, 2, 0}, {-3, -1, 0, 0}, {3, 0, 2, 0}, {1, 2, 1, 2}};
   for (const Case& c : cases) {
     world.store().setInt(mode().levelKey, c.level);
     world.store().setInt("CarIndex", c.car);
@@ -118,7 +120,9 @@ TEST_P(LevelPlay, StoredIndexesOutsideTheListsPlayTheNearestEntry) {
     EXPECT_EQ(manager().carIndex(), c.playedCar);
     EXPECT_TRUE(world.find("Levels/Level" + std::to_string(c.playedLevel)).activeSelf());
     EXPECT_TRUE(world.find("Cars/Car" + std::to_string(c.playedCar)).activeSelf());
-    EXPECT_TRUE(world.logged(std::string(mode().levelKey) + " " + std::to_string(c.level) + " is outside"));
+    EXPECT_EQ(world.logged(std::string(mode().levelKey) + " " + std::to_string(c.level) + " is outside"),
+              c.level != c.playedLevel);
+    EXPECT_EQ(world.logged("stored CarIndex " + std::to_string(c.car) + " is none of the"), c.car != c.playedCar);
   }
 }
 
@@ -355,7 +359,9 @@ TEST_P(LevelPlay, ReviveAfterDamagePutsThePlayerBackInPlay) {
   damage.PlayerHealth = -10.f;
   mode().fail();
   world.frames(3);
+  world.ads.clear();
   mode().revive();
+  EXPECT_TRUE(world.ads.calls().empty()) << "the banners stay as the failure left them";
   EXPECT_EQ(world.timeScale(), 1.f);
   EXPECT_FLOAT_EQ(damage.PlayerHealth, 100.f);
   EXPECT_FLOAT_EQ(world.find("Canvas/HealthBar").getComponent<Image>()->fillAmount(), 1.f);

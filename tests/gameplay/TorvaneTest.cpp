@@ -188,10 +188,12 @@ TEST_F(Torvane, LookOfGroundAndPropsByLevelNumber) {
   }
 }
 
-TEST_F(Torvane, StoredIndexesOutsideTheArraysPlayTheNearestEntry) {
+// A course past the list plays the nearest course; a vehicle that is none
+// of the list plays the free vehicle 0, as the showroom shows it.
+TEST_F(Torvane, StoredIndexesOutsideTheArraysPlayTheNearestCourseAndTheFreeVehicle) {
   play(25, 7);
   EXPECT_EQ(gm().Level_Number, kTorvaneLevels - 1);
-  EXPECT_EQ(gm().Vehicle_Number, kTrucks - 1);
+  EXPECT_EQ(gm().Vehicle_Number, 0);
   EXPECT_EQ(gp().levelno_gp, kTorvaneLevels - 1);
   EXPECT_TRUE(find("Levels/Level19").activeSelf());
   play(-2, -1);
@@ -261,6 +263,20 @@ TEST_F(Torvane, FinishPaysTheLevelsPointsAndUnlocksOnce) {
   frames(61);
   EXPECT_TRUE(find("Canvas/CompletePanel").activeSelf());
   EXPECT_FALSE(find("Canvas/FailedPanel").activeSelf());
+}
+
+// A balance near the largest value stops there, with a log line, instead
+// of wrapping round to a large debt.
+TEST_F(Torvane, TheRewardKeepsTheBalanceWithinRange) {
+  engine->settings().setInt("TotalCoins", 2147483600);
+  play(6);
+  enterFinish();
+  EXPECT_EQ(key("TotalCoins"), 2147483647);
+  bool logged = false;
+  for (auto& line : engine->system().lines())
+    logged |= line == "GP_Manager: \"TotalCoins\" 2147483600 + " + std::to_string(pointsOf(6)) +
+                          " passes the largest value; kept at 2147483647";
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(Torvane, UnlockRuleForMaxPlayed3) {

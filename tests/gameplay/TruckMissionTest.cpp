@@ -202,7 +202,10 @@ TEST_F(Truck, WinAndFailureShowTheirPanelAndLeaveAudioPaused) {
 TEST_F(Truck, FirstOutcomeStands) {
   mission(0);
   gm().Win();
+  gm().Win();
+  EXPECT_EQ(engine->system().lines().back(), "GameManager22: Win ignored, the mission is already won");
   gm().Failed();
+  EXPECT_EQ(engine->system().lines().back(), "GameManager22: Failed ignored, the mission is already won");
   EXPECT_TRUE(shown("Canvas/Win"));
   EXPECT_FALSE(shown("Canvas/Failed"));
   EXPECT_EQ(unlocked(), 1);
@@ -210,6 +213,7 @@ TEST_F(Truck, FirstOutcomeStands) {
   mission(0);
   gm().Failed();
   gm().Win();
+  EXPECT_EQ(engine->system().lines().back(), "GameManager22: Win ignored, the mission is already failed");
   EXPECT_FALSE(shown("Canvas/Win"));
   EXPECT_EQ(unlocked(), 1);
 }

@@ -1,6 +1,7 @@
 // The desktop's services: links open through a spawned program that gets
 // the address as one argument (no shell sees it), and the mixer output
-// plays, re-pitches, pauses and stops sources on SDL's dummy driver.
+// plays, re-pitches, pauses and stops sources and their one-shots on SDL's
+// dummy driver.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <sys/stat.h>
@@ -92,6 +93,30 @@ TEST_F(MixerOutputTest, SourcesStartStopAndFollowTheirPitch) {
   EXPECT_EQ(output->playingSources(), 0u);
 }
 
+// One-shots sound on channels of their own and belong to the source that
+// asked: its stop cuts them, another's does not, and once it has gone they
+// belong to nobody.
+TEST_F(MixerOutputTest, ASourcesStopCutsItsOwnOneShots) {
+  AudioSource clicks, horn;
+  output->playOneShot(&clicks, hum, 1.f);
+  output->playOneShot(&clicks, hum, 1.f);
+  output->playOneShot(&horn, hum, 1.f);
+  EXPECT_EQ(output->soundingOneShots(clicks), 2u);
+  EXPECT_EQ(output->soundingOneShots(horn), 1u);
+  output->stopOneShots(clicks);
+  EXPECT_EQ(output->soundingOneShots(clicks), 0u);
+  EXPECT_EQ(output->soundingOneShots(horn), 1u);
+  output->releaseOneShots(horn);
+  EXPECT_EQ(output->soundingOneShots(horn), 0u);
+  output->stopOneShots(horn);  // nothing of its own left to cut
+  // A source's own voice is no one-shot of its.
+  horn.clip = &hum;
+  output->startSource(horn, 0.f);
+  output->stopOneShots(horn);
+  EXPECT_EQ(output->playingSources(), 1u);
+  output->stopSource(horn);
+}
+
 TEST_F(MixerOutputTest, ClipFilesOutsideContentAreRefused) {
   AudioClip escape;
   escape.setName("Escape");
@@ -99,7 +124,7 @@ TEST_F(MixerOutputTest, ClipFilesOutsideContentAreRefused) {
   AudioSource source;
   source.clip = &escape;
   output->startSource(source, 0.f);
-  output->playOneShot(escape, 1.f);
+  output->playOneShot(&source, escape, 1.f);
   EXPECT_EQ(output->playingSources(), 0u);
   ASSERT_EQ(log.size(), 1u) << "logged once, however often it is asked for";
   EXPECT_NE(log[0].find("inside content/"), std::string::npos) << log[0];

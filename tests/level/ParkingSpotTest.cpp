@@ -128,7 +128,9 @@ TEST_F(ParkingSpotTest, EntryPoseTable) {
       if (!c.completes && c.distance > 1.f) {
         bool aligned = ParkingSpot::angleBetween(find("Car").forward(), kForward) < 5.f;
         EXPECT_EQ(indicatorShown(), aligned) << mode.name << ": " << c.what;
-        if (!aligned) EXPECT_EQ(fill(), 1.f) << mode.name << ": " << c.what;
+        if (!aligned) {
+          EXPECT_EQ(fill(), 1.f) << mode.name << ": " << c.what;
+        }
       }
     }
 }

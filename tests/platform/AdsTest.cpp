@@ -1,13 +1,16 @@
 // The recording ads service logs every call in order; house ads keep one
 // banner per position, size the adaptive banner, and show an interstitial
-// that only its close button takes down.
+// that only its close button takes down, no more often than their settings
+// allow, promoting the game's own modes and vehicles in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ads/AdsConfig.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/Time.h"
 #include "platform/ads/RecordingAds.h"
 
 namespace bl {
@@ -90,8 +93,16 @@ TEST(HouseAdsTest, BannersSitInTheirCornersOfTheSafeArea) {
   EXPECT_EQ(HouseAds::placeBanner(*wide.bannerAt(AdPosition::Top), safe, 2.f).size().x, safe.size().x);
 }
 
+// No limits: every show finds an advert.
+AdsConfig unlimited() {
+  AdsConfig c;
+  c.interstitialGraceSeconds = 0.0;
+  c.interstitialGapSeconds = 0.0;
+  return c;
+}
+
 TEST(HouseAdsTest, TheInterstitialStaysUpUntilItsCloseButton) {
-  HouseAds ads;
+  HouseAds ads(unlimited());
   const UiRect screen = Insets::uniform(8.f).safeArea(Vec2(1280.f, 720.f));
   EXPECT_FALSE(ads.tap(Vec2(10.f), screen, 1.f));  // nothing up: the tap is the game's
   ads.requestInterstitial();
@@ -113,6 +124,104 @@ TEST(HouseAdsTest, TheInterstitialStaysUpUntilItsCloseButton) {
   EXPECT_FALSE(ads.interstitialShowing());
   ads.showInterstitial();  // house ads need no request
   EXPECT_EQ(ads.interstitialsShown(), 2);
+}
+
+// Like a real network, the house service has nothing to show in the first
+// minute of a session and for a minute and a half after each advert, on
+// the real clock it is given; the asks in between change nothing.
+TEST(HouseAdsTest, InterstitialsShowNoSoonerThanTheSettingsAllow) {
+  struct Step {
+    double at;  // real seconds into the session
+    bool shown;
+  };
+  const Step steps[] = {{0.0, false},   {30.0, false},  {59.9, false}, {60.0, true},  {100.0, false},
+                        {149.9, false}, {150.0, true},  {151.0, false}, {300.0, true}};
+  Time clock;
+  HouseAds ads;
+  ads.setClock(&clock);
+  int shown = 0, declined = 0;
+  for (const Step& step : steps) {
+    clock.beginFrame(static_cast<float>(step.at - clock.realtime()));
+    ASSERT_NEAR(clock.realtime(), step.at, 1e-3) << step.at;
+    ads.requestInterstitial();
+    ads.showInterstitial();
+    EXPECT_EQ(ads.interstitialShowing(), step.shown) << "at " << step.at << " s";
+    (step.shown ? shown : declined)++;
+    EXPECT_EQ(ads.interstitialsShown(), shown);
+    EXPECT_EQ(ads.interstitialsDeclined(), declined);
+    EXPECT_FALSE(ads.interstitialReady()) << "an ask that finds nothing is still answered";
+    ads.closeInterstitial();
+  }
+  // Without a clock the session never passes its first second.
+  HouseAds clockless;
+  clockless.showInterstitial();
+  EXPECT_FALSE(clockless.interstitialShowing());
+}
+
+TEST(HouseAdsTest, TheCardsTakeTurnsOverTheGamesOwnModesAndVehicles) {
+  HouseAds ads(unlimited());
+  const auto& cards = AdsConfig::defaultPromotions();
+  ASSERT_GE(cards.size(), 3u);
+  std::vector<AdsConfig::Art> arts;
+  for (size_t i = 0; i < cards.size() + 1; ++i) {
+    ads.showInterstitial();
+    ASSERT_TRUE(ads.interstitialShowing());
+    EXPECT_EQ(ads.promotion().headline, cards[i % cards.size()].headline);
+    arts.push_back(ads.promotion().art);
+    ads.closeInterstitial();
+  }
+  for (AdsConfig::Art art : {AdsConfig::Art::Car, AdsConfig::Art::Truck, AdsConfig::Art::Tractor})
+    EXPECT_NE(std::find(arts.begin(), arts.end(), art), arts.end());
+}
+
+TEST(AdsConfigTest, LimitsAndCardsComeFromSettingsAndBadOnesKeepTheDefault) {
+  std::vector<std::string> problems;
+  Value fine(Value::Map{
+      {"interstitialGraceSeconds", Value(10)},
+      {"interstitialGapSeconds", Value(45.5)},
+      {"promotions", Value(Value::Array{Value(Value::Map{{"headline", Value("Night lot")},
+                                                           {"line", Value("Park under the lamps.")},
+                                                           {"art", Value("truck")},
+                                                           {"colour", Value(Value::Array{Value(1), Value(0.5),
+                                                                                         Value(0)})}})})}});
+  AdsConfig c = AdsConfig::fromSettings(&fine, problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  EXPECT_EQ(c.interstitialGraceSeconds, 10.0);
+  EXPECT_EQ(c.interstitialGapSeconds, 45.5);
+  ASSERT_EQ(c.promotions.size(), 1u);
+  EXPECT_EQ(c.promotions[0].headline, "Night lot");
+  EXPECT_EQ(c.promotions[0].art, AdsConfig::Art::Truck);
+  EXPECT_EQ(c.promotions[0].colour, Vec3(1.f, 0.5f, 0.f));
+
+  struct Bad {
+    const char* what;
+    Value ads;
+    size_t problems;
+  };
+  auto card = [](const char* key, Value v) {
+    Value::Map m{{"headline", Value("Yard")}, {"line", Value("A line.")}, {"art", Value("car")},
+                 {"colour", Value(Value::Array{Value(0), Value(0), Value(1)})}};
+    m[key] = std::move(v);
+    return Value(Value::Map{{"promotions", Value(Value::Array{Value(std::move(m))})}});
+  };
+  const Bad bad[] = {
+      {"negative grace", Value(Value::Map{{"interstitialGraceSeconds", Value(-1)}}), 1},
+      {"a gap of days", Value(Value::Map{{"interstitialGapSeconds", Value(1e9)}}), 1},
+      {"a gap in words", Value(Value::Map{{"interstitialGapSeconds", Value("90")}}), 1},
+      {"no cards", Value(Value::Map{{"promotions", Value(Value::Array{})}}), 1},
+      {"unknown art", card("art", Value("boat")), 1},
+      {"colour out of range", card("colour", Value(Value::Array{Value(2), Value(0), Value(0)})), 1},
+      {"headline too long", card("headline", Value(std::string(40, 'A'))), 1},
+      {"a line with a line break", card("line", Value("one\ntwo")), 1},
+  };
+  for (const Bad& b : bad) {
+    problems.clear();
+    AdsConfig kept = AdsConfig::fromSettings(&b.ads, problems);
+    EXPECT_EQ(problems.size(), b.problems) << b.what;
+    EXPECT_EQ(kept.interstitialGraceSeconds, 60.0) << b.what;
+    EXPECT_EQ(kept.interstitialGapSeconds, 90.0) << b.what;
+    EXPECT_EQ(kept.promotions.size(), AdsConfig::defaultPromotions().size()) << b.what;
+  }
 }
 
 TEST(AdsConfigTest, UnitNamesComeFromSettingsAndBadOnesKeepTheDefault) {

@@ -1,5 +1,6 @@
 // Sources keep their place in their clip under the global pause; one-shots
-// reach the output once; the music keeps running while the game is frozen.
+// reach the output once and a source's stop cuts its own; the music keeps
+// running while the game is frozen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +23,12 @@ class LogOutput : public AudioOutput {
     log.push_back("start " + s.clip->name() + " " + std::to_string(static_cast<int>(from * 1000)));
   }
   void stopSource(const AudioSource& s) override { log.push_back("stop " + s.clip->name()); }
-  void playOneShot(const AudioClip& clip, float volume) override {
-    log.push_back("oneShot " + clip.name() + " " + std::to_string(static_cast<int>(volume * 100 + 0.5f)));
+  void playOneShot(const AudioSource* owner, const AudioClip& clip, float volume) override {
+    log.push_back("oneShot " + clip.name() + " " + std::to_string(static_cast<int>(volume * 100 + 0.5f)) +
+                  (owner ? " of " + owner->object().name() : std::string(" of nobody")));
   }
+  void stopOneShots(const AudioSource& owner) override { log.push_back("cut " + owner.object().name()); }
+  void releaseOneShots(const AudioSource& owner) override { log.push_back("let go " + owner.object().name()); }
   void setPaused(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
 };
 
@@ -83,8 +87,35 @@ TEST_F(AudioTest, OneShotsReachTheOutputOnceAtTheSourceVolume) {
   EXPECT_TRUE(out.log.empty());
   frames(1);
   frames(1);
-  EXPECT_EQ(out.log, std::vector<std::string>{"oneShot Click 30"});
+  EXPECT_EQ(out.log, std::vector<std::string>{"oneShot Click 30 of Clicks"});
   EXPECT_FALSE(clicks->isPlaying());  // a one-shot does not replace the clip
+}
+
+// A source's stop cuts its own one-shots: those still waiting for the
+// frame's hand-over are dropped, those sounding are cut; another source's
+// one-shots go on. A source that goes lets its one-shots ring out.
+TEST_F(AudioTest, AStopCutsTheSourcesOwnOneShots) {
+  // Within one frame: the second click cuts the first before it is heard.
+  clicks->stop();
+  clicks->playOneShot(&click);
+  clicks->stop();
+  clicks->playOneShot(&click);
+  player->playOneShot(&click);
+  frames(1);
+  EXPECT_EQ(out.log, (std::vector<std::string>{"cut Clicks", "cut Clicks", "oneShot Click 50 of Clicks",
+                                               "oneShot Click 100 of SoundManager"}));
+  // A frame later: the one sounding is cut at the output.
+  out.log.clear();
+  clicks->stop();
+  clicks->playOneShot(&click);
+  frames(1);
+  EXPECT_EQ(out.log, (std::vector<std::string>{"cut Clicks", "oneShot Click 50 of Clicks"}));
+  // The source goes with a click waiting: it is heard, owned by nobody.
+  out.log.clear();
+  clicks->playOneShot(&click);
+  clicks->object().setActive(false);
+  frames(1);
+  EXPECT_EQ(out.log, (std::vector<std::string>{"let go Clicks", "oneShot Click 50 of nobody"}));
 }
 
 TEST_F(AudioTest, AClickBeforeThePauseIsHeardOneDuringItIsNot) {
@@ -94,7 +125,7 @@ TEST_F(AudioTest, AClickBeforeThePauseIsHeardOneDuringItIsNot) {
   frames(1);
   audio().setPaused(false);
   frames(1);
-  EXPECT_EQ(out.log, (std::vector<std::string>{"oneShot Click 50", "pause", "resume"}));
+  EXPECT_EQ(out.log, (std::vector<std::string>{"oneShot Click 50 of Clicks", "pause", "resume"}));
 }
 
 TEST_F(AudioTest, MusicRunsInRealTimeWhileTheGameIsFrozen) {
@@ -126,7 +157,8 @@ TEST_F(AudioTest, PlayRestartsStopRewindsAndHidingStops) {
   EXPECT_FALSE(player->isPlaying());
   player->play();  // inactive: refused with a log line
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(out.log, (std::vector<std::string>{"start Music 0", "stop Music", "start Music 0", "stop Music"}));
+  EXPECT_EQ(out.log,
+            (std::vector<std::string>{"start Music 0", "stop Music", "start Music 0", "let go SoundManager", "stop Music"}));
 }
 
 TEST_F(AudioTest, PlayOnAwakeStartsWhenTheSourceComesOn) {

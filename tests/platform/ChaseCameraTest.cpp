@@ -5,11 +5,9 @@
 // the real physics.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
+#include "kit/TempFolder.h"
 #include "platform/SolidProbe.h"
 
 namespace bl {
@@ -189,6 +188,35 @@ TEST_F(ChaseCameraTest, TheEyeStaysOutOfEveryColliderAndTheCarStaysInView) {
   }
 }
 
+// Given no car, the camera follows the one the player drives, and jumps to
+// another when the player's car changes; a car given to it comes first.
+TEST_F(ChaseCameraTest, WithNoCarGivenItFollowsThePlayersCar) {
+  load([](Scene& s) {
+    addGround(s);
+    addCar(s, "Near", {0, 0.05f, 0});
+    addCar(s, "Far", {60, 0.05f, 40});
+    Object& cam = s.addRoot("Camera");
+    cam.addComponent<Camera>();
+    cam.addComponent<ChaseCamera>();
+  });
+  auto* near = find("Near").getComponent<VehicleController>();
+  auto* far = find("Far").getComponent<VehicleController>();
+  auto distanceTo = [&](const char* car) { return glm::length(eye() - find(car).position()); };
+  kit().setActivePlayerVehicle(near);
+  frames(30);
+  EXPECT_EQ(camera()->givenVehicle(), nullptr);
+  EXPECT_EQ(camera()->playerVehicle(), near);
+  EXPECT_LT(distanceTo("Near"), 12.f);
+  kit().setActivePlayerVehicle(far);
+  frames(1);
+  EXPECT_EQ(camera()->playerVehicle(), far);
+  EXPECT_LT(distanceTo("Far"), 12.f) << "the camera jumps to the new car";
+  camera()->setPlayerVehicle(near);
+  frames(1);
+  EXPECT_EQ(camera()->playerVehicle(), near);
+  EXPECT_LT(distanceTo("Near"), 12.f);
+}
+
 TEST_F(ChaseCameraTest, EachViewLooksAtTheCarItsOwnWay) {
   loadWith([](Scene&) {});
   ChaseCamera& cam = *camera();
@@ -245,9 +273,8 @@ TEST_F(ChaseCameraTest, TheViewCyclesByKeyAndIsKeptInTheKitsFile) {
 }
 
 TEST(ChaseCameraSettings, TheViewSurvivesARestartAndABadValueReadsAsChase) {
-  char tmpl[] = "/tmp/bayline-view-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  test::TempFolder folder("view");
+  const std::string dir = folder.path();
   {
     SettingsStore game(dir + "/settings.json");
     Engine engine(Engine::Services{.settings = &game});
@@ -260,7 +287,6 @@ TEST(ChaseCameraSettings, TheViewSurvivesARestartAndABadValueReadsAsChase) {
     engine.system<VehicleKit>().settings().setInt(VehicleKit::kViewKey, 9);
     EXPECT_EQ(engine.system<VehicleKit>().cameraView(), CameraView::Chase);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ChaseCameraTest, ReversingSwingsTheChaseViewToLookBackUnlessSwitchedOff) {

@@ -11,7 +11,9 @@ class CountingAudio : public AudioOutput {
  public:
   void startSource(const AudioSource& s, float) override { ++starts[&s]; }
   void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioClip&, float) override {}
+  void playOneShot(const AudioSource*, const AudioClip&, float) override {}
+  void stopOneShots(const AudioSource&) override {}
+  void releaseOneShots(const AudioSource&) override {}
   void setPaused(bool) override {}
   std::map<const AudioSource*, int> starts;
 };

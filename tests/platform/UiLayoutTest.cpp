@@ -1,6 +1,7 @@
 // The canvas keeps its layout on any window shape; images fill from 0 to 1;
 // button bindings from the scene file reach named operations with their
-// argument, and broken bindings refuse the file.
+// argument, and broken bindings refuse the file; a heading shared by panels
+// follows them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ShowWithPanel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -363,6 +365,46 @@ TEST(TextTest, FieldsFromTheSceneForm) {
   EXPECT_NE(info.findField("align")->set(*text, Value("Middle"), refs), "");
   EXPECT_EQ(text->text(), "120");
   EXPECT_EQ(text->align, Text::Align::Right);
+}
+
+// Two panels share one heading: it shows with either, stays while the other
+// is still up, and goes with the last one; also when the scene goes.
+TEST(ShowWithPanelTest, ASharedHeadingFollowsItsPanels) {
+  Engine engine;
+  CodeSceneSource scenes;
+  engine.setSceneSource(&scenes);
+  Object *pause = nullptr, *failure = nullptr, *heading = nullptr;
+  scenes.add("Hud", [&](Scene& s) {
+    Object& canvas = s.addRoot("Canvas");
+    canvas.addComponent<Canvas>();
+    pause = &canvas.addChild("Pause");
+    failure = &canvas.addChild("Failure");
+    heading = &canvas.addChild("Heading");
+    for (Object* panel : {pause, failure}) {
+      panel->setActive(false);
+      panel->addComponent<ShowWithPanel>()->shown = Ref<Object>(heading);
+    }
+    heading->setActive(false);
+  });
+  scenes.add("Empty", [](Scene&) {});
+  std::string error;
+  ASSERT_TRUE(engine.loadSceneNow("Hud", &error)) << error;
+  struct Step {
+    Object** panel;
+    bool on;
+    bool headingShown;
+  } steps[] = {{&pause, true, true},     {&pause, false, false}, {&failure, true, true}, {&pause, true, true},
+               {&failure, false, true}, {&pause, false, false}, {&failure, true, true}};
+  for (const Step& step : steps) {
+    (*step.panel)->setActive(step.on);
+    EXPECT_EQ(heading->activeSelf(), step.headingShown) << (*step.panel)->name() << (step.on ? " shown" : " hidden");
+  }
+  ASSERT_TRUE(engine.loadSceneNow("Empty", &error)) << error;
+  // The next scene's panels start with nothing of the old one left over.
+  ASSERT_TRUE(engine.loadSceneNow("Hud", &error)) << error;
+  pause->setActive(true);
+  pause->setActive(false);
+  EXPECT_FALSE(heading->activeSelf());
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ struct HarnessClips {
 };
 
 struct Harness : HarnessClips, CodeGame {
-  Harness() {
+  // `settings`: a store of the test's (on disk), else the one in memory.
+  explicit Harness(SettingsStore* settings = nullptr) : CodeGame(settings) {
     menuMusic.setName("MenuMusic");
     gameMusic.setName("GameMusic");
     complete.setName("Complete");

@@ -1,6 +1,8 @@
 // Splash timing, the music and click player, and the ad panel.
 #include <gtest/gtest.h>
 
+#include "kit/HeardSounds.h"
+#include "platform/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "progress/ADS_PANEL.h"
 #include "progress/Harness.h"
@@ -72,6 +74,35 @@ TEST(SoundManager, RegistersWhenCreatedAndIsReplacedByTheNextScenesManager) {
   EXPECT_EQ(SoundManager::Instance.get(), h.manager);
 }
 
+// Notes which sound manager it finds when its scene starts.
+class SoundProbe : public Behaviour {
+ public:
+  SoundManager* seenAtStart = nullptr;
+  void start() override { seenAtStart = SoundManager::Instance.get(); }
+};
+
+// The manager registers when it is created, so the scene-start code of
+// every behaviour of its scene finds it: also one placed before it in the
+// scene, whose start runs first, and after a scene whose manager it
+// replaces.
+TEST(SoundManager, RegistersBeforeAnySceneStartOfItsScene) {
+  Harness h;
+  SoundProbe* probe = nullptr;
+  SoundManager* manager = nullptr;
+  auto build = [&](Scene& s) {
+    probe = s.addRoot("Probe").addComponent<SoundProbe>();
+    manager = h.addSoundManager(s);
+  };
+  h.add("First", build);
+  h.add("Second", build);
+  h.open("First");
+  EXPECT_EQ(probe->seenAtStart, manager);
+  SoundManager* first = manager;
+  h.open("Second");
+  EXPECT_NE(manager, first);
+  EXPECT_EQ(probe->seenAtStart, manager) << "the new scene's manager, not the unloaded one";
+}
+
 TEST(SoundManager, PlayBGReplacesTheMusicAndRestartsTheSameClip) {
   Sound h;
   h.open("Menu");
@@ -127,12 +158,38 @@ TEST(SoundManager, ClickPlaysOnceOnTheClickSource) {
   EXPECT_EQ(h.clicksQueued(), 1u);
   EXPECT_EQ(h.clickSource().clip, &h.fail);  // a one-shot leaves the source's clip alone
   h.manager->PlayBtnClick(h.manager->BtnClick);
-  EXPECT_EQ(h.clicksQueued(), 2u);
+  EXPECT_EQ(h.clicksQueued(), 1u) << "the second click cuts the first, still waiting to be heard";
   // Muted audio: the click is asked for and stays unheard.
   h.engine->runFrame(0.02f);
   h.engine->system<AudioSystem>().setPaused(true);
   h.manager->PlayBtnClick(h.manager->BtnClick);
   EXPECT_EQ(h.clicksQueued(), 0u);
+}
+
+// Two clicks in quick succession: the second cuts the first, whether the
+// first is already sounding (a frame apart) or not yet (the same frame).
+TEST(SoundManager, ASecondClickCutsTheFirst) {
+  HeardSounds heard;  // outlives the engine, which speaks to it to the end
+  Sound h;
+  h.engine->system<AudioSystem>().setOutput(&heard);
+  h.open("Menu");
+  heard.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "play Click on Click", "cut Click", "play Click on Click"}));
+  heard.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "cut Click", "play Click on Click"}));
+  // The music source's stop leaves the click alone.
+  heard.clear();
+  h.manager->PlayBtnClick(h.manager->BtnClick);
+  h.manager->PlayBG(h.manager->MMSound, 0.5f);
+  h.engine->runFrame(0.02f);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "cut Bg", "play Click on Click"}));
 }
 
 TEST(SoundManager, CallersWithoutAManagerOnlyLog) {

@@ -64,17 +64,30 @@ void addCoinScene(Harness& h, const std::string& name, int holders) {
   });
 }
 
+// The balance stops at the ends of the 32-bit range, with a log line,
+// rather than wrapping round to the other end.
 TEST(CoinsManager, AddAndDeductOnTheStoredBalance) {
   struct Case {
     int32_t start;
     bool add;
     int32_t amount;
     int32_t expected;
+    const char* logged;  // the line when the sum stopped at an end
   };
   const Case cases[] = {
-      {100, true, 0, 100},   {100, true, 60, 160},        {100, false, 150, -50},
-      {0, false, 0, 0},      {INT_MAX, true, 1, INT_MIN}, {INT_MIN, false, 1, INT_MAX},
-      {5, false, INT_MIN, static_cast<int32_t>(5u + 0x80000000u)},
+      {100, true, 0, 100, nullptr},
+      {100, true, 60, 160, nullptr},
+      {100, false, 150, -50, nullptr},
+      {0, false, 0, 0, nullptr},
+      {2147483600, true, 100, INT_MAX,
+       "CoinsManager: \"TotalCoins\" 2147483600 + 100 passes the largest value; kept at 2147483647"},
+      {INT_MAX, true, 0, INT_MAX, nullptr},
+      {INT_MAX, true, 1, INT_MAX,
+       "CoinsManager: \"TotalCoins\" 2147483647 + 1 passes the largest value; kept at 2147483647"},
+      {INT_MIN, false, 1, INT_MIN,
+       "CoinsManager: \"TotalCoins\" -2147483648 - 1 passes the smallest value; kept at -2147483648"},
+      {5, false, INT_MIN, INT_MAX,
+       "CoinsManager: \"TotalCoins\" 5 + 2147483648 passes the largest value; kept at 2147483647"},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -88,6 +101,8 @@ TEST(CoinsManager, AddAndDeductOnTheStoredBalance) {
     EXPECT_EQ(h.key("TotalCoins"), c.expected) << c.start << (c.add ? " + " : " - ") << c.amount;
     EXPECT_EQ(CoinsManager::Instance.TotalCoins, c.expected);
     EXPECT_EQ(CoinsManager::Instance.component()->TotalCoins, c.expected);
+    if (c.logged) EXPECT_TRUE(h.logged(c.logged)) << h.engine->system().lines().back();
+    else EXPECT_FALSE(h.logged("passes the"));
   }
 }
 

@@ -165,7 +165,12 @@ class Browser {
       "--autoplay-policy=no-user-gesture-required", ...extraArgs, "about:blank"];
     // Chromium's sandbox refuses to start as root; the project's users are not.
     if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");
-    b.child = spawn(process.env.CHROMIUM || "chromium", args, { stdio: ["ignore", "ignore", "pipe"] });
+    // Chromium makes folders of its own in the temp folder: keep them in
+    // the profile, which close() removes.
+    const scratch = path.join(b.profile, "tmp");
+    fs.mkdirSync(scratch);
+    b.child = spawn(process.env.CHROMIUM || "chromium", args,
+      { stdio: ["ignore", "ignore", "pipe"], env: { ...process.env, TMPDIR: scratch } });
     b.stderr = "";
     b.child.stderr.on("data", (d) => { b.stderr = (b.stderr + d).slice(-4000); });
     const end = Date.now() + 30000;

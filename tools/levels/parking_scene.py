@@ -252,8 +252,11 @@ def ui(mode):
             widget("ObjText", pos=(0, 20), size=(680, 180), portrait=upright(size=(600, 280)), components=[text("", 28)]),
             button("OkButton", "OK, LET'S GO", press("OkObj"), pos=(0, -140), size=(320, 96), colour="green",
                    portrait=upright(pos=(0, -200)))])])
-    pause = panel("PausePanel", [
-        label("Title", "PAUSED", pos=(0, 230), size=(600, 80), font=60),
+    # The pause and failure panels share one heading, which the manager
+    # words ("Level Paused", "Level Failed"): it sits over both and shows
+    # with either.
+    heading = [{"type": "ShowWithPanel", "shown": "Canvas/AdPanelText"}]
+    pause = panel("PausePanel", components=heading, children=[
         button("Resume", "RESUME", press("Resume"), pos=(0, 110), colour="green"),
         button("Restart", "RESTART", press("Restart"), pos=(0, -10), colour="orange"),
         button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -130), colour="grey"),
@@ -275,9 +278,7 @@ def ui(mode):
                portrait=upright(pos=(0, -80), size=(400, 96))),
         button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(-300, -60), size=(276, 96), colour="grey",
                portrait=upright(pos=(0, -200), size=(400, 96)))] + links)
-    failed = panel("FailPanel", [
-        widget("AdPanelText", pos=(0, 220), size=(800, 90), portrait=upright(pos=(0, 300), size=(680, 90)),
-               components=[text("Level Failed", 60, (1, 0.4, 0.35, 1), upper=True)]),
+    failed = panel("FailPanel", components=heading, children=[
         label("Hint", "Watch an ad to get back on the road", pos=(0, 140), size=(800, 40), font=26,
               portrait=upright(pos=(0, 210), size=(680, 40))),
         button("Revive", "REVIVE", [(gm, m["revive"], None)], pos=(0, 20), colour="green",
@@ -286,8 +287,10 @@ def ui(mode):
                portrait=upright(pos=(0, -40), size=(400, 96))),
         button("MainMenu", "MAIN MENU", press("MainMenu"), pos=(0, -220), colour="grey",
                portrait=upright(pos=(0, -160), size=(400, 96)))])
+    ad_panel_text = widget("AdPanelText", pos=(0, 220), size=(800, 90), portrait=upright(pos=(0, 300), size=(680, 90)),
+                           active=False, components=[text("", 60, (1, 0.92, 0.75, 1), upper=True)])
     loading = panel("LoadingPanel", [label("Text", "LOADING...", size=(600, 80), font=50)], color=(0, 0, 0, 1))
-    return canvas("Canvas", [hud, objective, pause, complete, failed, loading])
+    return canvas("Canvas", [hud, objective, pause, complete, failed, ad_panel_text, loading])
 
 
 def scene(mode, levels):
@@ -305,8 +308,11 @@ def scene(mode, levels):
                "ObjStr" + s: [m["objective"]],
                "ObjText" + s: "Canvas/ObjectivePanel/Box/ObjText",
                "CoinsText" + s: "Canvas/CompletePanel/Coins",
-               "AdPanelText" + s: "Canvas/FailPanel/AdPanelText",
-               "driveCamera": "DriveCamera"}
+               "AdPanelText" + s: "Canvas/AdPanelText"}
+    if mode == 2:
+        # Mode 2 hands the chosen car to the chase camera; in mode 1 the
+        # camera follows the car the player drives by itself.
+        manager["driveCamera"] = "DriveCamera"
     objects = [
         looks.sun(m["world"]),
         environment(mode),

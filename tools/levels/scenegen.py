@@ -149,14 +149,14 @@ def label(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 60), font=32, c
     return widget(name, anchor, pos, size, active=active, components=[text(value, font, color)], portrait=portrait)
 
 
-def panel(name, children, color=(0.03, 0.05, 0.09, 0.92), active=False, size=None):
+def panel(name, children, color=(0.03, 0.05, 0.09, 0.92), active=False, size=None, components=None):
     """A full-screen panel that blocks touches to what lies under it and
     dims it enough that no text beneath reads through."""
     if size:
-        return widget(name, size=size, active=active, components=[image(color, "Panel", raycast=True)],
-                      children=children)
-    return widget(name, stretch=True, active=active, components=[image(color, "Rect", raycast=True)],
-                  children=children, full=True)
+        return widget(name, size=size, active=active, components=[image(color, "Panel", raycast=True)] +
+                      (components or []), children=children)
+    return widget(name, stretch=True, active=active, components=[image(color, "Rect", raycast=True)] +
+                  (components or []), children=children, full=True)
 
 
 BUTTON_COLOURS = {

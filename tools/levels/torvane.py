@@ -249,6 +249,23 @@ def level_prefab(n):
                       children=children)})
 
 
+# The start screen's view of the course: from behind the start line it
+# glides north at COURSE_VIEW_SPEED m/s from the scene's start, and each tap
+# of the screen brings it to where the glide has got to.
+COURSE_VIEW_FROM = [0, 16, START_Z - 13]
+COURSE_VIEW_TO = [0, 16, SECTION_Z[2] + 18]
+COURSE_VIEW_SPEED = 6.0
+
+
+def course_view():
+    """The camera of the start screen: it lives on the start panel, so it
+    goes when the engine is started and the chase camera takes over."""
+    return obj("CourseCamera", pos=COURSE_VIEW_FROM, rot=[35, 0, 0], components=[
+        {"type": "Camera", "depth": 5, "fieldOfView": 55},
+        {"type": "camerarool", "startMarker": "CourseView/From", "endMarker": "CourseView/To",
+         "speed": COURSE_VIEW_SPEED}])
+
+
 def ui():
     gp, gm = "GP_Manager", "Game_Manager"
 
@@ -276,6 +293,17 @@ def ui():
                pivot=(0, 0), colour="orange", font=44),
         button("GearDrive", "D", [(gp, "Gear_Change", "Reverse")], anchor=(0, 0), pos=(24, 408), size=(96, 96),
                pivot=(0, 0), colour="green", font=44),
+        # The speed switch: between the steering and the pedals on a screen
+        # on its side, above the pedals upright. Speedup gives the car
+        # the higher drag (0.5), so it sheds speed quickly between the props
+        # as soon as the throttle is let go; Speeddown gives back its own
+        # rolling drag (0.05).
+        button("Crawl", "CRAWL", [("SpeedControls", "Speedup", None)], anchor=(0.5, 0), pos=(-68, 64),
+               size=(120, 96), pivot=(0.5, 0), colour="orange", font=24,
+               portrait=upright(anchor=(1, 0), pos=(-24, 512), pivot=(1, 0))),
+        button("Cruise", "CRUISE", [("SpeedControls", "Speeddown", None)], anchor=(0.5, 0), pos=(68, 64),
+               size=(120, 96), pivot=(0.5, 0), colour="blue", font=24,
+               portrait=upright(anchor=(1, 0), pos=(-24, 400), pivot=(1, 0))),
         widget("TotalPoints", anchor=(1, 1), pos=(-144, -84), size=(200, 50), pivot=(1, 1), components=[text("", 26)]),
         view_button("Canvas/HUD/ViewButton"),
         sensor_strip("Canvas/HUD/Sensors"),
@@ -284,11 +312,14 @@ def ui():
         label("Title", "REACH THE FINISH", pos=(0, 150), size=(900, 80), font=56, color=(1, 0.85, 0.2, 1),
               portrait=upright(size=(680, 80))),
         label("Rule", "Three knocks against the striped props and the run is over.", pos=(0, 80), size=(640, 90),
-              font=28, portrait=upright(pos=(0, 60), size=(640, 90))),
+              font=28, portrait=upright(pos=(0, 64), size=(420, 110))),
         button("StartEngine", "START ENGINE", [(gm, "startGame", None)], pos=(0, -40), size=(360, 96), colour="green",
                font=34),
         button("ViewRoute", "START WITH A LOOK AT THE COURSE", [(gm, "Camera_Anim_Start", None), (gm, "startGame", None)],
-               pos=(0, -160), size=(600, 96), colour="blue", font=26)], color=(0.03, 0.05, 0.09, 0.7), active=True)
+               pos=(0, -160), size=(600, 96), colour="blue", font=26),
+        label("Look", "Tap the screen to look further down the course.", anchor=(0.5, 0), pos=(0, 28), size=(640, 40), font=24,
+              portrait=upright(anchor=(0.5, 0.5), pos=(0, 250))),
+        course_view()], color=(0.03, 0.05, 0.09, 0.7), active=True)
     pause = panel("PausePanel", [
         label("Title", "PAUSED", pos=(0, 230), size=(600, 80), font=60),
         button("Resume", "RESUME", btn("Resume"), pos=(0, 110), colour="green"),
@@ -347,6 +378,8 @@ def scene():
         obj("CoinSound", components=[{"type": "AudioSource", "clip": "Coin"}]),
         obj("Game_Manager", components=[gm]),
         obj("GP_Manager", components=[gp]),
+        obj("SpeedControls", components=[{"type": "Manage_CarSpeed"}]),
+        obj("CourseView", children=[marker("From", COURSE_VIEW_FROM), marker("To", COURSE_VIEW_TO)]),
         ui(),
     ]
     return assets.asset_file({"objects": objects})

@@ -103,18 +103,32 @@ void OpenAlAudioOutput::updateSource(const AudioSource& source) {
   alSourcei(it->second, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
 }
 
-void OpenAlAudioOutput::playOneShot(const AudioClip& clip, float volume) {
+void OpenAlAudioOutput::playOneShot(const AudioSource* owner, const AudioClip& clip, float volume) {
   if (!context_ || paused_ || suspended_) return;
   ALuint buffer = bufferFor(clip);
   if (!buffer) return;
   // The voices take turns: the oldest one-shot gives way to a new one.
   ALuint id = oneShots_[nextOneShot_];
+  oneShotOwners_[nextOneShot_] = owner;
   nextOneShot_ = (nextOneShot_ + 1) % oneShots_.size();
   alSourceStop(id);
   alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
   alSourcef(id, AL_GAIN, alGain(volume));
   alSourcePlay(id);
+}
+
+void OpenAlAudioOutput::stopOneShots(const AudioSource& owner) {
+  for (size_t i = 0; i < oneShotOwners_.size(); ++i)
+    if (oneShotOwners_[i] == &owner) {
+      if (context_) alSourceStop(oneShots_[i]);
+      oneShotOwners_[i] = nullptr;
+    }
+}
+
+void OpenAlAudioOutput::releaseOneShots(const AudioSource& owner) {
+  for (const AudioSource*& o : oneShotOwners_)
+    if (o == &owner) o = nullptr;
 }
 
 void OpenAlAudioOutput::applyPause() {

@@ -1,8 +1,11 @@
 // House ads: placeholder banners at the named positions and a closable
-// full-screen interstitial, all drawn by the host from this model.
+// full-screen card promoting the game's own modes, shown no more often than
+// the settings allow; all drawn by the host from this model.
 #include "platform/ads/HouseAds.h"
 
 #include <algorithm>
+
+#include "platform/Time.h"
 
 namespace bl {
 
@@ -39,11 +42,27 @@ void HouseAds::hideAllBanners() { banners_.clear(); }
 
 void HouseAds::requestInterstitial() { interstitialReady_ = true; }
 
+double HouseAds::now() const { return clock_ ? clock_->realtime() : 0.0; }
+
 void HouseAds::showInterstitial() {
   interstitialReady_ = false;
   if (interstitialShowing_) return;  // one ad at a time; a second show while up is no second ad
+  const double at = now();
+  const bool early = at < config_.interstitialGraceSeconds;
+  const bool soon = interstitialsShown_ > 0 && at - lastShownAt_ < config_.interstitialGapSeconds;
+  if (early || soon || config_.promotions.empty()) {
+    ++interstitialsDeclined_;
+    return;
+  }
   interstitialShowing_ = true;
+  lastShownAt_ = at;
   ++interstitialsShown_;
+}
+
+const AdsConfig::Promotion& HouseAds::promotion() const {
+  static const AdsConfig::Promotion kNone;
+  if (config_.promotions.empty()) return kNone;
+  return config_.promotions[static_cast<size_t>(std::max(interstitialsShown_ - 1, 0)) % config_.promotions.size()];
 }
 
 const HouseAds::Banner* HouseAds::bannerAt(AdPosition position) const {

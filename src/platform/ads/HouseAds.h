@@ -1,8 +1,15 @@
 #pragma once
 // The ads service of the shipped game: no network, no third party. It keeps
-// the model of what is shown, which the host draws as placeholders: at most
-// one banner per screen position (showing another at a taken position
-// replaces it), and a full-screen interstitial with a close button.
+// the model of what is shown, which the host draws: at most one banner per
+// screen position (showing another at a taken position replaces it), and a
+// full-screen interstitial card promoting one of the game's own modes or
+// vehicles, with a close button.
+//
+// Like a real network it does not always have an interstitial to show: it
+// shows none in the first seconds of a session and none sooner than a set
+// time after the last (settings; by default 60 s and 90 s), counted on the
+// engine's real clock (so a test's frames drive it). The screens ask at
+// their moments as before; only the answer changes.
 //
 // The interstitial pauses nothing: time scale and audio stay as the screens
 // set them. While it is up, the host routes taps to it (tap()) instead of
@@ -15,6 +22,8 @@
 #include "platform/ui/UiRect.h"
 
 namespace bl {
+
+class Time;
 
 class HouseAds : public AdsService {
  public:
@@ -37,6 +46,13 @@ class HouseAds : public AdsService {
   // takes, and the widest one may be.
   explicit HouseAds(AdsConfig config = {}, float referenceWidth = 1280.f);
 
+  // The settings read once the content is known (the app's start).
+  void configure(AdsConfig config) { config_ = std::move(config); }
+  // The clock the limits are counted on: the engine's real time, which
+  // must outlive this service's use of it. Without one, the session stays
+  // at its first second.
+  void setClock(const Time* time) { clock_ = time; }
+
   void showBanner(AdPosition position) override;
   void showRectangleBanner(AdPosition position) override;
   void showAdaptiveBanner(AdPosition position, int customWidth) override;
@@ -58,6 +74,10 @@ class HouseAds : public AdsService {
   bool interstitialReady() const { return interstitialReady_; }
   bool interstitialShowing() const { return interstitialShowing_; }
   int interstitialsShown() const { return interstitialsShown_; }
+  // Shows asked for while the limits held, which found nothing to show.
+  int interstitialsDeclined() const { return interstitialsDeclined_; }
+  // The card the interstitial up now shows (the cards take turns).
+  const AdsConfig::Promotion& promotion() const;
   void closeInterstitial() { interstitialShowing_ = false; }
   // The close button, in the top-left corner of the safe area: away from
   // the pause button (top-right in play), so the finger that closes the
@@ -72,12 +92,17 @@ class HouseAds : public AdsService {
  private:
   void place(AdPosition position, BannerKind kind, Vec2 size, const std::string& unit);
 
+  double now() const;
+
   AdsConfig config_;
   float referenceWidth_;
+  const Time* clock_ = nullptr;
   std::vector<Banner> banners_;
   bool interstitialReady_ = false;
   bool interstitialShowing_ = false;
   int interstitialsShown_ = 0;
+  int interstitialsDeclined_ = 0;
+  double lastShownAt_ = 0.0;  // real seconds; meaningful once one was shown
 };
 
 }  // namespace bl

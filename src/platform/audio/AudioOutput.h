@@ -2,7 +2,8 @@
 // What makes the audio model heard. The audio system tells it when sources
 // start and stop, hands it the one-shots of the frame and the global pause;
 // the desktop host plays them through its mixer. Sources are identified by
-// address: a source is always stopped before it goes.
+// address: a source is always stopped, and its one-shots let go, before it
+// goes.
 namespace bl {
 
 class AudioClip;
@@ -16,7 +17,13 @@ class AudioOutput {
   virtual void startSource(const AudioSource& source, float fromSeconds) = 0;
   virtual void stopSource(const AudioSource& source) = 0;
   virtual void updateSource(const AudioSource& /*source*/) {}
-  virtual void playOneShot(const AudioClip& clip, float volume) = 0;
+  // `clip` once, on a voice of its own, for `owner` (null: a sound whose
+  // source has gone).
+  virtual void playOneShot(const AudioSource* owner, const AudioClip& clip, float volume) = 0;
+  // Cuts the one-shots `owner` asked for that still sound (its stop).
+  virtual void stopOneShots(const AudioSource& owner) = 0;
+  // `owner` is going: its one-shots ring out, belonging to nobody.
+  virtual void releaseOneShots(const AudioSource& owner) = 0;
   // Paused sources keep their place and carry on when resumed.
   virtual void setPaused(bool paused) = 0;
   // The listener's volume, 0..1, over everything.
@@ -28,7 +35,9 @@ class NullAudioOutput : public AudioOutput {
  public:
   void startSource(const AudioSource&, float) override {}
   void stopSource(const AudioSource&) override {}
-  void playOneShot(const AudioClip&, float) override {}
+  void playOneShot(const AudioSource*, const AudioClip&, float) override {}
+  void stopOneShots(const AudioSource&) override {}
+  void releaseOneShots(const AudioSource&) override {}
   void setPaused(bool) override {}
 };
 

@@ -30,6 +30,11 @@ void AudioSource::play() {
 }
 
 void AudioSource::stop() {
+  stopClip();
+  engine().system<AudioSystem>().cutOneShots(*this);
+}
+
+void AudioSource::stopClip() {
   bool was = playing_;
   playing_ = false;
   time_ = 0.f;
@@ -38,7 +43,7 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(AudioClip* shot, float volumeScale) {
   if (!shot || !isActiveAndEnabled()) return;
-  engine().system<AudioSystem>().queueOneShot(*shot, unitVolume(volume) * unitVolume(volumeScale));
+  engine().system<AudioSystem>().queueOneShot(*this, *shot, unitVolume(volume) * unitVolume(volumeScale));
 }
 
 bool AudioSource::isPlaying() const { return playing_; }
@@ -49,7 +54,9 @@ void AudioSource::onEnabled() {
 }
 
 void AudioSource::onDisabled() {
-  stop();
+  // A click on a button that leaves the scene is still heard to its end.
+  engine().system<AudioSystem>().releaseOneShots(*this);
+  stopClip();
   engine().system<AudioSystem>().removed(*this);
 }
 

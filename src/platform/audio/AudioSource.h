@@ -1,8 +1,8 @@
 #pragma once
 // A sound source: a clip, a volume, looping, play/stop, one-shots. What is
 // heard follows the global pause of the AudioSystem. A source plays only
-// while active and enabled: disabling it stops it, and playOnAwake starts
-// it whenever it becomes active and enabled.
+// while active and enabled: disabling it stops its clip (its one-shots ring
+// out), and playOnAwake starts it whenever it becomes active and enabled.
 #include "platform/Asset.h"
 #include "platform/Component.h"
 
@@ -25,8 +25,10 @@ class AudioSource : public Component {
   bool playOnAwake = false;
 
   void play();  // from the clip's start, replacing what plays
+  // Stops the clip and cuts the one-shots this source asked for.
   void stop();
-  void playOneShot(AudioClip* clip, float volumeScale = 1.f);  // does not replace `clip`
+  // `clip` once over whatever plays; does not replace the source's own clip.
+  void playOneShot(AudioClip* clip, float volumeScale = 1.f);
   bool isPlaying() const;
   // Seconds into the clip; kept while the global pause holds.
   float time() const { return time_; }
@@ -37,6 +39,7 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  void stopClip();
   bool playing_ = false;
   float time_ = 0.f;
 };

@@ -46,13 +46,24 @@ void AudioSystem::stopped(AudioSource& source) { output_->stopSource(source); }
 void AudioSystem::added(AudioListener& listener) { listeners_.push_back(&listener); }
 void AudioSystem::removed(AudioListener& listener) { eraseValue(listeners_, &listener); }
 
-void AudioSystem::queueOneShot(const AudioClip& clip, float volume) {
+void AudioSystem::queueOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
   if (paused_) return;
-  oneShots_.push_back(OneShot{&clip, volume});
+  oneShots_.push_back(OneShot{&clip, volume, &source});
+}
+
+void AudioSystem::cutOneShots(const AudioSource& source) {
+  std::erase_if(oneShots_, [&](const OneShot& s) { return s.source == &source; });
+  output_->stopOneShots(source);
+}
+
+void AudioSystem::releaseOneShots(const AudioSource& source) {
+  for (OneShot& s : oneShots_)
+    if (s.source == &source) s.source = nullptr;
+  output_->releaseOneShots(source);
 }
 
 void AudioSystem::flushOneShots() {
-  for (const OneShot& s : oneShots_) output_->playOneShot(*s.clip, s.volume);
+  for (const OneShot& s : oneShots_) output_->playOneShot(s.source, *s.clip, s.volume);
   oneShots_.clear();
 }
 

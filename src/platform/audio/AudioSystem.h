@@ -16,7 +16,8 @@ class AudioSystem : public EngineSystem {
  public:
   struct OneShot {
     const AudioClip* clip;
-    float volume;  // the source's volume times the call's scale, 0..1
+    float volume;                // the source's volume times the call's scale, 0..1
+    const AudioSource* source;  // whose stop cuts it; null once that source has gone
   };
 
   // The global audio pause: pauses and resumes every source. One-shots
@@ -43,7 +44,12 @@ class AudioSystem : public EngineSystem {
   void removed(AudioSource& source);
   void started(AudioSource& source);
   void stopped(AudioSource& source);
-  void queueOneShot(const AudioClip& clip, float volume);
+  void queueOneShot(const AudioSource& source, const AudioClip& clip, float volume);
+  // The source's stop: its one-shots still waiting are dropped and those
+  // sounding are cut.
+  void cutOneShots(const AudioSource& source);
+  // The source goes: its one-shots, waiting or sounding, are heard to the end.
+  void releaseOneShots(const AudioSource& source);
   void added(AudioListener& listener);
   void removed(AudioListener& listener);
 

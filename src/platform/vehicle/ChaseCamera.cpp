@@ -56,6 +56,11 @@ void ChaseCamera::setPlayerVehicle(VehicleController* vehicle) {
   placed_ = false;
 }
 
+VehicleController* ChaseCamera::playerVehicle() const {
+  if (VehicleController* given = target_.get()) return given;
+  return kit_ ? kit_->activePlayerVehicle() : nullptr;
+}
+
 void ChaseCamera::onEnabled() {
   kit_ = &engine().system<VehicleKit>();
   kit_->addCamera(*this);
@@ -118,8 +123,12 @@ float ChaseCamera::clearance(const Vec3& from, const Vec3& dir, float length, co
 }
 
 void ChaseCamera::follow(float dt) {
-  VehicleController* vehicle = target_.get();
+  VehicleController* vehicle = playerVehicle();
   if (!vehicle || !vehicle->object().activeInHierarchy()) return;
+  if (followed_.get() != vehicle) {
+    followed_ = Ref<VehicleController>(vehicle);
+    placed_ = false;
+  }
   if (measured_.get() != vehicle) measureCar(*vehicle);
   Object& car = vehicle->object();
   const Vec3 carPos = car.position();
@@ -244,7 +253,7 @@ BL_REGISTER_CLASS(ChaseCamera, [](auto& c) {
         return err;
       },
       [](const Component& comp) {
-        return FieldCodec<Ref<VehicleController>>::encode(Ref<VehicleController>(static_cast<const ChaseCamera&>(comp).playerVehicle()));
+        return FieldCodec<Ref<VehicleController>>::encode(Ref<VehicleController>(static_cast<const ChaseCamera&>(comp).givenVehicle()));
       });
 });
 

@@ -5,8 +5,9 @@
 // from the car is blocked it rises and looks down over the car, keeping at
 // least the car's half-diagonal plus a margin from the car's centre. The
 // vehicle can be changed at run time; the camera then jumps to the new
-// one. Sits on the object that carries the Camera; the kit moves it after
-// the late updates.
+// one. Given no vehicle, it follows the kit's player vehicle (the one the
+// player's input drives). Sits on the object that carries the Camera; the
+// kit moves it after the late updates.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -36,7 +37,10 @@ class ChaseCamera : public Component {
   float wallMargin = 0.3f;      // metres the eye keeps from any surface
   float carMargin = 0.5f;       // metres beyond the car's half-diagonal the eye keeps from its centre
 
-  VehicleController* playerVehicle() const { return target_.get(); }
+  // The vehicle followed: the one given, else the kit's player vehicle.
+  VehicleController* playerVehicle() const;
+  // The one given (null: none, or it is gone).
+  VehicleController* givenVehicle() const { return target_.get(); }
   void setPlayerVehicle(VehicleController* vehicle);
 
   // Moves the camera for a frame of `dt` scaled seconds.
@@ -77,6 +81,7 @@ class ChaseCamera : public Component {
   int fromView_ = 0;
   float blend_ = 1.f;  // 0..1 of the way from the last view to this one
   Ref<VehicleController> measured_;
+  Ref<VehicleController> followed_;  // last frame's car: another one is jumped to
   Vec3 carCentre_{0.f, 0.8f, 0.f};  // in the car's own frame
   float carRadius_ = 2.5f;          // half-diagonal of the car's box
 };
