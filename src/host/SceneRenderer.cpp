@@ -1,6 +1,7 @@
 #include "host/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "host/ColorSpace.h"
@@ -241,6 +242,8 @@ void SceneRenderer::drawSky() {
 
 void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width,
                          int height) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   const int callsBefore = drawStats().drawCalls;
   frame_ = FrameInfo{};
   if (scene != lastScene_) {
@@ -272,6 +275,7 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   collect(viewProjection, eye);
   shadows_.plan(batcher_, Vec3(block_.toSun), viewProjection, eye, stream_);
   shadows_.fill(block_);
+  const auto built = Clock::now();
   uniforms_.upload(block_, ScenePrograms::kFrameBinding);
   stream_.upload();
   shadows_.render(batcher_, programs_, stream_);
@@ -306,6 +310,9 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   frame_.drawCalls = drawStats().drawCalls - callsBefore;
+  const auto done = Clock::now();
+  frame_.buildMicros = std::chrono::duration<double, std::micro>(built - start).count();
+  frame_.submitMicros = std::chrono::duration<double, std::micro>(done - built).count();
 }
 
 }  // namespace bl::host

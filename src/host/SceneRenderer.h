@@ -45,6 +45,10 @@ class SceneRenderer {
     int transparent = 0;  // see-through pieces
     int particles = 0;    // drawn
     int drawCalls = 0;    // of the whole 3D pass, shadows included
+    // CPU microseconds: working out the frame (batches, draw order,
+    // instances, shadow work), then handing it to the GL (the driver's own
+    // work on this thread included, not the drawing it queues).
+    double buildMicros = 0.0, submitMicros = 0.0;
     SceneShadows::Stats shadows;
   };
 

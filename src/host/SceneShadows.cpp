@@ -212,21 +212,21 @@ void SceneShadows::drawDepth(const StaticBatcher& batcher, const ScenePrograms& 
 void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
                                  const Bounds& within) const {
   for (const StaticBatcher::Batch& b : batcher.batches())
-    if (b.flat && !b.mesh.empty() && (within.empty() || overlapXZ(b.bounds, within, 0.f))) stream.draw(DrawCall{&b.mesh});
+    if (b.flat && !b.mesh.empty() && overlapXZ(b.bounds, within, 0.f)) stream.draw(DrawCall{&b.mesh});
   for (const DrawCall& call : flatSingles_) stream.draw(call);
 }
 
 void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-                        const Bounds& region, GroundLightMap::Layer layer) {
-  glm::ivec4 texels = light_.texelsOf(region, 2);
+                        const Bounds& region, bool still, bool shown) {
+  glm::ivec4 texels = region.empty() ? light_.allTexels() : light_.texelsOf(region, 2);
   for (int y = 0; y < texels[3]; y += GroundLightMap::kPatch)
     for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch) {
       glm::ivec4 patch(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
                        std::min(GroundLightMap::kPatch, texels[3] - y));
       Mat4 topDown = light_.beginPatch(patch);
       glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
-      drawReceivers(batcher, stream, region);
-      light_.endPatch(patch, layer);
+      drawReceivers(batcher, stream, light_.worldOf(patch));
+      light_.endPatch(patch, still, shown);
     }
 }
 
@@ -260,13 +260,9 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     // The layers are targets here; neither may be bound for reading.
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (bakeAll_) {
-      Mat4 topDown = light_.beginStill();
-      glUniformMatrix4fv(still.topDown, 1, GL_FALSE, &topDown[0][0]);
-      drawReceivers(batcher, stream, Bounds{});
-      light_.endStill();
-    }
-    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, GroundLightMap::Layer::Still);
+    // All of it: into the shown layer too (the moving shadows follow).
+    if (bakeAll_) bake(batcher, still, stream, Bounds{}, true, true);
+    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false);
   }
   if (!shownRegions_.empty()) {
     const ScenePrograms::Bake& moving = programs.bakeMoving();
@@ -274,7 +270,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     glUniform4fv(moving.texel, 1, &texel[0]);
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, light_.texture(GroundLightMap::Layer::Still));
-    for (const Bounds& region : shownRegions_) bake(batcher, moving, stream, region, GroundLightMap::Layer::Shown);
+    for (const Bounds& region : shownRegions_) bake(batcher, moving, stream, region, false, true);
   }
 }
 

@@ -20,7 +20,7 @@ namespace bl::host {
 
 class SceneShadows {
  public:
-  static constexpr int kStaticSize = 2048;
+  static constexpr int kStaticSize = 1536;
   static constexpr int kDynamicSize = 512;
   // The moving map covers at least this many metres, so a lone car's shadow
   // is as soft as the rest, and at most kDynamicReach from the eye.
@@ -57,9 +57,10 @@ class SceneShadows {
   void drawDepth(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
                  ShadowMap& map, const std::vector<DrawCall>& singles, bool batches) const;
   // Bakes the light map where `region` (all of it when empty).
-  // Draws the flat pieces over `region` of a light map layer, in patches.
+  // Draws the flat pieces over `region` (all of the map when empty), a
+  // patch at a time, into the still layer, the shown one or both.
   void bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-            const Bounds& region, GroundLightMap::Layer layer);
+            const Bounds& region, bool still, bool shown);
   void drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream, const Bounds& within) const;
 
   ShadowMap static_, dynamic_;
