@@ -14,6 +14,7 @@ trap 'rm -rf "$inc"' EXIT
 ln -s /usr/include/glm "$inc/glm"
 ln -s /usr/include/nlohmann "$inc/nlohmann"
 ln -s /usr/include/CLI "$inc/CLI"
+ln -s /usr/include/tiny_gltf.h "$inc/tiny_gltf.h"
 mkdir -p "$inc/stb"; ln -s /usr/include/stb/* "$inc/stb/"
 for d in /usr/include/bullet/*; do ln -s "$d" "$inc/"; done
 

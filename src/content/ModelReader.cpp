@@ -1,5 +1,7 @@
 #include "content/ModelReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -268,6 +270,19 @@ class Reader {
         if (!m->mainTexture) return false;
       }
       m->unlit = gm.extensions.count("KHR_materials_unlit") > 0;
+      m->metallic = static_cast<float>(std::clamp(gm.pbrMetallicRoughness.metallicFactor, 0.0, 1.0));
+      m->roughness = static_cast<float>(std::clamp(gm.pbrMetallicRoughness.roughnessFactor, 0.0, 1.0));
+      // Three numbers when present: the parser keeps its default otherwise.
+      if (gm.emissiveFactor.size() == 3)
+        m->emissive = Vec3(linearToSrgb(gm.emissiveFactor[0]), linearToSrgb(gm.emissiveFactor[1]),
+                           linearToSrgb(gm.emissiveFactor[2]));
+      AlphaMode mode;
+      std::string name = gm.alphaMode;
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      if (!alphaModeByName(name, mode)) return fail(where + ": alphaMode \"" + gm.alphaMode + "\" is not OPAQUE, MASK or BLEND");
+      m->alphaMode = mode;
+      m->alphaCutoff = static_cast<float>(std::clamp(gm.alphaCutoff, 0.0, 1.0));
+      m->doubleSided = gm.doubleSided;
       out.materials.push_back(std::move(m));
     }
     return true;

@@ -61,6 +61,21 @@ TEST(ModelReader, ReadsNodesMeshesAndMaterialsInTheEngineAxes) {
   ASSERT_NE(paint.mainTexture, nullptr);
   EXPECT_EQ(paint.mainTexture->source, "textures/palette.png");  // beside models/, by its uri
   EXPECT_FALSE(paint.unlit);
+  EXPECT_FLOAT_EQ(paint.metallic, 0.25f);
+  EXPECT_FLOAT_EQ(paint.roughness, 0.4f);
+  EXPECT_NEAR(paint.emissive.g, 0.5f, 1e-3f);  // linear in the file, sRGB in the engine
+  EXPECT_EQ(paint.emissive.r, 1.f);
+  EXPECT_EQ(paint.effectiveAlphaMode(), AlphaMode::Mask);
+  EXPECT_FLOAT_EQ(paint.alphaCutoff, 0.3f);
+  EXPECT_TRUE(paint.doubleSided);
+
+  // Left out, the file's defaults: opaque whatever the colour's alpha, one-sided.
+  auto plain = ModelReader::read(
+      ModelKit().edit(R"(, "alphaMode": "MASK", "alphaCutoff": 0.3, "doubleSided": true)", "").glb(), "models/quad.glb",
+      error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_EQ(plain->materials[0]->effectiveAlphaMode(), AlphaMode::Opaque);
+  EXPECT_FALSE(plain->materials[0]->doubleSided);
 }
 
 TEST(ModelReader, ANodeDrawsItselfAndItsChildrenInItsOwnFrame) {
@@ -125,6 +140,8 @@ TEST(ModelReader, RefusesBrokenFilesWithTheReason) {
        "material 'Paint': image uri \"../../palette.png\" is not a path inside the content folder"},
       {"an absolute texture path", edited("../textures/palette.png", "/etc/palette.png"),
        "material 'Paint': image uri \"/etc/palette.png\" is not a path inside the content folder"},
+      {"an alpha mode of another name", edited(R"("alphaMode": "MASK")", R"("alphaMode": "CUTOUT")"),
+       "material 'Paint': alphaMode \"CUTOUT\" is not OPAQUE, MASK or BLEND"},
       {"a short translation", edited(R"("translation": [0, 0, 2])", R"("translation": [0, 2])"),
        "node 'Wheel': a translation, rotation or scale of the wrong length"},
   };

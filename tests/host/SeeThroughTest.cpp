@@ -1,7 +1,7 @@
 // See-through surfaces (the bay floor, gate highlights, glass) blend over
 // what is behind them: a quad of alpha a leaves a pixel at a mix of the
 // backdrop and its own colour, two of them stack far to near, an opaque box
-// in front hides them, and the real first bay of the game shows its green
+// in front hides them, and the real first bay of the game shows its yellow
 // floor over the asphalt.
 #include <stdlib.h>
 
@@ -129,8 +129,8 @@ TEST_F(HostFixture, AnOpaqueBoxInFrontHidesASeeThroughPane) {
 }
 
 // The shipped game's first level of the first mode, seen from above its
-// bay: the bay's floor tints the asphalt green by its own alpha.
-TEST(SeeThroughLevel, TheFirstBayShowsItsGreenFloorOverTheAsphalt) {
+// bay: the bay's floor tints the asphalt yellow by its own alpha.
+TEST(SeeThroughLevel, TheFirstBayShowsItsYellowFloorOverTheAsphalt) {
   namespace fs = std::filesystem;
   std::string dir = (fs::temp_directory_path() / "bayline-see-through-XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
@@ -188,11 +188,11 @@ TEST(SeeThroughLevel, TheFirstBayShowsItsGreenFloorOverTheAsphalt) {
   area->setEnabled(true);
   area->material()->color.a = 1.f;
   Vec3 solid = pixel();
-  EXPECT_GT(solid.g, solid.r + 0.3f) << "the floor drawn opaque is not green";
+  EXPECT_TRUE(solid.r > solid.b + 0.3f && solid.g > solid.b + 0.3f) << "the floor drawn opaque is not yellow";
   EXPECT_TRUE(near(blended, glm::mix(asphalt, solid, floor->color.a), 0.03f))
       << "floor " << blended.r << "," << blended.g << "," << blended.b << " over asphalt " << asphalt.r << ","
       << asphalt.g << "," << asphalt.b;
-  EXPECT_GT(blended.g, asphalt.g + 0.1f) << "the bay floor does not show";
+  EXPECT_GT(blended.r, asphalt.r + 0.1f) << "the bay floor does not show";
 }
 
 }  // namespace

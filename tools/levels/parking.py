@@ -18,7 +18,7 @@ and that an open lot's way through its gates runs clear of its pieces.
 import math
 
 import pieces as P
-from scenegen import box, boxes_overlap
+from scenegen import box, boxes_overlap, look
 
 # The playing area every level keeps inside, and the edge rows of the groups.
 LOT_HALF = 38.0
@@ -392,10 +392,12 @@ def container_slot(n, seconds, slot_x, gap=3.6):
     for k in range(3):
         for side in (-1, 1):
             x = slot_x + side * (half + 2.5 * k)
-            lv.add((box(f"Stack{k}{'LR'[side > 0]}", [x, 1.3, 24], [2.5, 2.6, 12], colours[(k + side) % 3],
-                          tag="Wall"), [P.footprint(x, 24, 2.5, 12)]))
-    lv.add((box("StackBack", [slot_x, 1.3, 31.3], [12, 2.6, 2.5], "LotContainerRed", tag="Wall"),
-            [P.footprint(slot_x, 31.3, 12, 2.5)]))
+            lv.add(P.container(f"Stack{k}{'LR'[side > 0]}", x, 24, None, colours[(k + side) % 3]))
+    back = box("StackBack", [slot_x, 1.3, 31.3], [12, 2.6, 2.5], "LotContainerRed", tag="Wall")
+    # The box lies along x: its container is drawn turned a quarter round.
+    back["components"].pop(0)
+    back["children"] = [look("Look", "props/harbour.glb", "Container", rot=[0, 90, 0], material="LotContainerRed")]
+    lv.add((back, [P.footprint(slot_x, 31.3, 12, 2.5)]))
     sx = slot_x - 12
     lv.set_route([(sx, -26), (sx, 0), (sx + 1.76, 4.24), (sx + 6, 6), (slot_x - 1.76, 4.24), (slot_x, 0),
                   (slot_x, -6), (slot_x, 6), (slot_x, 16)], reverse_from=6)

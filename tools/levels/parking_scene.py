@@ -7,8 +7,8 @@ import effects
 import looks
 import parking
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget,
-                      write)
+from scenegen import (box, button, canvas, image, label, look, marker, model, obj, panel, prefab, renderer, text,
+                      widget, write)
 
 VEHICLES = 6  # the showroom's line-up, vehicles/Car0..Car5, in its order
 
@@ -24,18 +24,17 @@ MODES = {
 }
 
 
-def parked_car_prefab():
-    # A parked car: one static box to bump into, a body, a cabin and wheels.
-    wheels = [obj(f"Wheel{i}", pos=[x, 0.36, z], rot=[0, 0, 90], scale=[0.72, 0.3, 0.72],
-                  components=[renderer("Tyre", "cylinder")])
-              for i, (x, z) in enumerate([(-0.8, 1.3), (0.8, 1.3), (-0.8, -1.3), (0.8, -1.3)])]
+def parked_car_prefab(name, shape):
+    """A parked car: a drivable car's model without its sign or light bar,
+    in a paint the level chooses (an override of "Body"), on one static box."""
+    path = f"cars/{shape}.glb"
+    parts = [look("Body", path, "Body", material="PaintBlue"), look("Trim", path, "Trim"),
+             look("BrakeLights", path, "BrakeLights"), look("ReverseLights", path, "ReverseLights")]
+    parts.append(look("Wheels", path, "Wheels"))  # all four, where the model puts them
     return assets.asset_file({"object": obj(
-        "ParkedCar", tag="ParkedCar",
+        name, tag="ParkedCar",
         components=[{"type": "BoxCollider", "size": [1.8, 1.5, 4.4], "center": [0, 0.75, 0]}],
-        children=[obj("Body", pos=[0, 0.65, 0], scale=[1.8, 0.6, 4.4], components=[renderer("PaintBlue")]),
-                  obj("Cabin", pos=[0, 1.22, -0.2], scale=[1.6, 0.55, 2.2], components=[renderer("PaintBlue")]),
-                  obj("Windows", pos=[0, 1.22, -0.2], scale=[1.62, 0.4, 2.0], components=[renderer("Glass")])]
-        + wheels)})
+        children=parts)})
 
 
 def group_prefab(number, cars):
@@ -57,7 +56,7 @@ def level_prefab(mode, lv):
     children += level_objects(lv)
     # The level's number on a sign beside the start, so each drive is told apart.
     children.append(obj("Sign", pos=[sx - 5, 0, sz + 9], rot=[0, syaw, 0], children=[
-        obj("Post", pos=[0, 1.2, 0], scale=[0.15, 2.4, 0.15], components=[renderer("LotPole", "cylinder")]),
+        look("Post", "props/city.glb", "SignPost"),
         obj("Plate", pos=[0, 2.6, 0], scale=[1.4, 0.9, 0.08], components=[renderer(f"LotPlate{lv.number}")])]))
     components = [{"type": "LevelTimeLimit", "seconds": float(lv.seconds)}]
     if lv.route:
@@ -117,28 +116,91 @@ def scene_overrides(lv):
     return out
 
 
+# Beyond the fences (58 m out): the city's blocks round the lot in mode 1, the
+# quay, its cranes and the container stacks in mode 2. Only looks: nothing
+# out there can be reached.
+def city(parts):
+    parts.append(P.ring("Outskirts", 70, 210, -0.02, "LotAsphalt"))
+    for name, x, z, w, d in [("N", 0, 64, 132, 9), ("S", 0, -64, 132, 9), ("E", 64, 0, 9, 120), ("W", -64, 0, 9, 120)]:
+        parts.append(box("Pavement" + name, [x, 0.08, z], [w, 0.16, d], "LotPavement", solid=False))
+    # The blocks of flats and offices round the lot, and the street's trees,
+    # lamps and benches: one model (tools/art/city.py).
+    parts.append(look("City", "world/city.glb", "Blocks"))
+    # The painted bays of the parked rows and arrows along the lanes.
+    for n, x in enumerate(range(-33, 34, 6)):
+        parts.append(box(f"BayN{n}", [x, 0.01, 44.5], [0.12, 0.02, 5.0], "LotLine", solid=False))
+        parts.append(box(f"BayS{n}", [x, 0.01, -46.0], [0.12, 0.02, 5.0], "LotLine", solid=False))
+    for n, z in enumerate(range(-30, 31, 6)):
+        parts.append(box(f"BayE{n}", [44.5, 0.01, z + 3], [5.0, 0.02, 0.12], "LotLine", solid=False))
+        parts.append(box(f"BayW{n}", [-44.5, 0.01, z + 3], [5.0, 0.02, 0.12], "LotLine", solid=False))
+    for n, (x, z, yaw) in enumerate([(-20, 52, 90), (20, 52, 90), (-20, -53, -90), (20, -53, -90),
+                                     (51, -20, 0), (51, 20, 0), (-51, -20, 180), (-51, 20, 180)]):
+        parts.append(look(f"LaneArrow{n}", "props/markings.glb", "Arrow", pos=[x, 0, z], rot=[0, yaw, 0]))
+
+
+HARBOUR_STACKS = [  # x, z, yaw, count along, high
+    (-75, -40, 0, 4, 3), (-75, 10, 0, 3, 2), (75, -35, 0, 4, 2), (75, 20, 0, 3, 3), (-30, -75, 90, 4, 2),
+    (30, -75, 90, 3, 3)]
+CONTAINER_PAINTS = ["LotContainerRed", "LotContainerBlue", "LotContainerGreen", "LotContainerGrey",
+                    "LotContainerOrange"]
+
+
+def harbour(parts, solid):
+    # The sea beyond the quay (the ground's north edge, 70 m out) and the
+    # docks round the other three sides.
+    parts.append(box("Water", [0, -0.6, 75], [200, 1, 30], "LotWater", solid=False))
+    parts.append(box("Sea", [0, -0.62, 175], [420, 1, 190], "LotWater", solid=False))
+    parts.append(box("DocksSouth", [0, -0.52, -140], [420, 1, 140], "LotDock", solid=False))
+    for side in (-1, 1):
+        parts.append(box(f"Docks{'WE'[side > 0]}", [side * 140, -0.52, 0], [140, 1, 140], "LotDock", solid=False))
+    parts.append(box("QuayEdge", [0, 0.02, 69.4], [140, 0.04, 0.8], "LotBayLine", solid=False))
+    for n, x in enumerate(range(-60, 61, 12)):
+        parts.append(look(f"Bollard{n}", "props/harbour.glb", "MooringBollard", pos=[x, 0, 68.6]))
+    for n, x in enumerate((-38, 6, 46)):
+        parts.append(look(f"Crane{n}", "props/harbour.glb", "Crane", pos=[x, 0, 64]))
+    for n, (x, z) in enumerate([(-30, 84), (18, 96), (60, 80)]):
+        parts.append(look(f"Buoy{n}", "props/harbour.glb", "Buoy", pos=[x, -0.1, z]))
+    # The stacks beyond the fences, and a second tier on the yard's own boxes.
+    k = 0
+    for n, (x, z, yaw, count, high) in enumerate(HARBOUR_STACKS):
+        for i in range(count):
+            for j in range(high):
+                along = (i - (count - 1) / 2) * 2.7
+                px, pz = (x + along, z) if yaw == 0 else (x, z + along)
+                parts.append(P.container(f"Stack{n}_{i}_{j}", px, pz, yaw, CONTAINER_PAINTS[(k * 7) % 5],
+                                         y=1.3 + 2.6 * j, solid=False)[0])
+                k += 1
+    # Old rusting sheds along the docks to the south.
+    for n, x in enumerate((-40, 40)):
+        parts.append(P.building(f"Shed{n}", x, -98, 36, 16, 12, "LotRustShed"))
+    for n, (x, z, yaw) in enumerate(solid):
+        if n % 2 == 0:
+            parts.append(P.container(f"Upper{n}", x, z, yaw, CONTAINER_PAINTS[(n + 3) % 5], y=3.9, solid=False)[0])
+
+
 def environment(mode):
     m = MODES[mode]
     parts = [box("Ground", [0, -0.5, 0], [140, 1, 140], m["ground"], tag="Ground")]
     for name, x, z, w, d in [("North", 0, 58, 118, 1), ("South", 0, -58, 118, 1), ("East", 58, 0, 1, 118),
                              ("West", -58, 0, 1, 118)]:
-        parts.append(box("Fence" + name, [x, 1.2, z], [w, 2.4, d], "LotWall" if mode == 1 else "LotHazard",
-                         tag="Wall"))
+        parts.append(P.tiled_box("Fence" + name, [x, 1.2, z], [w, 2.4, d], "LotBrick" if mode == 1 else "LotHazard",
+                                 tag="Wall"))
     # Painted rows under the parked-car groups.
+    line = "LotLine" if mode == 1 else "LotFadedLine"
     for i, z in enumerate((44.5, -46.0)):
-        parts.append(box(f"Row{i}", [0, 0.01, z], [66, 0.02, 0.15], "LotLine", solid=False))
+        parts.append(box(f"Row{i}", [0, 0.01, z], [66, 0.02, 0.15], line, solid=False))
     for i, x in enumerate((-44.5, 44.5)):
-        parts.append(box(f"Column{i}", [x, 0.01, 0], [0.15, 0.02, 62], "LotLine", solid=False))
+        parts.append(box(f"Column{i}", [x, 0.01, 0], [0.15, 0.02, 62], line, solid=False))
     if mode == 1:
         for i, (x, z) in enumerate([(-52, -52), (52, -52), (-52, 52), (52, 52), (0, 52), (0, -52), (-52, 0), (52, 0)]):
             parts.append(P.tree(f"Tree{i}", x, z)[0])
+        city(parts)
     else:
-        # The harbour: water beyond the quay and stacks of containers.
-        parts.append(box("Water", [0, -0.6, 75], [200, 1, 30], "LotWater", solid=False))
         colours = ["LotContainerRed", "LotContainerBlue", "LotContainerGreen"]
-        for i, (x, z, yaw) in enumerate([(-52, -30, 0), (-52, 0, 0), (-52, 30, 0), (52, -30, 0), (52, 10, 0),
-                                         (30, -53, 90), (-30, -53, 90)]):
-            parts.append(box(f"Container{i}", [x, 1.3, z], [2.5, 2.6, 12], colours[i % 3], tag="Wall", rot=[0, yaw, 0]))
+        solid = [(-52, -30, 0), (-52, 0, 0), (-52, 30, 0), (52, -30, 0), (52, 10, 0), (30, -53, 90), (-30, -53, 90)]
+        for i, (x, z, yaw) in enumerate(solid):
+            parts.append(P.container(f"Container{i}", x, z, yaw, colours[i % 3])[0])
+        harbour(parts, solid)
     for i, (x, z) in enumerate([(-40, 0), (40, 0), (0, 40), (0, -40)]):
         parts.append(P.lamp(f"Lamp{i}", x, z)[0])
     return obj("Environment", children=parts)
@@ -246,7 +308,8 @@ def scene(mode, levels):
 
 
 def build_all():
-    write("prefabs/parked/ParkedCar.json", parked_car_prefab())
+    for name, shape in P.PARKED_SHAPES.items():
+        write(f"prefabs/parked/{name}.json", parked_car_prefab(name, shape))
     for number, cars_ in parking.groups().items():
         write(f"prefabs/parked/Group{number}.json", group_prefab(number, cars_))
     for mode in (1, 2):

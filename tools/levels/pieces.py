@@ -5,7 +5,8 @@ object's frame, for the overlap checks of the level scripts.
 """
 import math
 
-from scenegen import box, obj, prefab, renderer
+import assets
+from scenegen import box, look, model, obj, prefab, renderer
 
 CAR_HALF = (1.0, 2.3)  # a parked car's footprint, half width and half length
 
@@ -16,35 +17,45 @@ def footprint(x, z, w, d, yaw=0.0):
     return (x, z, (w * c + d * s) / 2, (w * s + d * c) / 2)
 
 
+def tiled_box(name, pos, size, material, **kw):
+    """A box whose textured material repeats at the box's size (see
+    assets.tiled): the long side faces show bricks, stripes or kerb blocks at
+    their real size."""
+    w, h, d = size
+    return box(name, pos, size, assets.tiled(material, max(w, d), h), **kw)
+
+
 def wall(name, x, z, w, d, h=1.6, yaw=0.0, material="LotWall", tag="Wall"):
-    return box(name, [x, h / 2, z], [w, h, d], material, tag=tag, rot=[0, yaw, 0]), [footprint(x, z, w, d, yaw)]
+    return tiled_box(name, [x, h / 2, z], [w, h, d], material, tag=tag, rot=[0, yaw, 0]), [footprint(x, z, w, d, yaw)]
 
 
 def kerb(name, x, z, w, d, yaw=0.0):
     # Low enough to bump into, not to drive over: it costs health like a wall.
-    return box(name, [x, 0.12, z], [w, 0.24, d], "LotKerb", tag="Kerb", rot=[0, yaw, 0]), [footprint(x, z, w, d, yaw)]
+    return tiled_box(name, [x, 0.12, z], [w, 0.24, d], "LotKerb", tag="Kerb", rot=[0, yaw, 0]), \
+        [footprint(x, z, w, d, yaw)]
 
 
 def cone(name, x, z, tag="Cone"):
-    # A cone: a tapered look from two boxes, one collider.
     return obj(name, pos=[x, 0, z], tag=tag, components=[{"type": "BoxCollider", "size": [0.5, 0.8, 0.5],
                                                           "center": [0, 0.4, 0]}],
-               children=[obj("Base", pos=[0, 0.05, 0], scale=[0.55, 0.1, 0.55], components=[renderer("LotCone")]),
-                         obj("Body", pos=[0, 0.4, 0], scale=[0.3, 0.7, 0.3],
-                             components=[renderer("LotCone", "cylinder")])]), [footprint(x, z, 0.6, 0.6)]
+               children=[look("Look", "props/city.glb", "Cone")]), [footprint(x, z, 0.6, 0.6)]
 
 
 def barrel(name, x, z, tag="Hurdles", material="TorvaneProps"):
+    # The drum is made at the unit size this object's scale expects; the
+    # course's striped material paints it.
     return obj(name, pos=[x, 0.5, z], scale=[0.9, 1.0, 0.9], tag=tag,
-               components=[renderer(material, "cylinder"), {"type": "CylinderCollider", "radius": 0.5, "height": 1}]), \
+               components=[model("props/course.glb", "Barrel", material),
+                           {"type": "CylinderCollider", "radius": 0.5, "height": 1}]), \
         [footprint(x, z, 1.0, 1.0)]
 
 
 def barrier(name, x, z, w, yaw=0.0, material="LotBarrier", tag="Wall"):
-    return box(name, [x, 0.5, z], [w, 1.0, 0.4], material, tag=tag, rot=[0, yaw, 0]), [footprint(x, z, w, 0.4, yaw)]
+    return tiled_box(name, [x, 0.5, z], [w, 1.0, 0.4], material, tag=tag, rot=[0, yaw, 0]), \
+        [footprint(x, z, w, 0.4, yaw)]
 
 
-def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4):
+def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4, material="LotRamp"):
     """A drivable slope rising along its forward axis from the ground at its
     low end to `height` at its high end; tagged "Ground" like every road."""
     a = math.asin(height / length)
@@ -53,38 +64,40 @@ def ramp(name, x, z, length, width, height, yaw=0.0, thickness=0.4):
     cy = height / 2 - thickness / 2 * math.cos(a)
     dz = thickness / 2 * math.sin(a)
     ox, oz = dz * math.sin(math.radians(yaw)), dz * math.cos(math.radians(yaw))
-    piece = box(name, [x + ox, cy, z + oz], [width, thickness, length], "LotRamp", tag="Ground",
-                rot=[-math.degrees(a), yaw, 0])
+    piece = tiled_box(name, [x + ox, cy, z + oz], [width, thickness, length], material, tag="Ground",
+                      rot=[-math.degrees(a), yaw, 0])
     # The slope's ground length is length*cos(a); its footprint is what a car drives on, not an obstacle.
     return piece, []
 
 
-def platform(name, x, z, w, d, height, yaw=0.0):
+def platform(name, x, z, w, d, height, yaw=0.0, material="LotPlatform"):
     """A raised deck (drivable, "Ground") whose top is at `height`."""
-    return box(name, [x, height / 2, z], [w, height, d], "LotPlatform", tag="Ground", rot=[0, yaw, 0]), []
+    return tiled_box(name, [x, height / 2, z], [w, height, d], material, tag="Ground", rot=[0, yaw, 0]), []
+
+
+# The parked cars' shapes, all of the parked car's one collider size (4.4 m
+# long, 1.8 m wide): the saloon fits it, the estate and the sports car nearly.
+PARKED_SHAPES = {"ParkedCar": "saloon", "ParkedEstate": "estate", "ParkedSports": "sports"}
 
 
 def parked_car(name, x, z, yaw=0.0, paint="PaintBlue", y=0.0):
-    return prefab("parked/ParkedCar", name, pos=[x, y, z], rot=[0, yaw, 0],
-                  overrides=[{"path": "Body", "type": "Renderer", "field": "material", "value": paint},
-                             {"path": "Cabin", "type": "Renderer", "field": "material", "value": paint}]), \
+    # The shape follows from the name, so a level keeps its look when others change.
+    shape = list(PARKED_SHAPES)[sum(map(ord, name + paint)) % len(PARKED_SHAPES)]
+    return prefab("parked/" + shape, name, pos=[x, y, z], rot=[0, yaw, 0],
+                  overrides=[{"path": "Body", "type": "Renderer", "field": "material", "value": paint}]), \
         [footprint(x, z, CAR_HALF[0] * 2, CAR_HALF[1] * 2, yaw)]
 
 
 def lamp(name, x, z):
     return obj(name, pos=[x, 0, z], tag="Wall",
                components=[{"type": "CylinderCollider", "radius": 0.15, "height": 6, "center": [0, 3, 0]}],
-               children=[obj("Pole", pos=[0, 3, 0], scale=[0.25, 6, 0.25], components=[renderer("LotPole", "cylinder")]),
-                         obj("Lamp", pos=[0, 6.1, 0.4], scale=[0.5, 0.2, 1.0], components=[renderer("LotLamp")])]), \
-        [footprint(x, z, 0.4, 0.4)]
+               children=[look("Look", "props/city.glb", "LampPost")]), [footprint(x, z, 0.4, 0.4)]
 
 
 def tree(name, x, z):
     return obj(name, pos=[x, 0, z], tag="Wall",
                components=[{"type": "CylinderCollider", "radius": 0.3, "height": 3, "center": [0, 1.5, 0]}],
-               children=[obj("Trunk", pos=[0, 1.2, 0], scale=[0.45, 2.4, 0.45], components=[renderer("LotTrunk", "cylinder")]),
-                         obj("Crown", pos=[0, 3.3, 0], scale=[2.6, 2.6, 2.6], components=[renderer("LotTree", "sphere")])]), \
-        [footprint(x, z, 2.6, 2.6)]
+               children=[look("Look", "props/city.glb", "Tree")]), [footprint(x, z, 2.6, 2.6)]
 
 
 def bay_lines(width, length):
@@ -95,3 +108,36 @@ def bay_lines(width, length):
             obj("LineR", pos=[width / 2, y, 0], scale=[t, 0.02, length], components=[renderer("LotBayLine")]),
             obj("LineEnd", pos=[0, y, length / 2], scale=[width + t, 0.02, t], components=[renderer("LotBayLine")]),
             obj("Floor", pos=[0, 0.01, 0], scale=[width - 0.2, 0.01, length - 0.2], components=[renderer("LotBayFloor")])]
+
+
+CONTAINER_SIZE = [2.5, 2.6, 12]
+
+
+def container(name, x, z, yaw=0.0, colour="LotContainerRed", y=1.3, solid=True, tag="Wall"):
+    """A shipping container: the model (made at unit size) on a box the
+    container's size, solid unless it only stands on another one; `yaw`
+    None writes no rotation."""
+    rot = None if yaw is None else [0, yaw, 0]
+    piece = box(name, [x, y, z], CONTAINER_SIZE, colour, tag=tag if solid else None, rot=rot, solid=solid)
+    piece["components"][0] = model("props/harbour.glb", "Container", colour)
+    return piece, [footprint(x, z, 2.5, 12, yaw or 0.0)] if solid else []
+
+
+def building(name, x, z, w, d, h, front, yaw=0.0):
+    """A block of flats or offices beyond the fences: fronts repeated at
+    their real size, a flat roof with a parapet. Only looks."""
+    return obj(name, pos=[x, 0, z], rot=[0, yaw, 0], children=[
+        tiled_box("Block", [0, h / 2, 0], [w, h, d], front, solid=False),
+        box("Roof", [0, h + 0.3, 0], [w + 0.4, 0.6, d + 0.4], "LotRoof", solid=False)])
+
+
+def ring(name, inner, outer, y, material):
+    """Flat ground from the square of half-size `inner` out to `outer`, in
+    four boxes (so it never lies under the play area's own ground, drawn
+    twice over): the land beyond a level's fences."""
+    w, t = outer - inner, 1.0
+    return obj(name, children=[
+        box("North", [0, y - t / 2, (inner + outer) / 2], [2 * outer, t, w], material, solid=False),
+        box("South", [0, y - t / 2, -(inner + outer) / 2], [2 * outer, t, w], material, solid=False),
+        box("East", [(inner + outer) / 2, y - t / 2, 0], [w, t, 2 * inner], material, solid=False),
+        box("West", [-(inner + outer) / 2, y - t / 2, 0], [w, t, 2 * inner], material, solid=False)])

@@ -51,6 +51,22 @@ def renderer(material, mesh="box"):
     return {"type": "Renderer", "mesh": mesh, "material": material}
 
 
+def model(path, node="", material=None):
+    """A renderer of a model made by tools/art/ ("props/city.glb" under
+    content/models/), in its own materials unless `material` paints it."""
+    r = {"type": "Renderer", "model": "models/" + path}
+    if node:
+        r["node"] = node
+    if material:
+        r["material"] = material
+    return r
+
+
+def look(name, path, node, pos=None, rot=None, material=None, active=None):
+    """An object that only draws a model node."""
+    return obj(name, pos=pos, rot=rot, active=active, components=[model(path, node, material)])
+
+
 def box(name, pos, size, material, tag=None, rot=None, solid=True, trigger=False, mesh="box", active=None):
     """A box drawn and (when solid) collided at its object's scale."""
     comps = [renderer(material, mesh)]

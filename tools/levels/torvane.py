@@ -12,7 +12,8 @@ import assets
 import effects
 import looks
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
+                      write)
 
 LEVELS = 20
 VEHICLES = 6
@@ -68,9 +69,10 @@ def hump(prefix, zc, n, height, mirror):
     slope = height / math.sin(math.radians(14))
     run = slope * math.cos(math.radians(14))
     x = 3.0 * mirror
-    up = P.ramp(f"{prefix}Up", x, zc - 2 - run / 2, slope, 6, height)[0]
-    top = P.platform(f"{prefix}Top", x, zc, 6, 4, height)[0]
-    down = P.ramp(f"{prefix}Down", x, zc + 2 + run / 2, slope, 6, height, yaw=180)[0]
+    # A wooden hump: plank ramps either side of a plank deck.
+    up = P.ramp(f"{prefix}Up", x, zc - 2 - run / 2, slope, 6, height, material="LotPlanks")[0]
+    top = P.platform(f"{prefix}Top", x, zc, 6, 4, height, material="LotPlanks")[0]
+    down = P.ramp(f"{prefix}Down", x, zc + 2 + run / 2, slope, 6, height, yaw=180, material="LotPlanks")[0]
     # Props guard the way round the hump.
     guards = [P.barrel(f"{prefix}Guard{i}", x + sx * 4.5, zc + dz)[0] for i, (sx, dz) in
               enumerate([(-1, -4), (-1, 4), (1, -4), (1, 4)])]
@@ -188,25 +190,44 @@ SECTIONS = [
 ]
 
 
+def trackside(n):
+    """Tyre stacks and flags along the outside of the course's walls, and a
+    start gantry of flags: only looks, out of the car's reach."""
+    parts = []
+    x = HALF_WIDTH + 1.6
+    for i, z in enumerate(range(int(START_Z) - 2, int(FINISH_Z) + 4, 9)):
+        for side in (-1, 1):
+            if (i + (side > 0)) % 3 == 0:
+                parts.append(look(f"Flag{i}{'LR'[side > 0]}", "props/course.glb", "Flag", pos=[side * x, 0, z],
+                                  rot=[0, 90 * side, 0]))
+            else:
+                parts.append(look(f"Tyres{i}{'LR'[side > 0]}", "props/course.glb", "TyreStack",
+                                  pos=[side * x, 0, z + (n % 3)]))
+    for side in (-1, 1):
+        parts.append(look(f"StartFlag{'LR'[side > 0]}", "props/course.glb", "Flag", pos=[side * 4.5, 0, START_Z + 2]))
+    return obj("Trackside", children=parts)
+
+
 def level_prefab(n):
     mirror = 1 if n % 2 == 0 else -1
     children = [
         prefab("level/IntroCamera3", "IntroCamera"),
         marker("Start", [0, 0.3, START_Z], 0),
         prefab("level/FinishLine", "Finish", pos=[0, 0, FINISH_Z]),
-        box("WallL", [-HALF_WIDTH, 0.8, (START_Z + FINISH_Z) / 2], [0.6, 1.6, FINISH_Z - START_Z + 12], "LotWall",
-            tag="Wall"),
-        box("WallR", [HALF_WIDTH, 0.8, (START_Z + FINISH_Z) / 2], [0.6, 1.6, FINISH_Z - START_Z + 12], "LotWall",
-            tag="Wall"),
-        box("WallBack", [0, 0.8, START_Z - 6], [2 * HALF_WIDTH, 1.6, 0.6], "LotWall", tag="Wall"),
+        P.tiled_box("WallL", [-HALF_WIDTH, 0.8, (START_Z + FINISH_Z) / 2], [0.6, 1.6, FINISH_Z - START_Z + 12],
+                    "LotCourseBarrier", tag="Wall"),
+        P.tiled_box("WallR", [HALF_WIDTH, 0.8, (START_Z + FINISH_Z) / 2], [0.6, 1.6, FINISH_Z - START_Z + 12],
+                    "LotCourseBarrier", tag="Wall"),
+        P.tiled_box("WallBack", [0, 0.8, START_Z - 6], [2 * HALF_WIDTH, 1.6, 0.6], "LotCourseBarrier", tag="Wall"),
         # The finish volume spans the middle; these close the sides and the end.
-        box("FinishWallL", [-9.6, 0.8, FINISH_Z], [6.8, 1.6, 0.6], "LotWall", tag="Wall"),
-        box("FinishWallR", [9.6, 0.8, FINISH_Z], [6.8, 1.6, 0.6], "LotWall", tag="Wall"),
-        box("WallEnd", [0, 0.8, FINISH_Z + 6], [2 * HALF_WIDTH, 1.6, 0.6], "LotWall", tag="Wall"),
+        P.tiled_box("FinishWallL", [-9.6, 0.8, FINISH_Z], [6.8, 1.6, 0.6], "LotCourseBarrier", tag="Wall"),
+        P.tiled_box("FinishWallR", [9.6, 0.8, FINISH_Z], [6.8, 1.6, 0.6], "LotCourseBarrier", tag="Wall"),
+        P.tiled_box("WallEnd", [0, 0.8, FINISH_Z + 6], [2 * HALF_WIDTH, 1.6, 0.6], "LotCourseBarrier", tag="Wall"),
         # The level number plate at the start line.
         obj("Plate", pos=[-6, 0, START_Z + 4], children=[
-            obj("Post", pos=[0, 1.3, 0], scale=[0.15, 2.6, 0.15], components=[renderer("LotPole", "cylinder")]),
+            look("Post", "props/city.glb", "SignPost", pos=[0, 0.2, 0]),
             obj("Sign", pos=[0, 2.8, 0], scale=[1.6, 1.0, 0.08], components=[renderer(f"TorvanePlate{n}")])]),
+        trackside(n),
     ]
     # Four sections, a different order and size for each level number.
     order = [(n + k * (1 + n // 5)) % len(SECTIONS) for k in range(4)]

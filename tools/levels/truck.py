@@ -10,12 +10,14 @@ import assets
 import effects
 import looks
 import pieces as P
-from scenegen import (box, button, canvas, image, label, marker, obj, panel, prefab, renderer, text, widget, write)
+from scenegen import (box, button, canvas, image, label, look, marker, obj, panel, prefab, renderer, text, widget,
+                      write)
 
-TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0), ("Truck1", "PaintBlue", 5200, 1.25)]
+# name, paint, mass, scale of width and length, model (tools/art/trucks.py)
+TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0, "box"), ("Truck1", "PaintBlue", 5200, 1.25, "long")]
 
 
-def truck_prefab(name, paint, mass, scale):
+def truck_prefab(name, paint, mass, scale, shape):
     """A box truck on the kit's raycast vehicle, with its own chase camera:
     the mission hands no vehicle to a scene camera, so each truck brings one
     (the scene points it at the truck; only the played truck is active)."""
@@ -23,16 +25,11 @@ def truck_prefab(name, paint, mass, scale):
     wheel_y, radius = 0.5, 0.5
     wheels = [(-w, L), (w, L), (-w, -L), (w, -L)]
     wheel_names = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
-    children = [
-        obj("Chassis", pos=[0, 0.8, 0], scale=[2.3 * scale, 0.4, 6.0 * scale], components=[renderer("PaintBlack")]),
-        obj("Cab", pos=[0, 1.75, 2.0 * scale], scale=[2.3 * scale, 1.5, 1.7 * scale], components=[renderer(paint)]),
-        obj("Windscreen", pos=[0, 2.05, 2.86 * scale], scale=[2.0 * scale, 0.7, 0.05], components=[renderer("Glass")]),
-        obj("Cargo", pos=[0, 2.1, -0.9 * scale], scale=[2.4 * scale, 2.2, 4.0 * scale], components=[renderer("PaintWhite")]),
-        obj("Stripe", pos=[0, 1.7, -0.9 * scale], scale=[2.42 * scale, 0.3, 3.9 * scale], components=[renderer(paint)]),
-    ]
+    path = f"trucks/{shape}.glb"
+    children = [look("Cab", path, "Cab", material=paint), look("Body", path, "Body"),
+                look("BrakeLights", path, "BrakeLights"), look("ReverseLights", path, "ReverseLights")]
     for nm, (x, z) in zip(wheel_names, wheels):
-        children.append(obj(nm, pos=[x, wheel_y, z], children=[
-            obj("Tyre", rot=[0, 0, 90], scale=[2 * radius, 0.45, 2 * radius], components=[renderer("Tyre", "cylinder")])]))
+        children.append(look(nm, path, nm, pos=[x, wheel_y, z]))
     children += [
         obj("All Audio Sources", children=[
             obj("Engine", components=[{"type": "AudioSource", "clip": "EngineHum", "loop": True, "volume": 0.6,
@@ -62,11 +59,15 @@ def goal(x, z, yaw, w=4.4, d=9.0, facing=180):
         {"type": "BoxCollider", "isTrigger": True, "size": [w, 3, d], "center": [0, 1.5, 0]},
         dict({"type": "MissionGoal"}, **({"facingWithinDeg": facing} if facing < 180 else {}))], children=[
         obj("Floor", pos=[0, 0.01, 0], scale=[w - 0.2, 0.02, d - 0.2], components=[renderer("LotBayFloor")]),
-        obj("Sign", pos=[0, 5, d / 2], scale=[w, 1.2, 0.1], components=[renderer("LotMarker")])])
+        obj("Sign", pos=[0, 5, d / 2], scale=[w, 1.2, 0.1], components=[renderer("LotMarker")]),
+        # Painted hazard edges round the bay.
+        box("EdgeL", [-w / 2, 0.015, 0], [0.25, 0.02, d], "LotHazard", solid=False),
+        box("EdgeR", [w / 2, 0.015, 0], [0.25, 0.02, d], "LotHazard", solid=False),
+        box("EdgeEnd", [0, 0.015, d / 2], [w + 0.25, 0.02, 0.25], "LotHazard", solid=False)])
 
 
 def container(name, x, z, yaw=0, colour="LotContainerRed"):
-    return box(name, [x, 1.3, z], [2.5, 2.6, 12], colour, tag="Wall", rot=[0, yaw, 0])
+    return P.container(name, x, z, yaw, colour)[0]
 
 
 def level(n, seconds, start, bay, parts, route, reverse_from=-1):
@@ -123,14 +124,33 @@ def levels():
 
 
 def env():
-    parts = [box("Ground", [0, -0.5, 0], [130, 1, 130], "LotAsphalt", tag="Ground")]
+    parts = [box("Ground", [0, -0.5, 0], [130, 1, 130], "LotYard", tag="Ground"),
+             P.ring("Outskirts", 65, 210, -0.02, "LotYard")]
     for name, x, z, w_, d in [("North", 0, 60, 120, 1), ("South", 0, -60, 120, 1), ("East", 60, 0, 1, 120),
                               ("West", -60, 0, 1, 120)]:
-        parts.append(box("Fence" + name, [x, 1.5, z], [w_, 3, d], "LotHazard", tag="Wall"))
-    parts.append(box("Warehouse", [0, 5, 75], [60, 10, 20], "LotBrick", tag="Wall"))
+        parts.append(P.tiled_box("Fence" + name, [x, 1.5, z], [w_, 3, d], "LotHazard", tag="Wall"))
+    parts.append(P.tiled_box("Warehouse", [0, 5, 75], [60, 10, 20], "LotShed", tag="Wall"))
     parts += [obj("ArrowSign1", pos=[-8, 4, -55], scale=[0.8, 0.8, 2.0], components=[renderer("LotMarker")]),
               obj("ArrowSign2", pos=[8, 4, -55], scale=[0.8, 0.8, 2.0], components=[renderer("LotMarker")])]
+    parts += yard_dressing()
     return obj("Env", active=False, children=parts)
+
+
+def yard_dressing():
+    """The warehouse's roof and loading doors, sheds, pallets and forklifts
+    round the yard, beyond its fences: only looks."""
+    parts = [box("WarehouseRoof", [0, 10.3, 75], [61, 0.6, 21], "LotRoof", solid=False)]
+    for i, x in enumerate(range(-24, 25, 8)):
+        parts.append(look(f"Dock{i}", "props/yard.glb", "DockShelter", pos=[x, 0, 64.9]))
+    for i, (x, z, yaw) in enumerate([(-75, 20, 90), (-75, -25, 90), (75, -10, -90), (76, 30, -90)]):
+        parts.append(P.building(f"Shed{i}", x, z, 24, 14, 8, "LotShed", yaw))
+    for i, (x, z) in enumerate([(-40, 63), (-36, 64), (30, 63), (34, 63.5), (-63, 40), (64, -40), (64, -43)]):
+        parts.append(look(f"Pallets{i}", "props/yard.glb", "Pallets", pos=[x, 0, z], rot=[0, i * 37, 0]))
+    for i, (x, z, yaw) in enumerate([(-20, 63, 180), (44, 62.5, 160), (63, 10, -90)]):
+        parts.append(look(f"Forklift{i}", "props/yard.glb", "Forklift", pos=[x, 0, z], rot=[0, yaw, 0]))
+    for i, (x, z) in enumerate([(-50, -63), (50, -63), (-63, -20), (63, 20)]):
+        parts.append(look(f"Lamp{i}", "props/city.glb", "LampPost", pos=[x, 0, z]))
+    return parts
 
 
 def mission_ui():
@@ -229,8 +249,8 @@ def menu_scene(count):
 
 
 def build_all():
-    for name, paint, mass, scale in TRUCKS:
-        write(f"prefabs/trucks/{name}.json", truck_prefab(name, paint, mass, scale))
+    for name, paint, mass, scale, shape in TRUCKS:
+        write(f"prefabs/trucks/{name}.json", truck_prefab(name, paint, mass, scale, shape))
     lv = levels()
     for n, data in enumerate(lv):
         write(f"prefabs/levels/truck/Level{n}.json", data)
