@@ -29,9 +29,13 @@ struct Look {
   bool operator==(const Look&) const = default;
 
   // The surface program a piece of this look draws with (flat: a still,
-  // ground-like piece read from the ground light map).
-  int variant(bool flat) const {
-    ScenePrograms::Kind kind = unlit ? ScenePrograms::Kind::Unlit : flat ? ScenePrograms::Kind::Flat : ScenePrograms::Kind::Lit;
+  // ground-like piece read from the ground light map; distant: far enough
+  // that its shadows and highlight would not show).
+  int variant(bool flat, bool distant = false) const {
+    ScenePrograms::Kind kind = unlit     ? ScenePrograms::Kind::Unlit
+                               : flat    ? ScenePrograms::Kind::Flat
+                               : distant ? ScenePrograms::Kind::Distant
+                                         : ScenePrograms::Kind::Lit;
     return ScenePrograms::variant(kind, texture != 0, alpha == AlphaMode::Mask);
   }
 };

@@ -28,6 +28,12 @@ int primitiveIndex(const std::string& mesh) {
   return -1;
 }
 
+// Lit pieces wholly this far from the eye draw without shadows or
+// highlights (metres).
+constexpr float kDistantMetres = 35.f;
+
+float nearestDistance(const Vec3& eye, const Bounds& b) { return glm::distance(eye, glm::clamp(eye, b.min, b.max)); }
+
 // The look of a scene without a Light or an Environment: a clear day.
 const Vec3 kDefaultToSun = glm::normalize(Vec3(0.45f, 0.8f, -0.35f));
 const Vec4 kDefaultSun{0.97f, 0.95f, 0.9f, 1.f};
@@ -151,11 +157,15 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
   transparent_.clear();
   pending_.clear();
   for (const StaticBatcher::Batch& batch : batcher_.batches()) {
-    if (batch.mesh.empty()) continue;
+    if (batch.members.empty()) continue;
     ++frame_.batches;
-    if (!boxVisible(viewProjection, batch.bounds)) continue;
-    opaque_.push_back(DrawCall{&batch.mesh, 0, 0, batch.look, static_cast<uint8_t>(looks_[batch.look].variant(batch.flat)),
-                               !batch.flat, glm::distance(eye, batch.bounds.centre())});
+    for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+      if (chunk.mesh.empty() || !boxVisible(viewProjection, chunk.bounds)) continue;
+      bool distant = nearestDistance(eye, chunk.bounds) > kDistantMetres;
+      int variant = ScenePrograms::asBatch(looks_[batch.look].variant(batch.flat, distant));
+      opaque_.push_back(DrawCall{&chunk.mesh, 0, 0, batch.look, static_cast<uint8_t>(variant), !batch.flat,
+                                 glm::distance(eye, chunk.bounds.centre())});
+    }
   }
   const auto& tracks = batcher_.tracks();
   for (uint32_t ti = 0; ti < tracks.size(); ++ti) {
@@ -166,7 +176,7 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       (p.blend ? frame_.transparent : frame_.singles)++;
       if (!boxVisible(viewProjection, p.bounds)) continue;
       bool flat = p.flat && p.inStatic;
-      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat));
+      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
       float distance = glm::distance(eye, p.bounds.centre());
       if (p.blend) {
         transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal}), 1, p.look,
@@ -193,7 +203,12 @@ void SceneRenderer::drawCalls(const std::vector<DrawCall>& calls, bool blend) {
   bool culling = true;
   glEnable(GL_CULL_FACE);
   for (const DrawCall& call : calls) {
-    const ScenePrograms::Surface& surface = programs_.surface(call.variant);
+    const ScenePrograms::Surface* program = programs_.surface(call.variant);
+    if (!program) {
+      logOnce(programs_.error());
+      continue;
+    }
+    const ScenePrograms::Surface& surface = *program;
     if (call.variant != variant) {
       surface.program.use();
       variant = call.variant;

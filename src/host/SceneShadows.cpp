@@ -205,14 +205,18 @@ void SceneShadows::drawDepth(const StaticBatcher& batcher, const ScenePrograms& 
   glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &map.lightViewProjection()[0][0]);
   if (batches)
     for (const StaticBatcher::Batch& b : batcher.batches())
-      if (!b.flat && !b.mesh.empty()) stream.draw(DrawCall{&b.mesh});
+      if (!b.flat)
+        for (const StaticBatcher::Chunk& chunk : b.chunks)
+          if (!chunk.mesh.empty()) stream.draw(DrawCall{&chunk.mesh});
   for (const DrawCall& call : singles) stream.draw(call);
 }
 
 void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
                                  const Bounds& within) const {
   for (const StaticBatcher::Batch& b : batcher.batches())
-    if (b.flat && !b.mesh.empty() && overlapXZ(b.bounds, within, 0.f)) stream.draw(DrawCall{&b.mesh});
+    if (b.flat)
+      for (const StaticBatcher::Chunk& chunk : b.chunks)
+        if (!chunk.mesh.empty() && overlapXZ(chunk.bounds, within, 0.f)) stream.draw(DrawCall{&chunk.mesh});
   for (const DrawCall& call : flatSingles_) stream.draw(call);
 }
 
