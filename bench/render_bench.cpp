@@ -104,6 +104,8 @@ class RenderBench {
   RenderBench() {
     auto capture = std::make_unique<host::OffscreenCapture>();
     if (!capture->open(host::defaultContentRoot(), nullptr, error_)) return;
+    // Frames as the window draws them: new shadow maps over several frames.
+    capture->renderer().scene().setSpreadWork(true);
     capture_ = std::move(capture);
     GameApp::Options options;
     options.dataDir = "/tmp/bayline-render-bench";

@@ -62,6 +62,9 @@ class SceneRenderer {
   // dropped with their scene).
   void draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
   const FrameInfo& lastFrame() const { return frame_; }
+  // Whether a whole new shadow map may be drawn over several frames (the
+  // window: no frame stalls) or at once (a screenshot shows one frame).
+  void setSpreadWork(bool spread) { shadows_.setSpreadWork(spread); }
   const StaticBatcher& batcher() const { return batcher_; }
   // View matrix of a camera object at `eye` with orientation `rotation`:
   // the engine's left-handed axes (+Z forward) into OpenGL's eye space.
