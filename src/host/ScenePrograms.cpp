@@ -38,7 +38,6 @@ const ScenePrograms::Surface* ScenePrograms::surface(int v) {
     if (v & 1) defines += "#define BATCH\n", name += " batch";
     if (link(s.program, name, withFrame(defines, shaders::kSurfaceVertex), withFrame(defines, shaders::kSurfaceFragment),
              error_)) {
-      s.uvTransform = s.program.uniform("uUvTransform");
       s.surface = s.program.uniform("uSurface");
       s.emissive = s.program.uniform("uEmissive");
     }

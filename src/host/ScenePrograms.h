@@ -26,7 +26,7 @@ class ScenePrograms {
 
   struct Surface {
     ShaderProgram program;
-    GLint uvTransform = -1, surface = -1, emissive = -1;
+    GLint surface = -1, emissive = -1;
   };
   struct Depth {
     ShaderProgram program;

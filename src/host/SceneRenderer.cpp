@@ -6,7 +6,7 @@
 
 #include "host/ColorSpace.h"
 #include "host/SceneShaders.h"
-#include "host/TextureCache.h"
+#include "host/MaterialTextures.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -69,7 +69,7 @@ class SceneRenderer::Pieces : public PieceResolver {
   SceneRenderer& owner_;
 };
 
-SceneRenderer::SceneRenderer(TextureCache& textures, std::function<void(const std::string&)> log)
+SceneRenderer::SceneRenderer(MaterialTextures& textures, std::function<void(const std::string&)> log)
     : textures_(textures), log_(std::move(log)), looks_(textures), pieces_(std::make_unique<Pieces>(*this)) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -179,7 +179,7 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
       float distance = glm::distance(eye, p.bounds.centre());
       if (p.blend) {
-        transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal}), 1, p.look,
+        transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal, p.uvTransform, p.layer}), 1, p.look,
                                         variant, true, distance});
         continue;
       }
@@ -217,11 +217,8 @@ void SceneRenderer::drawCalls(const std::vector<DrawCall>& calls, bool blend) {
     if (call.look != look) {
       look = call.look;
       const Look& l = looks_[call.look];
-      glUniform4fv(surface.uvTransform, 1, &l.uvTransform[0]);
       glUniform4f(surface.surface, l.metallic, l.roughness, l.alphaCutoff, 0.f);
       glUniform3fv(surface.emissive, 1, &l.emissive[0]);
-      glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
-      glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
       // Two-sided surfaces show their back; see-through ones never do, or
       // a closed see-through shape would blend twice.
       bool cull = !l.doubleSided || blend;
@@ -304,6 +301,8 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   shadows_.bind();
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
   drawCalls(opaque_, false);
   drawSky();
   // See-through surfaces far to near, then the effects' particles over

@@ -34,7 +34,7 @@ class Renderer;
 
 namespace bl::host {
 
-class TextureCache;
+class MaterialTextures;
 
 class SceneRenderer {
  public:
@@ -52,7 +52,7 @@ class SceneRenderer {
     SceneShadows::Stats shadows;
   };
 
-  SceneRenderer(TextureCache& textures, std::function<void(const std::string&)> log);
+  SceneRenderer(MaterialTextures& textures, std::function<void(const std::string&)> log);
   ~SceneRenderer();
   bool init(std::string& error);
 
@@ -78,7 +78,7 @@ class SceneRenderer {
   void drawSky();
   void logOnce(const std::string& message);
 
-  TextureCache& textures_;
+  MaterialTextures& textures_;
   std::function<void(const std::string&)> log_;
   std::set<std::string> logged_;
   ScenePrograms programs_;

@@ -60,10 +60,13 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
 layout(location = 9) in mat3 aNormalMatrix;
-uniform vec4 uUvTransform;  // xy scale, zw offset
+layout(location = 12) in float aLayer;      // merged geometry: its texture layer
+layout(location = 13) in vec4 aUvPlace;     // an instance's texture placement: xy scale, zw offset
+layout(location = 14) in float aInstanceLayer;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out float vLayer;
 out vec4 vColor;
 out float vFog;
 #if defined(FLAT) || defined(DISTANT)
@@ -85,18 +88,22 @@ out vec3 vDynamicShadow;
 #endif
 void main() {
 #ifdef BATCH
-  // Merged geometry is already in the world, its colours baked in.
+  // Merged geometry is already in the world, its colours and texture
+  // placement baked in.
   vec4 world = vec4(aPosition, 1.0);
   vec3 n = aNormal;
   vColor = aColor;
+  vUv = aUv;
+  vLayer = aLayer;
 #else
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec3 n = normalize(aNormalMatrix * aNormal);
   vColor = aColor * aTint;
+  vUv = aUv * aUvPlace.xy + aUvPlace.zw;
+  vLayer = aInstanceLayer;
 #endif
   vWorld = world.xyz;
   vNormal = n;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #if defined(FLAT) || defined(DISTANT)
   vAmbient = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
   vSunLight = uSunColor.rgb * max(dot(n, uToSun.xyz), 0.0);
@@ -117,6 +124,7 @@ const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in float vLayer;
 in vec4 vColor;
 in float vFog;
 #if defined(FLAT) || defined(DISTANT)
@@ -133,7 +141,9 @@ in vec3 vDynamicShadow;
 uniform sampler2DShadow uStaticShadow;
 uniform sampler2DShadow uDynamicShadow;
 #endif
-uniform sampler2D uBase;
+#ifdef TEXTURED
+uniform sampler2DArray uBase;  // every material texture, a layer each
+#endif
 uniform vec4 uSurface;   // metallic, roughness, alpha cut-off
 uniform vec3 uEmissive;  // linear
 layout(location = 0) out vec4 fragColor;
@@ -141,7 +151,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 base = vColor;
 #ifdef TEXTURED
-  base *= texture(uBase, vUv);
+  base *= texture(uBase, vec3(vUv, vLayer));
 #endif
 #ifdef MASK
   if (base.a < uSurface.z) discard;

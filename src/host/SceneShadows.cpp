@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 
@@ -121,6 +122,7 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
       (!receivers.empty() && !light_.covers(receivers))) {
     refit(batcher, sun);
   } else if (!wholeDone() && (!casters.empty() || !receivers.empty())) {
+    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n", (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y, casters.min.z, casters.max.x, casters.max.y, casters.max.z);
     startWhole();  // the geometry changed under a whole map in the making
   } else if (wholeDone()) {
     staticRegion_ = casters;

@@ -91,6 +91,8 @@ StaticBatcher::Track& StaticBatcher::track(const Renderer& renderer, PieceResolv
     p.seen.take(material);
     p.look = looks.of(material);
     p.color = LookTable::colorOf(material);
+    p.uvTransform = LookTable::uvTransformOf(material);
+    p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
     p.blend = looks[p.look].alpha == AlphaMode::Blend;
     p.bounds = transformBounds(t.world, shape.localMin, shape.localMax);
     p.flat = isFlat(p.bounds);
@@ -188,6 +190,8 @@ void StaticBatcher::update(const RenderModel& model, PieceResolver& resolver, Lo
       p.seen.take(material);
       p.look = looks.of(material);
       p.color = LookTable::colorOf(material);
+      p.uvTransform = LookTable::uvTransformOf(material);
+      p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
       p.blend = looks[p.look].alpha == AlphaMode::Blend;
       if (!fresh) {
         t.everChanged = true;
@@ -215,7 +219,7 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   for (const Member& m : batch.members) {
     const Track& t = tracks_[m.track];
     const Piece& p = t.pieces[m.piece];
-    merged_.append(*p.shape.mesh, t.world, p.color);
+    merged_.append(*p.shape.mesh, t.world, p.color, p.uvTransform, p.layer);
   }
   batch.bounds = Bounds{};
   for (const Vertex& v : merged_.vertices) batch.bounds.add(v.position);

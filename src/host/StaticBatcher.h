@@ -77,6 +77,8 @@ class StaticBatcher {
     MaterialSeen seen;
     uint16_t look = 0;
     Vec4 color{1.f};     // linear
+    Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // of its texture: xy scale, zw offset
+    float layer = 0.f;   // of the material textures
     bool blend = false;  // see-through: sorted and drawn after the opaque pass
     // Flat pieces (ground, roads, markings: low, or wide and thin like a
     // slab) only receive shadows; they read them from the ground light map.
