@@ -7,8 +7,13 @@
 #   scripts/bench.sh --no-desktop   skip the figures that need a GL context
 #   scripts/bench.sh --no-web       skip the web page's figures
 # The desktop figures use the X display when there is one, else SDL's
-# offscreen driver (Mesa llvmpipe without a GPU). The web page's figures
-# (bench/web_page_bench.js) need emscripten, Chromium and node.
+# offscreen driver (Mesa llvmpipe without a GPU). The window's figures are
+# taken with llvmpipe on two threads (what a two-core machine has) and on
+# all of them; where the open-source kart racer supertuxkart is installed
+# (a separate benchmark step: apt-get install supertuxkart), its own timed
+# run at the same window size is measured beside ours as a reference. The
+# web page's figures (bench/web_page_bench.js) need emscripten, Chromium and
+# node.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 desktop=1
@@ -42,15 +47,34 @@ run physics_bench
 run core_bench
 run loader_bench
 run autopilot_bench
-((desktop)) && run render_bench
+# Two llvmpipe threads, as the window's goals are set for.
+((desktop)) && LP_NUM_THREADS=2 run render_bench
 
 # The game's own benchmark mode on the shipped replay, headless and (where
 # GL works) in a window.
 echo "bench: bayline --benchmark" >&2
 "$build/bayline" --headless --benchmark --benchmark-csv "$out/replay-headless.csv" >"$out/replay-headless.txt"
 if ((desktop)); then
-  "$build/bayline" --benchmark --benchmark-csv "$out/replay-window.csv" >"$out/replay-window.txt" 2>"$out/replay-window.log" \
-    || echo "bench: the windowed replay failed (see $out/replay-window.log)" >&2
+  for size in 1280x720 1920x1080; do
+    for threads in 2 all; do
+      name="replay-window-$size-$threads"
+      ( [[ $threads == all ]] && unset LP_NUM_THREADS || export LP_NUM_THREADS=$threads
+        "$build/bayline" --benchmark --window "$size" --benchmark-csv "$out/$name.csv" >"$out/$name.txt" 2>"$out/$name.log" ) \
+        || echo "bench: the windowed replay at $size on $threads threads failed (see $out/$name.log)" >&2
+    done
+  done
+  # The reference: supertuxkart's own timed run (its profile mode drives a
+  # race for a fixed time and prints the frame rate), 1280x720, two threads.
+  stk=$(command -v supertuxkart || ls /usr/games/supertuxkart 2>/dev/null || true)
+  if [[ -n "$stk" ]]; then
+    echo "bench: supertuxkart reference" >&2
+    home="$out/stk-home"
+    rm -rf "$home" && mkdir -p "$home"
+    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+      LP_NUM_THREADS=2 timeout 1200 "$stk" --screensize=1280x720 --windowed --no-start-screen --track=lighthouse \
+      --numkarts=4 --profile-time=30 --log=2 >"$out/stk.log" 2>&1 || true
+    rm -rf "$home"
+  fi
 fi
 
 # The web page as a phone meets it: the bytes of a first and a repeat visit,
@@ -156,25 +180,62 @@ if mf:
            mf["rss_later_mb"], "MiB", mf["rss_warm_mb"], "growth <= 2%", mf["growth_pct"] <= 2)
     figure("peak heap in use over the same frames, after the first pass vs during it", mf["heap_later_mb"], "MiB",
            mf["heap_warm_mb"], "informative", None)
-r = bench("render_bench", "BM_LevelVersusReference")
-if r:
-    figure("desktop (llvmpipe) gameplay level vs bare reference draw", r["level_fps"], "fps", r["reference_fps"],
-           "value/reference >= 0.7", r["level_fps"] / r["reference_fps"] >= 0.7)
-lf = bench("render_bench", "BM_LevelFrame")
-if lf:
-    figure("desktop gameplay level draw calls", lf["draw_calls"], "calls", None, "<= 150", lf["draw_calls"] <= 150)
-for file, where in (("replay-headless.txt", "headless"), ("replay-window.txt", "window")):
-    m = mode(file)
-    if not m:
-        continue
-    what = "--benchmark replay %s (%d frames)" % (where, m["frames"])
+ls = bench("render_bench", "BM_LevelSubmit")
+ref = bench("render_bench", "BM_ReferenceBoxes")
+every = bench("render_bench", "BM_EveryLevel")
+m = mode("replay-headless.txt")
+if m:
+    what = "--benchmark replay headless (%d frames)" % m["frames"]
     figure(what + ": mean frame", m["mean_ms"], "ms", None, "<= 16.7 (60 fps)", m["mean_ms"] <= 16.7)
     figure(what + ": 99th percentile frame", m["p99_ms"], "ms", None, "informative", None)
-    figure(what + ": share of frames over 16.7 ms", m["over_16.7ms"], "%", None, "informative", None)
     figure(what + ": peak resident memory", m["peak_memory_mb"], "MiB", None, "< 150", m["peak_memory_mb"] < 150)
-    if "draw_calls_max" in m:
-        figure(what + ": most draw calls in a frame", m["draw_calls_max"], "calls", None, "<= 150",
-               m["draw_calls_max"] <= 150)
+
+def stk_fps():
+    path = os.path.join(out, "stk.log")
+    if not os.path.exists(path):
+        return None
+    import re
+    found = re.findall(r"[Aa]verage [Ff][Pp][Ss][^0-9]*([0-9.]+)", open(path, errors="replace").read())
+    return float(found[-1]) if found else None
+
+reference_ms = 1000.0 / ref["fps"] if ref and ref.get("fps") else None
+goals = {("1280x720", "2"): (16.7, 20.0), ("1280x720", "all"): (8.0, None), ("1920x1080", "2"): (33.0, None),
+         ("1920x1080", "all"): (None, None)}
+for size in ("1280x720", "1920x1080"):
+    for threads in ("2", "all"):
+        m = mode("replay-window-%s-%s.txt" % (size, threads))
+        if not m:
+            continue
+        median_goal, p99_goal = goals[(size, threads)]
+        what = "--benchmark replay window %s, llvmpipe %s threads (%d frames)" % (size, threads, m["frames"])
+        # The bare reference is drawn at 1280x720 on two threads, in the same run.
+        same = size == "1280x720" and threads == "2"
+        figure(what + ": median frame", m["median_ms"], "ms", reference_ms if same else None,
+               "<= %g" % median_goal if median_goal else "informative",
+               m["median_ms"] <= median_goal if median_goal else None)
+        figure(what + ": 99th percentile frame", m["p99_ms"], "ms", None, "<= %g" % p99_goal if p99_goal else "informative",
+               m["p99_ms"] <= p99_goal if p99_goal else None)
+        if same:
+            figure(what + ": median frame rate (reference: supertuxkart's own timed run, same size and threads)",
+                   1000.0 / m["median_ms"], "fps", stk_fps(), "reference row", None)
+            figure(what + ": share of frames over 16.7 ms", m["over_16.7ms"], "%", None, "informative", None)
+            figure(what + ": peak resident memory", m["peak_memory_mb"], "MiB", None, "< 150", m["peak_memory_mb"] < 150)
+            if "draw_calls_max" in m:
+                figure(what + ": most draw calls in a frame", m["draw_calls_max"], "calls", None, "<= 150",
+                       m["draw_calls_max"] <= 150)
+if ls:
+    figure("renderer: CPU time to work out a gameplay frame (batches, order, instances, shadow work)", ls["build_us"],
+           "us", None, "< 1000", ls["build_us"] < 1000)
+    figure("renderer: CPU time to work out and submit the 3D pass (the GL driver's vertex work included)",
+           ls["build_us"] + ls["submit_us"], "us", None, "informative", None)
+    figure("renderer: vertices drawn in a gameplay frame", ls["vertices"], "vertices", None, "informative", None)
+    if ls.get("allocs_per_frame", -1) >= 0:
+        figure("heap allocations of a drawn gameplay frame (the GL driver's and the UI's text included)",
+               ls["allocs_per_frame"], "allocations", None, "informative", None)
+if every:
+    figure("most draw calls in a frame over every level (%d levels)" % every["levels"], every["draw_calls_max"],
+           "calls", None, "<= 150", every["draw_calls_max"] <= 150)
+    figure("most vertices in a frame over every level", every["vertices_max"], "vertices", None, "informative", None)
 
 web_path = os.path.join(out, "web_page.json")
 w = json.load(open(web_path)) if os.path.exists(web_path) else None

@@ -49,6 +49,8 @@ void GpuMesh::upload(const MeshData& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(12);
+    glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, layer)));
   } else {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -81,6 +83,12 @@ void GpuMesh::bindInstances(GLuint buffer, size_t byteOffset) const {
                           at(byteOffset + offsetof(InstanceData, normal) + column * sizeof(Vec3)));
     glVertexAttribDivisor(9 + column, 1);
   }
+  glEnableVertexAttribArray(13);
+  glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(byteOffset + offsetof(InstanceData, uvTransform)));
+  glVertexAttribDivisor(13, 1);
+  glEnableVertexAttribArray(14);
+  glVertexAttribPointer(14, 1, GL_FLOAT, GL_FALSE, stride, at(byteOffset + offsetof(InstanceData, layer)));
+  glVertexAttribDivisor(14, 1);
 }
 
 void GpuMesh::bind() const { glBindVertexArray(vao_); }

@@ -1,9 +1,10 @@
 #pragma once
 // A mesh in GPU buffers: one vertex array with the Vertex layout of
-// MeshData (location 0 position, 1 normal, 2 uv, 3 colour) and 32-bit
-// indices, drawn as instances: locations 4-7 the model matrix, 8 the tint,
-// 9-11 the normal matrix of each instance (InstanceData), read from an
-// instance buffer the caller points it at.
+// MeshData (location 0 position, 1 normal, 2 uv, 3 colour, 12 texture
+// layer) and 32-bit indices, drawn as instances: locations 4-7 the model
+// matrix, 8 the tint, 9-11 the normal matrix, 13 the uv placement and 14
+// the texture layer of each instance (InstanceData), read from an instance
+// buffer the caller points it at.
 #include <cstddef>
 
 #include "host/GlCommon.h"
@@ -16,6 +17,8 @@ struct InstanceData {
   Mat4 model{1.f};
   Vec4 tint{1.f};            // linear colour; multiplies the vertex colours
   glm::mat3 normal{1.f};     // inverse transpose of the model's 3x3
+  Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // xy scale, zw offset
+  float layer = 0.f;         // of the material textures
 };
 
 class GpuMesh {

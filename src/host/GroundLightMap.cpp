@@ -22,14 +22,11 @@ GLuint makeLayer(int width, int height) {
 }
 
 // A colour target with depth; false when incomplete.
-bool attach(GLuint framebuffer, GLenum colourKind, GLuint colour, GLuint depth) {
+bool attach(GLuint framebuffer, GLuint colour, GLuint depth) {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  if (colourKind == GL_TEXTURE_2D)
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  else
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -54,19 +51,17 @@ GroundLightMap::~GroundLightMap() {
 }
 
 void GroundLightMap::release() {
-  if (stillFramebuffer_) glDeleteFramebuffers(1, &stillFramebuffer_);
   if (still_) glDeleteTextures(1, &still_);
   if (shown_) glDeleteTextures(1, &shown_);
-  if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
-  stillFramebuffer_ = still_ = shown_ = stillDepth_ = 0;
+  still_ = shown_ = 0;
   width_ = height_ = 0;
 }
 
 bool GroundLightMap::makePatch() {
   patchColour_ = makeRenderbuffer(GL_R8, kPatch, kPatch);
-  patchDepth_ = makeRenderbuffer(GL_DEPTH_COMPONENT24, kPatch, kPatch);
+  patchDepth_ = makeRenderbuffer(GL_DEPTH_COMPONENT16, kPatch, kPatch);
   glGenFramebuffers(1, &patchFramebuffer_);
-  return attach(patchFramebuffer_, GL_RENDERBUFFER, patchColour_, patchDepth_);
+  return attach(patchFramebuffer_, patchColour_, patchDepth_);
 }
 
 bool GroundLightMap::fit(const Bounds& receivers) {
@@ -86,16 +81,10 @@ bool GroundLightMap::fit(const Bounds& receivers) {
   topDown_[2] = Vec4(0.f, 2.f / size_.y, 0.f, 0.f);
   topDown_[3] = Vec4(-centre.x * 2.f / size_.x, -centre.y * 2.f / size_.y, (high + low) / (high - low), 1.f);
   if (!patchFramebuffer_ && !makePatch()) return false;
-  if (width == width_ && height == height_ && stillFramebuffer_) return true;
+  if (width == width_ && height == height_ && still_) return true;
   release();
   still_ = makeLayer(width, height);
   shown_ = makeLayer(width, height);
-  stillDepth_ = makeRenderbuffer(GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &stillFramebuffer_);
-  if (!attach(stillFramebuffer_, GL_TEXTURE_2D, still_, stillDepth_)) {
-    release();
-    return false;
-  }
   width_ = width;
   height_ = height;
   return true;
@@ -107,6 +96,15 @@ bool GroundLightMap::covers(const Bounds& world) const {
 }
 
 Vec4 GroundLightMap::rect() const { return Vec4(origin_, 1.f / size_.x, 1.f / size_.y); }
+
+Bounds GroundLightMap::worldOf(const glm::ivec4& texels) const {
+  Vec2 texel = size_ / Vec2(static_cast<float>(width_), static_cast<float>(height_));
+  Vec2 lo = origin_ + Vec2(texels[0], texels[1]) * texel, hi = lo + Vec2(texels[2], texels[3]) * texel;
+  Bounds b;
+  b.add(Vec3(lo.x, -1e6f, lo.y));
+  b.add(Vec3(hi.x, 1e6f, hi.y));
+  return b;
+}
 
 glm::ivec4 GroundLightMap::texelsOf(const Bounds& world, int margin) const {
   auto column = [&](float x) { return static_cast<int>(std::floor((x - origin_.x) / size_.x * width_)); };
@@ -125,20 +123,6 @@ void GroundLightMap::clearTarget(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-Mat4 GroundLightMap::beginStill() {
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, stillFramebuffer_);
-  clearTarget(width_, height_);
-  return topDown_;
-}
-
-void GroundLightMap::endStill() const {
-  glBindTexture(GL_TEXTURE_2D, shown_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
-}
-
 Mat4 GroundLightMap::beginPatch(const glm::ivec4& texels) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, patchFramebuffer_);
@@ -154,9 +138,12 @@ Mat4 GroundLightMap::beginPatch(const glm::ivec4& texels) {
   return stretch * topDown_;
 }
 
-void GroundLightMap::endPatch(const glm::ivec4& texels, Layer layer) const {
-  glBindTexture(GL_TEXTURE_2D, texture(layer));
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, texels[0], texels[1], 0, 0, texels[2], texels[3]);
+void GroundLightMap::endPatch(const glm::ivec4& texels, bool still, bool shown) const {
+  for (GLuint layer : {still ? still_ : 0u, shown ? shown_ : 0u}) {
+    if (!layer) continue;
+    glBindTexture(GL_TEXTURE_2D, layer);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, texels[0], texels[1], 0, 0, texels[2], texels[3]);
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
 }

@@ -5,8 +5,9 @@
 // many taps (once per level, and again only where still geometry came or
 // went); `shown`, what the flat surfaces read with one lookup, is still
 // times the moving casters' shadows, composed again each frame only where
-// a moving shadow falls or fell. Parts are drawn into a small patch target
-// and copied in, so their cost is their size, not the map's.
+// a moving shadow falls or fell. Everything is drawn a patch at a time into
+// a small target and copied in, so a part costs its size, not the map's,
+// and no map-sized depth buffer is ever needed.
 #include "host/GlCommon.h"
 #include "platform/Math.h"
 
@@ -16,7 +17,7 @@ struct Bounds;
 
 class GroundLightMap {
  public:
-  static constexpr float kTexel = 0.08f;  // metres
+  static constexpr float kTexel = 0.1f;   // metres
   static constexpr int kMaxSize = 2048;   // texels a side
   static constexpr int kPatch = 256;      // texels a side of the patch target
 
@@ -40,21 +41,22 @@ class GroundLightMap {
   // widened by `margin` texels.
   glm::ivec4 texelsOf(const Bounds& world, int margin) const;
 
-  // Draws the whole still layer until endStill() (which copies it into the
-  // shown layer as well); the matrix maps the world onto it: x and z
-  // across, higher pieces nearer.
-  Mat4 beginStill();
-  void endStill() const;
-  // Draws `texels` (x, y, width, height, each side at most kPatch) of a
-  // layer until endPatch(); the matrix maps the world onto the patch.
+  // The world's x-z rectangle `texels` cover (as bounds, any height).
+  Bounds worldOf(const glm::ivec4& texels) const;
+  // The whole map's texels (x, y, width, height).
+  glm::ivec4 allTexels() const { return glm::ivec4(0, 0, width_, height_); }
+  // Draws `texels` (x, y, width, height, each side at most kPatch) until
+  // endPatch(), which copies them into the still layer, the shown one or
+  // both; the matrix maps the world onto the patch: x and z across, higher
+  // pieces nearer (the highest wins).
   Mat4 beginPatch(const glm::ivec4& texels);
-  void endPatch(const glm::ivec4& texels, Layer layer) const;
+  void endPatch(const glm::ivec4& texels, bool still, bool shown) const;
 
  private:
   void release();
   bool makePatch();
   void clearTarget(int width, int height);
-  GLuint stillFramebuffer_ = 0, still_ = 0, stillDepth_ = 0, shown_ = 0;
+  GLuint still_ = 0, shown_ = 0;
   GLuint patchFramebuffer_ = 0, patchColour_ = 0, patchDepth_ = 0;
   int width_ = 0, height_ = 0;
   Vec2 origin_{0.f}, size_{1.f};

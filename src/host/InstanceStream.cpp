@@ -6,7 +6,7 @@
 
 namespace bl::host {
 
-static_assert(sizeof(InstanceData) == 116, "InstanceData is read as tightly packed floats");
+static_assert(sizeof(InstanceData) == 136, "InstanceData is read as tightly packed floats");
 
 InstanceStream::~InstanceStream() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
@@ -43,7 +43,7 @@ void emitPieces(std::vector<PendingPiece>& pending, const StaticBatcher& batcher
     for (; end < pending.size() && pending[end].key == pending[i].key; ++end) {
       const StaticBatcher::Track& t = batcher.tracks()[pending[end].track];
       const StaticBatcher::Piece& p = t.pieces[pending[end].piece];
-      stream.push(InstanceData{t.world, p.color, t.normal});
+      stream.push(InstanceData{t.world, p.color, t.normal, p.uvTransform, p.layer});
       call.distance = std::min(call.distance, pending[end].distance);
     }
     call.instances = static_cast<uint32_t>(end - i);

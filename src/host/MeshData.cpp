@@ -17,7 +17,8 @@ void addQuad(MeshData& m, Vec3 origin, Vec3 du, Vec3 dv, Vec3 normal) {
 
 }  // namespace
 
-void MeshData::append(const MeshData& other, const Mat4& transform, const Vec4& color) {
+void MeshData::append(const MeshData& other, const Mat4& transform, const Vec4& color, const Vec4& uvTransform,
+                      float layer) {
   auto base = static_cast<uint32_t>(vertices.size());
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
   vertices.reserve(vertices.size() + other.vertices.size());
@@ -28,6 +29,8 @@ void MeshData::append(const MeshData& other, const Mat4& transform, const Vec4& 
     float length = glm::length(n);
     w.normal = length > 1e-8f ? n / length : Vec3(0.f, 1.f, 0.f);
     w.color = v.color * color;
+    w.uv = v.uv * Vec2(uvTransform) + Vec2(uvTransform.z, uvTransform.w);
+    if (layer >= 0.f) w.layer = layer;
     vertices.push_back(w);
   }
   indices.reserve(indices.size() + other.indices.size());

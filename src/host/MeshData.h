@@ -17,6 +17,7 @@ struct Vertex {
   Vec3 normal{0.f, 1.f, 0.f};
   Vec2 uv{0.f};
   Vec4 color{1.f};
+  float layer = 0.f;  // of the material textures (merged geometry only)
 };
 
 struct MeshData {
@@ -24,8 +25,10 @@ struct MeshData {
   std::vector<uint32_t> indices;  // three per triangle
 
   // Appends `other` moved by `transform` (normals by its inverse transpose)
-  // and tinted by `color`.
-  void append(const MeshData& other, const Mat4& transform, const Vec4& color);
+  // and tinted by `color`, its uvs scaled and moved by `uvTransform` (xy
+  // scale, zw offset) and showing texture `layer` (negative: as they were).
+  void append(const MeshData& other, const Mat4& transform, const Vec4& color,
+              const Vec4& uvTransform = Vec4(1.f, 1.f, 0.f, 0.f), float layer = -1.f);
 };
 
 MeshData makeBox();

@@ -20,6 +20,8 @@ bool OffscreenCapture::open(const std::string& contentRoot, std::function<void(c
   if (!window_.open(options, error)) return false;
   renderer_ = std::make_unique<ScreenRenderer>(contentRoot, std::move(log));
   if (!renderer_->init(error)) return false;
+  // Each picture is one frame: its shadows are whole in it.
+  renderer_->scene().setSpreadWork(false);
   target_ = std::make_unique<RenderTarget>();
   return true;
 }

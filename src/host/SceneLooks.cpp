@@ -1,7 +1,7 @@
 #include "host/SceneLooks.h"
 
 #include "host/ColorSpace.h"
-#include "host/TextureCache.h"
+#include "host/MaterialTextures.h"
 
 namespace bl::host {
 
@@ -42,11 +42,20 @@ void MaterialSeen::take(const Material* m) {
 
 Vec4 LookTable::colorOf(const Material* m) { return linearFromSrgb((m ? *m : fallback()).color); }
 
+int LookTable::layerOf(const Material* m) {
+  const Material& x = m ? *m : fallback();
+  return x.mainTexture && !x.mainTexture->source.empty() ? textures_.layer(x.mainTexture->source) : -1;
+}
+
+Vec4 LookTable::uvTransformOf(const Material* m) {
+  const Material& x = m ? *m : fallback();
+  return Vec4(x.mainTextureScale, x.mainTextureOffset);
+}
+
 uint16_t LookTable::of(const Material* m) {
   const Material& x = m ? *m : fallback();
   Look look;
-  if (x.mainTexture && !x.mainTexture->source.empty()) look.texture = textures_.get(x.mainTexture->source, true);
-  look.uvTransform = Vec4(x.mainTextureScale, x.mainTextureOffset);
+  look.textured = layerOf(m) >= 0;
   look.emissive = linearFromSrgb(x.emissive);
   look.metallic = x.metallic;
   look.roughness = x.roughness;

@@ -1,9 +1,10 @@
 #pragma once
-// What a material looks like when drawn, besides its colour (which travels
-// with each piece: in a batch's vertices, in an instance's tint): the
-// texture, its placement, the surface and how alpha is used. Pieces that
-// look alike share one entry, so they batch and instance together; a look
-// is found by its number, never by a string, once it was made.
+// What a material looks like when drawn, besides what travels with each
+// piece (in a batch's vertices, in an instance): its colour, its texture's
+// layer and placement. A look is the surface and how alpha is used, so
+// pieces in different colours and textures still share one, batch and
+// instance together; a look is found by its number, never by a string,
+// once it was made.
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +15,10 @@
 
 namespace bl::host {
 
-class TextureCache;
+class MaterialTextures;
 
 struct Look {
-  GLuint texture = 0;           // base colour (decoded from sRGB); 0 for none
-  Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // xy scale, zw offset
+  bool textured = false;        // reads the material textures
   Vec3 emissive{0.f};           // linear
   float metallic = 0.f;
   float roughness = 0.8f;
@@ -29,10 +29,14 @@ struct Look {
   bool operator==(const Look&) const = default;
 
   // The surface program a piece of this look draws with (flat: a still,
-  // ground-like piece read from the ground light map).
-  int variant(bool flat) const {
-    ScenePrograms::Kind kind = unlit ? ScenePrograms::Kind::Unlit : flat ? ScenePrograms::Kind::Flat : ScenePrograms::Kind::Lit;
-    return ScenePrograms::variant(kind, texture != 0, alpha == AlphaMode::Mask);
+  // ground-like piece read from the ground light map; distant: far enough
+  // that its shadows and highlight would not show).
+  int variant(bool flat, bool distant = false) const {
+    ScenePrograms::Kind kind = unlit     ? ScenePrograms::Kind::Unlit
+                               : flat    ? ScenePrograms::Kind::Flat
+                               : distant ? ScenePrograms::Kind::Distant
+                                         : ScenePrograms::Kind::Lit;
+    return ScenePrograms::variant(kind, textured, alpha == AlphaMode::Mask);
   }
 };
 
@@ -56,18 +60,22 @@ struct MaterialSeen {
 
 class LookTable {
  public:
-  explicit LookTable(TextureCache& textures) : textures_(textures) {}
+  explicit LookTable(MaterialTextures& textures) : textures_(textures) {}
   // The look of `m` (null: plain grey), made on first use.
   uint16_t of(const Material* m);
   const Look& operator[](uint16_t id) const { return looks_[id]; }
   // The linear colour `m` tints its piece with.
   static Vec4 colorOf(const Material* m);
+  // The layer of `m`'s texture (-1: none, or it could not be made) and its
+  // placement (xy scale, zw offset).
+  int layerOf(const Material* m);
+  static Vec4 uvTransformOf(const Material* m);
   // Forgets every look (a new scene).
   void clear() { looks_.clear(); }
   size_t size() const { return looks_.size(); }
 
  private:
-  TextureCache& textures_;
+  MaterialTextures& textures_;
   std::vector<Look> looks_;
 };
 

@@ -25,22 +25,35 @@ bool link(ShaderProgram& program, const std::string& name, const std::string& ve
 
 }  // namespace
 
-bool ScenePrograms::init(std::string& error) {
-  const char* kinds[] = {"", "#define FLAT\n", "#define UNLIT\n"};
-  const char* kindNames[] = {"lit", "flat", "unlit"};
-  for (int v = 0; v < kVariants; ++v) {
-    std::string defines = kinds[v / 4];
-    std::string name = std::string("surface ") + kindNames[v / 4];
-    if (v & 2) defines += "#define TEXTURED\n", name += " textured";
-    if (v & 1) defines += "#define MASK\n", name += " mask";
-    Surface& s = surfaces_[v];
-    if (!link(s.program, name, withFrame(defines, shaders::kSurfaceVertex), withFrame(defines, shaders::kSurfaceFragment),
-              error))
-      return false;
-    s.uvTransform = s.program.uniform("uUvTransform");
-    s.surface = s.program.uniform("uSurface");
-    s.emissive = s.program.uniform("uEmissive");
+const ScenePrograms::Surface* ScenePrograms::surface(int v) {
+  Surface& s = surfaces_[v];
+  if (!tried_[v]) {
+    tried_[v] = true;
+    const char* kinds[] = {"", "#define FLAT\n", "#define UNLIT\n", "#define DISTANT\n"};
+    const char* kindNames[] = {"lit", "flat", "unlit", "distant"};
+    std::string defines = kinds[v / 8];
+    std::string name = std::string("surface ") + kindNames[v / 8];
+    if (v & 4) defines += "#define TEXTURED\n", name += " textured";
+    if (v & 2) defines += "#define MASK\n", name += " mask";
+    if (v & 1) defines += "#define BATCH\n", name += " batch";
+    if (link(s.program, name, withFrame(defines, shaders::kSurfaceVertex), withFrame(defines, shaders::kSurfaceFragment),
+             error_)) {
+      s.surface = s.program.uniform("uSurface");
+      s.emissive = s.program.uniform("uEmissive");
+    }
   }
+  return s.program.id() ? &s : nullptr;
+}
+
+bool ScenePrograms::init(std::string& error) {
+  // Every kind, textured, batched and not, now: a driver that refuses the
+  // shaders says so at once. Masks compile when a mask is first drawn.
+  for (int kind = 0; kind < 4; ++kind)
+    for (int v : {variant(static_cast<Kind>(kind), true, false, false), variant(static_cast<Kind>(kind), true, false, true)})
+      if (!surface(v)) {
+        error = error_;
+        return false;
+      }
   if (!link(depth_.program, "shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
       !link(bakeStill_.program, "light map still", withFrame("#define STILL\n", shaders::kBakeVertex),
             withFrame("#define STILL\n", shaders::kBakeFragment), error) ||

@@ -16,16 +16,17 @@ class ScenePrograms {
   // Texture units.
   static constexpr int kBaseUnit = 0, kStaticShadowUnit = 1, kDynamicShadowUnit = 2, kLightmapUnit = 3;
 
-  enum class Kind { Lit = 0, Flat = 1, Unlit = 2 };
-  static constexpr int kVariants = 12;
-  static int variant(Kind kind, bool textured, bool mask) {
-    return static_cast<int>(kind) * 4 + (textured ? 2 : 0) + (mask ? 1 : 0);
+  enum class Kind { Lit = 0, Flat = 1, Unlit = 2, Distant = 3 };
+  static constexpr int kVariants = 32;
+  // `batch`: merged geometry, already in the world (no instance transform).
+  static int variant(Kind kind, bool textured, bool mask, bool batch = false) {
+    return static_cast<int>(kind) * 8 + (textured ? 4 : 0) + (mask ? 2 : 0) + (batch ? 1 : 0);
   }
-  static Kind kindOf(int variant) { return static_cast<Kind>(variant / 4); }
+  static int asBatch(int variant) { return variant | 1; }
 
   struct Surface {
     ShaderProgram program;
-    GLint uvTransform = -1, surface = -1, emissive = -1;
+    GLint surface = -1, emissive = -1;
   };
   struct Depth {
     ShaderProgram program;
@@ -36,9 +37,13 @@ class ScenePrograms {
     GLint topDown = -1, texel = -1;
   };
 
-  // Compiles everything; false with the driver's complaint.
+  // Compiles the common programs (the rest on first use); false with the
+  // driver's complaint.
   bool init(std::string& error);
-  const Surface& surface(int variant) const { return surfaces_[variant]; }
+  // The variant's program, compiled on first use; null when the driver
+  // refuses it (said once through `error()`).
+  const Surface* surface(int variant);
+  const std::string& error() const { return error_; }
   const Depth& depth() const { return depth_; }
   // The light map's still layer, and the shown layer composed from it.
   const Bake& bakeStill() const { return bakeStill_; }
@@ -49,6 +54,8 @@ class ScenePrograms {
 
  private:
   Surface surfaces_[kVariants];
+  bool tried_[kVariants] = {};
+  std::string error_;
   Depth depth_;
   Bake bakeStill_, bakeMoving_;
   ShaderProgram sky_, sun_, particles_;

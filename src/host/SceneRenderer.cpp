@@ -1,11 +1,12 @@
 #include "host/SceneRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "host/ColorSpace.h"
 #include "host/SceneShaders.h"
-#include "host/TextureCache.h"
+#include "host/MaterialTextures.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -26,6 +27,12 @@ int primitiveIndex(const std::string& mesh) {
     if (mesh == kPrimitiveNames[i]) return i;
   return -1;
 }
+
+// Lit pieces wholly this far from the eye draw without shadows or
+// highlights (metres).
+constexpr float kDistantMetres = 35.f;
+
+float nearestDistance(const Vec3& eye, const Bounds& b) { return glm::distance(eye, glm::clamp(eye, b.min, b.max)); }
 
 // The look of a scene without a Light or an Environment: a clear day.
 const Vec3 kDefaultToSun = glm::normalize(Vec3(0.45f, 0.8f, -0.35f));
@@ -62,7 +69,7 @@ class SceneRenderer::Pieces : public PieceResolver {
   SceneRenderer& owner_;
 };
 
-SceneRenderer::SceneRenderer(TextureCache& textures, std::function<void(const std::string&)> log)
+SceneRenderer::SceneRenderer(MaterialTextures& textures, std::function<void(const std::string&)> log)
     : textures_(textures), log_(std::move(log)), looks_(textures), pieces_(std::make_unique<Pieces>(*this)) {}
 
 SceneRenderer::~SceneRenderer() {
@@ -150,11 +157,15 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
   transparent_.clear();
   pending_.clear();
   for (const StaticBatcher::Batch& batch : batcher_.batches()) {
-    if (batch.mesh.empty()) continue;
+    if (batch.members.empty()) continue;
     ++frame_.batches;
-    if (!boxVisible(viewProjection, batch.bounds)) continue;
-    opaque_.push_back(DrawCall{&batch.mesh, 0, 0, batch.look, static_cast<uint8_t>(looks_[batch.look].variant(batch.flat)),
-                               !batch.flat, glm::distance(eye, batch.bounds.centre())});
+    for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+      if (chunk.mesh.empty() || !boxVisible(viewProjection, chunk.bounds)) continue;
+      bool distant = nearestDistance(eye, chunk.bounds) > kDistantMetres;
+      int variant = ScenePrograms::asBatch(looks_[batch.look].variant(batch.flat, distant));
+      opaque_.push_back(DrawCall{&chunk.mesh, 0, 0, batch.look, static_cast<uint8_t>(variant), !batch.flat,
+                                 glm::distance(eye, chunk.bounds.centre())});
+    }
   }
   const auto& tracks = batcher_.tracks();
   for (uint32_t ti = 0; ti < tracks.size(); ++ti) {
@@ -165,10 +176,10 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       (p.blend ? frame_.transparent : frame_.singles)++;
       if (!boxVisible(viewProjection, p.bounds)) continue;
       bool flat = p.flat && p.inStatic;
-      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat));
+      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
       float distance = glm::distance(eye, p.bounds.centre());
       if (p.blend) {
-        transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal}), 1, p.look,
+        transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal, p.uvTransform, p.layer}), 1, p.look,
                                         variant, true, distance});
         continue;
       }
@@ -192,7 +203,12 @@ void SceneRenderer::drawCalls(const std::vector<DrawCall>& calls, bool blend) {
   bool culling = true;
   glEnable(GL_CULL_FACE);
   for (const DrawCall& call : calls) {
-    const ScenePrograms::Surface& surface = programs_.surface(call.variant);
+    const ScenePrograms::Surface* program = programs_.surface(call.variant);
+    if (!program) {
+      logOnce(programs_.error());
+      continue;
+    }
+    const ScenePrograms::Surface& surface = *program;
     if (call.variant != variant) {
       surface.program.use();
       variant = call.variant;
@@ -201,11 +217,8 @@ void SceneRenderer::drawCalls(const std::vector<DrawCall>& calls, bool blend) {
     if (call.look != look) {
       look = call.look;
       const Look& l = looks_[call.look];
-      glUniform4fv(surface.uvTransform, 1, &l.uvTransform[0]);
       glUniform4f(surface.surface, l.metallic, l.roughness, l.alphaCutoff, 0.f);
       glUniform3fv(surface.emissive, 1, &l.emissive[0]);
-      glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
-      glBindTexture(GL_TEXTURE_2D, l.texture ? l.texture : textures_.white());
       // Two-sided surfaces show their back; see-through ones never do, or
       // a closed see-through shape would blend twice.
       bool cull = !l.doubleSided || blend;
@@ -241,6 +254,8 @@ void SceneRenderer::drawSky() {
 
 void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width,
                          int height) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   const int callsBefore = drawStats().drawCalls;
   frame_ = FrameInfo{};
   if (scene != lastScene_) {
@@ -272,6 +287,7 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   collect(viewProjection, eye);
   shadows_.plan(batcher_, Vec3(block_.toSun), viewProjection, eye, stream_);
   shadows_.fill(block_);
+  const auto built = Clock::now();
   uniforms_.upload(block_, ScenePrograms::kFrameBinding);
   stream_.upload();
   shadows_.render(batcher_, programs_, stream_);
@@ -285,6 +301,8 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   shadows_.bind();
+  glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
   drawCalls(opaque_, false);
   drawSky();
   // See-through surfaces far to near, then the effects' particles over
@@ -306,6 +324,9 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
   frame_.drawCalls = drawStats().drawCalls - callsBefore;
+  const auto done = Clock::now();
+  frame_.buildMicros = std::chrono::duration<double, std::micro>(built - start).count();
+  frame_.submitMicros = std::chrono::duration<double, std::micro>(done - built).count();
 }
 
 }  // namespace bl::host

@@ -34,7 +34,7 @@ class Renderer;
 
 namespace bl::host {
 
-class TextureCache;
+class MaterialTextures;
 
 class SceneRenderer {
  public:
@@ -45,10 +45,14 @@ class SceneRenderer {
     int transparent = 0;  // see-through pieces
     int particles = 0;    // drawn
     int drawCalls = 0;    // of the whole 3D pass, shadows included
+    // CPU microseconds: working out the frame (batches, draw order,
+    // instances, shadow work), then handing it to the GL (the driver's own
+    // work on this thread included, not the drawing it queues).
+    double buildMicros = 0.0, submitMicros = 0.0;
     SceneShadows::Stats shadows;
   };
 
-  SceneRenderer(TextureCache& textures, std::function<void(const std::string&)> log);
+  SceneRenderer(MaterialTextures& textures, std::function<void(const std::string&)> log);
   ~SceneRenderer();
   bool init(std::string& error);
 
@@ -58,6 +62,9 @@ class SceneRenderer {
   // dropped with their scene).
   void draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
   const FrameInfo& lastFrame() const { return frame_; }
+  // Whether a whole new shadow map may be drawn over several frames (the
+  // window: no frame stalls) or at once (a screenshot shows one frame).
+  void setSpreadWork(bool spread) { shadows_.setSpreadWork(spread); }
   const StaticBatcher& batcher() const { return batcher_; }
   // View matrix of a camera object at `eye` with orientation `rotation`:
   // the engine's left-handed axes (+Z forward) into OpenGL's eye space.
@@ -71,7 +78,7 @@ class SceneRenderer {
   void drawSky();
   void logOnce(const std::string& message);
 
-  TextureCache& textures_;
+  MaterialTextures& textures_;
   std::function<void(const std::string&)> log_;
   std::set<std::string> logged_;
   ScenePrograms programs_;

@@ -60,20 +60,26 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
 layout(location = 9) in mat3 aNormalMatrix;
-uniform vec4 uUvTransform;  // xy scale, zw offset
+layout(location = 12) in float aLayer;      // merged geometry: its texture layer
+layout(location = 13) in vec4 aUvPlace;     // an instance's texture placement: xy scale, zw offset
+layout(location = 14) in float aInstanceLayer;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out float vLayer;
 out vec4 vColor;
 out float vFog;
-#ifdef FLAT
+#if defined(FLAT) || defined(DISTANT)
 // Flat pieces face up everywhere: their light is exact per vertex, and
-// where they read the light map is linear in the position.
+// where they read the light map is linear in the position. Distant pieces
+// take their light per vertex too, without shadow or highlight.
 out vec3 vAmbient;
 out vec3 vSunLight;
+#endif
+#ifdef FLAT
 out vec2 vLightUv;
 #endif
-#if !defined(FLAT) && !defined(UNLIT)
+#if !defined(FLAT) && !defined(UNLIT) && !defined(DISTANT)
 // Where the pixel is in the static and moving shadow maps, read a little off
 // the surface (a texel or so along its normal) so a face never shadows
 // itself; linear in the position, so exact per vertex.
@@ -81,18 +87,31 @@ out vec3 vStaticShadow;
 out vec3 vDynamicShadow;
 #endif
 void main() {
+#ifdef BATCH
+  // Merged geometry is already in the world, its colours and texture
+  // placement baked in.
+  vec4 world = vec4(aPosition, 1.0);
+  vec3 n = aNormal;
+  vColor = aColor;
+  vUv = aUv;
+  vLayer = aLayer;
+#else
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = normalize(aNormalMatrix * aNormal);
-  vNormal = n;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor * aTint;
-#ifdef FLAT
+  vUv = aUv * aUvPlace.xy + aUvPlace.zw;
+  vLayer = aInstanceLayer;
+#endif
+  vWorld = world.xyz;
+  vNormal = n;
+#if defined(FLAT) || defined(DISTANT)
   vAmbient = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5);
   vSunLight = uSunColor.rgb * max(dot(n, uToSun.xyz), 0.0);
+#endif
+#ifdef FLAT
   vLightUv = (world.xz - uLightmapRect.xy) * uLightmapRect.zw;
 #endif
-#if !defined(FLAT) && !defined(UNLIT)
+#if !defined(FLAT) && !defined(UNLIT) && !defined(DISTANT)
   vStaticShadow = (uStaticLight * vec4(world.xyz + n * uShadowBias.x, 1.0)).xyz * 0.5 + 0.5;
   vDynamicShadow = (uDynamicLight * vec4(world.xyz + n * uShadowBias.y, 1.0)).xyz * 0.5 + 0.5;
 #endif
@@ -105,21 +124,26 @@ const char* const kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in float vLayer;
 in vec4 vColor;
 in float vFog;
-#ifdef FLAT
+#if defined(FLAT) || defined(DISTANT)
 in vec3 vAmbient;
 in vec3 vSunLight;
+#endif
+#ifdef FLAT
 in vec2 vLightUv;
 uniform sampler2D uLightmap;
 #endif
-#if !defined(FLAT) && !defined(UNLIT)
+#if !defined(FLAT) && !defined(UNLIT) && !defined(DISTANT)
 in vec3 vStaticShadow;
 in vec3 vDynamicShadow;
 uniform sampler2DShadow uStaticShadow;
 uniform sampler2DShadow uDynamicShadow;
 #endif
-uniform sampler2D uBase;
+#ifdef TEXTURED
+uniform sampler2DArray uBase;  // every material texture, a layer each
+#endif
 uniform vec4 uSurface;   // metallic, roughness, alpha cut-off
 uniform vec3 uEmissive;  // linear
 layout(location = 0) out vec4 fragColor;
@@ -127,7 +151,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 base = vColor;
 #ifdef TEXTURED
-  base *= texture(uBase, vUv);
+  base *= texture(uBase, vec3(vUv, vLayer));
 #endif
 #ifdef MASK
   if (base.a < uSurface.z) discard;
@@ -138,6 +162,8 @@ void main() {
 #elif defined(FLAT)
   float sunlit = texture(uLightmap, vLightUv).r;
   vec3 colour = base.rgb * (vAmbient + vSunLight * sunlit) + uEmissive;
+#elif defined(DISTANT)
+  vec3 colour = base.rgb * (vAmbient + vSunLight) + uEmissive;
 #else
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uCamera.xyz - vWorld);

@@ -10,11 +10,14 @@
 //   UNLIT     colour and texture as they are, plus emissive and fog
 //   FLAT      ground-like pieces: sun and sky per vertex, shadow from the
 //             ground light map (static and moving casters baked in)
+//   DISTANT   scenery far from the eye: sun and sky per vertex, no shadow
+//             or highlight (both too small to see there)
 //   (neither) everything else: per-pixel sun with a highlight from
 //             metallic/roughness, hemisphere ambient, a sky reflection, and
 //             the static and moving shadow maps
 //   TEXTURED  the base colour texture multiplies the colour
 //   MASK      pixels below the alpha cut-off are left out
+//   BATCH     merged still geometry, already in the world (no instance)
 // Software rasterisers run both sides of every branch, so these choices are
 // compile-time, not uniforms.
 

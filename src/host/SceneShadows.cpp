@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 
@@ -86,15 +87,23 @@ void SceneShadows::refit(const StaticBatcher& batcher, const Vec3& toSun) {
   static_.aim(lightView_, staticLo_, staticHi_);
   light_.fit(batcher.stillReceivers());
   fitted_ = true;
-  drawStatic_ = staticAll_ = true;
-  bakeAll_ = true;
+  startWhole();
+}
+
+void SceneShadows::startWhole() {
+  fresh_ = true;
+  nextCaster_ = 0;
+  patches_.clear();
+  const glm::ivec4 all = light_.allTexels();
+  for (int y = 0; y < all[3]; y += GroundLightMap::kPatch)
+    for (int x = 0; x < all[2]; x += GroundLightMap::kPatch)
+      patches_.emplace_back(x, y, std::min(GroundLightMap::kPatch, all[2] - x), std::min(GroundLightMap::kPatch, all[3] - y));
   lastMoving_.clear();
 }
 
 void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const Mat4& viewProjection, const Vec3& eye,
                         InstanceStream& stream) {
   stats_ = Stats{};
-  drawStatic_ = staticAll_ = bakeAll_ = false;
   staticRegion_ = Bounds{};
   stillRegions_.clear();
   shownRegions_.clear();
@@ -112,15 +121,16 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
   if (!fitted_ || glm::distance(sun, toSun_) > 1e-4f || (!casters.empty() && !insideStatic(casters)) ||
       (!receivers.empty() && !light_.covers(receivers))) {
     refit(batcher, sun);
-  } else {
-    if (!casters.empty()) {
-      drawStatic_ = true;
-      staticRegion_ = casters;
-      stillRegions_.push_back(footprint(casters));
-    }
+  } else if (!wholeDone() && (!casters.empty() || !receivers.empty())) {
+    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n", (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y, casters.min.z, casters.max.x, casters.max.y, casters.max.z);
+    startWhole();  // the geometry changed under a whole map in the making
+  } else if (wholeDone()) {
+    staticRegion_ = casters;
+    if (!casters.empty()) stillRegions_.push_back(footprint(casters));
     if (!receivers.empty()) stillRegions_.push_back(receivers);
     mergeRegions(stillRegions_);
   }
+  const bool drawsStatic = !wholeDone() || !staticRegion_.empty();
 
   // Still pieces drawn on their own (their look changed, not their place).
   pending_.clear();
@@ -129,7 +139,7 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
     for (uint32_t pi = 0; pi < t.pieces.size(); ++pi) {
       const StaticBatcher::Piece& p = t.pieces[pi];
       if (!p.inStatic || StaticBatcher::batched(p)) continue;
-      if (!p.flat && !drawStatic_) continue;
+      if (!p.flat && !drawsStatic) continue;
       uint64_t key = (p.flat ? 1ull << 63 : 0) | reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4;
       pending_.push_back(PendingPiece{key, p.shape.gpu, ti, pi, 0, 0, !p.flat});
     }
@@ -145,14 +155,10 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
   // The shown layer again where a moving shadow falls now or fell last
   // frame, and where the still layer changed under it.
   shownRegions_.insert(shownRegions_.end(), moving_.begin(), moving_.end());
-  if (!bakeAll_) {
-    shownRegions_.insert(shownRegions_.end(), lastMoving_.begin(), lastMoving_.end());
-    shownRegions_.insert(shownRegions_.end(), stillRegions_.begin(), stillRegions_.end());
-  }
+  shownRegions_.insert(shownRegions_.end(), lastMoving_.begin(), lastMoving_.end());
+  shownRegions_.insert(shownRegions_.end(), stillRegions_.begin(), stillRegions_.end());
   lastMoving_ = moving_;
   mergeRegions(shownRegions_);
-  stats_.staticDrawn = drawStatic_;
-  stats_.lightMapAll = bakeAll_;
   stats_.lightMapRegions = static_cast<int>(stillRegions_.size() + shownRegions_.size());
 }
 
@@ -200,51 +206,88 @@ void SceneShadows::fill(SceneUniforms::Block& block) const {
                           0.02f / dynamic_.depthMetres());
 }
 
-void SceneShadows::drawDepth(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
-                             ShadowMap& map, const std::vector<DrawCall>& singles, bool batches) const {
-  glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &map.lightViewProjection()[0][0]);
-  if (batches)
-    for (const StaticBatcher::Batch& b : batcher.batches())
-      if (!b.flat && !b.mesh.empty()) stream.draw(DrawCall{&b.mesh});
-  for (const DrawCall& call : singles) stream.draw(call);
+void SceneShadows::casterChunks(const StaticBatcher& batcher, const Bounds& within,
+                                std::vector<const GpuMesh*>& out) const {
+  out.clear();
+  Vec3 lo(1e30f), hi(-1e30f);
+  if (!within.empty()) lightBounds(lightView_, within, lo, hi);
+  for (const StaticBatcher::Batch& b : batcher.batches()) {
+    if (b.flat) continue;
+    for (const StaticBatcher::Chunk& chunk : b.chunks) {
+      if (chunk.mesh.empty()) continue;
+      if (!within.empty()) {
+        Vec3 clo(1e30f), chi(-1e30f);
+        lightBounds(lightView_, chunk.bounds, clo, chi);
+        if (clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y) continue;
+      }
+      out.push_back(&chunk.mesh);
+    }
+  }
 }
 
 void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
                                  const Bounds& within) const {
   for (const StaticBatcher::Batch& b : batcher.batches())
-    if (b.flat && !b.mesh.empty() && (within.empty() || overlapXZ(b.bounds, within, 0.f))) stream.draw(DrawCall{&b.mesh});
+    if (b.flat)
+      for (const StaticBatcher::Chunk& chunk : b.chunks)
+        if (!chunk.mesh.empty() && overlapXZ(chunk.bounds, within, 0.f)) stream.draw(DrawCall{&chunk.mesh});
   for (const DrawCall& call : flatSingles_) stream.draw(call);
 }
 
+void SceneShadows::bakePatch(const StaticBatcher& batcher, const ScenePrograms::Bake& program,
+                             const InstanceStream& stream, const glm::ivec4& patch, bool still, bool shown) {
+  Mat4 topDown = light_.beginPatch(patch);
+  glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
+  drawReceivers(batcher, stream, light_.worldOf(patch));
+  light_.endPatch(patch, still, shown);
+}
+
 void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-                        const Bounds& region, GroundLightMap::Layer layer) {
+                        const Bounds& region, bool still, bool shown) {
   glm::ivec4 texels = light_.texelsOf(region, 2);
   for (int y = 0; y < texels[3]; y += GroundLightMap::kPatch)
-    for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch) {
-      glm::ivec4 patch(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
-                       std::min(GroundLightMap::kPatch, texels[3] - y));
-      Mat4 topDown = light_.beginPatch(patch);
-      glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
-      drawReceivers(batcher, stream, region);
-      light_.endPatch(patch, layer);
-    }
+    for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch)
+      bakePatch(batcher, program, stream,
+                glm::ivec4(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
+                           std::min(GroundLightMap::kPatch, texels[3] - y)),
+                still, shown);
 }
 
 void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream) {
+  const int start = drawStats().drawCalls;
+  auto spare = [&] { return !spread_ || drawStats().drawCalls - start < kWorkCalls; };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   programs.depth().program.use();
-  if (drawStatic_) {
-    glm::ivec4 texels = staticAll_ ? glm::ivec4(0) : static_.texelsOf(staticRegion_, 4);
-    static_.begin(staticAll_ ? nullptr : &texels);
-    drawDepth(batcher, programs, stream, static_, staticSingles_, true);
+  // The static map: the next casters of a whole new one, or a part again.
+  if (fresh_ || nextCaster_ != kNoCasters) {
+    static_.begin(nullptr, fresh_);
+    fresh_ = false;
+    glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
+    casterChunks(batcher, Bounds{}, chunks_);
+    for (; nextCaster_ < chunks_.size() && spare(); ++nextCaster_) stream.draw(DrawCall{chunks_[nextCaster_]});
+    if (nextCaster_ >= chunks_.size()) {
+      for (const DrawCall& call : staticSingles_) stream.draw(call);
+      nextCaster_ = kNoCasters;
+    }
     static_.end();
+    stats_.staticDrawn = true;
+  } else if (!staticRegion_.empty()) {
+    glm::ivec4 texels = static_.texelsOf(staticRegion_, 4);
+    static_.begin(&texels, true);
+    glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
+    casterChunks(batcher, staticRegion_, chunks_);
+    for (const GpuMesh* mesh : chunks_) stream.draw(DrawCall{mesh});
+    for (const DrawCall& call : staticSingles_) stream.draw(call);
+    static_.end();
+    stats_.staticDrawn = true;
   }
   if (!movingCalls_.empty() || !dynamicEmpty_) {
-    dynamic_.begin(nullptr);
-    drawDepth(batcher, programs, stream, dynamic_, movingCalls_, false);
+    dynamic_.begin(nullptr, true);
+    glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &dynamic_.lightViewProjection()[0][0]);
+    for (const DrawCall& call : movingCalls_) stream.draw(call);
     dynamic_.end();
     dynamicEmpty_ = movingCalls_.empty();
   }
@@ -253,20 +296,20 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
   glBindTexture(GL_TEXTURE_2D, static_.texture());
   glActiveTexture(GL_TEXTURE0 + ScenePrograms::kDynamicShadowUnit);
   glBindTexture(GL_TEXTURE_2D, dynamic_.texture());
-  if (bakeAll_ || !stillRegions_.empty()) {
+  // The still layer, once the static map is whole: patches of a whole new
+  // one (into the shown layer too), or parts again.
+  const bool wholePatches = nextCaster_ == kNoCasters && !patches_.empty();
+  if (wholePatches || !stillRegions_.empty()) {
     const ScenePrograms::Bake& still = programs.bakeStill();
     still.program.use();
     glUniform4fv(still.texel, 1, &texel[0]);
     // The layers are targets here; neither may be bound for reading.
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (bakeAll_) {
-      Mat4 topDown = light_.beginStill();
-      glUniformMatrix4fv(still.topDown, 1, GL_FALSE, &topDown[0][0]);
-      drawReceivers(batcher, stream, Bounds{});
-      light_.endStill();
-    }
-    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, GroundLightMap::Layer::Still);
+    for (; wholePatches && !patches_.empty() && spare(); patches_.pop_back())
+      bakePatch(batcher, still, stream, patches_.back(), true, true);
+    stats_.lightMapAll = wholePatches;
+    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false);
   }
   if (!shownRegions_.empty()) {
     const ScenePrograms::Bake& moving = programs.bakeMoving();
@@ -274,8 +317,9 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     glUniform4fv(moving.texel, 1, &texel[0]);
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, light_.texture(GroundLightMap::Layer::Still));
-    for (const Bounds& region : shownRegions_) bake(batcher, moving, stream, region, GroundLightMap::Layer::Shown);
+    for (const Bounds& region : shownRegions_) bake(batcher, moving, stream, region, false, true);
   }
+  stats_.settled = wholeDone();
 }
 
 void SceneShadows::bind() const {

@@ -6,6 +6,12 @@
 // bakes both onto the flat pieces with soft many-tap filtering. Surfaces
 // that stand up (walls, cars) read the two maps themselves; flat ones read
 // the light map.
+//
+// A whole new static map and light map (a level starting) is a lot of
+// drawing; it is spread over the first frames, at most kWorkCalls draw
+// calls a frame, so no frame stalls or goes over its budget of calls (the
+// level opens behind its objective panel meanwhile).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,16 +26,19 @@ namespace bl::host {
 
 class SceneShadows {
  public:
-  static constexpr int kStaticSize = 2048;
+  static constexpr int kStaticSize = 1536;
   static constexpr int kDynamicSize = 512;
   // The moving map covers at least this many metres, so a lone car's shadow
   // is as soft as the rest, and at most kDynamicReach from the eye.
   static constexpr float kDynamicMinExtent = 8.f;
   static constexpr float kDynamicReach = 60.f;
+  // Draw calls a frame may spend on a whole new static map and light map.
+  static constexpr int kWorkCalls = 40;
 
   struct Stats {
     bool staticDrawn = false;  // the static map was drawn this frame (all or part)
-    bool lightMapAll = false;  // the whole light map was baked
+    bool lightMapAll = false;  // part of a whole new light map was baked
+    bool settled = true;       // nothing of a whole new map is left for later frames
     int lightMapRegions = 0;   // parts of it baked again
     int movingCasters = 0;
   };
@@ -37,6 +46,9 @@ class SceneShadows {
   bool init(std::string& error);
   // A new scene: everything is fitted and drawn afresh.
   void reset() { fitted_ = false; }
+  // Whether work of a whole new map may be spread over frames (the window)
+  // or must be done at once (a screenshot of one frame).
+  void setSpreadWork(bool spread) { spread_ = spread; }
 
   // Works out this frame's shadow work from what the batcher reports and
   // what the eye sees; pieces it draws on their own go into `stream`.
@@ -52,33 +64,45 @@ class SceneShadows {
 
  private:
   void refit(const StaticBatcher& batcher, const Vec3& toSun);
+  void startWhole();
   void planMoving(const StaticBatcher& batcher, const Mat4& viewProjection, const Vec3& eye, InstanceStream& stream);
   Bounds footprint(const Bounds& caster) const;
-  void drawDepth(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
-                 ShadowMap& map, const std::vector<DrawCall>& singles, bool batches) const;
-  // Bakes the light map where `region` (all of it when empty).
-  // Draws the flat pieces over `region` of a light map layer, in patches.
+  // The still casters' chunks, in a fixed order (for the work spread over
+  // frames), that can shade `within` (all when empty).
+  void casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<const GpuMesh*>& out) const;
+  // Draws the flat pieces over `region` (all of the map when empty), a
+  // patch at a time, into the still layer, the shown one or both.
   void bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-            const Bounds& region, GroundLightMap::Layer layer);
+            const Bounds& region, bool still, bool shown);
+  void bakePatch(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
+                 const glm::ivec4& patch, bool still, bool shown);
   void drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream, const Bounds& within) const;
 
   ShadowMap static_, dynamic_;
   GroundLightMap light_;
   bool fitted_ = false;
+  bool spread_ = true;
   Vec3 toSun_{0.f, 1.f, 0.f};
   Mat4 lightView_{1.f};
   Vec3 staticLo_{0.f}, staticHi_{0.f};  // the static map's light-space box
-  // This frame's work.
-  bool drawStatic_ = false;
-  bool staticAll_ = false;
+  // A whole new map in the making: the static map's clear, its casters
+  // still to draw (chunks by their order in casterChunks), then the light
+  // map's patches still to bake.
+  bool fresh_ = false;
+  size_t nextCaster_ = 0;
+  std::vector<glm::ivec4> patches_;
+  bool wholeDone() const { return !fresh_ && patches_.empty() && nextCaster_ == kNoCasters; }
+  static constexpr size_t kNoCasters = static_cast<size_t>(-1);
+  // This frame's work besides: a part of the static map and of the still
+  // layer, and the shown layer where moving shadows fall or fell.
   Bounds staticRegion_;
-  bool bakeAll_ = false;
-  std::vector<Bounds> stillRegions_;  // of the still layer to bake again
-  std::vector<Bounds> shownRegions_;  // of the shown layer to compose again
+  std::vector<Bounds> stillRegions_;
+  std::vector<Bounds> shownRegions_;
   std::vector<Bounds> lastMoving_, moving_;
   bool dynamicEmpty_ = true;  // the moving map holds nothing (cleared)
   std::vector<PendingPiece> pending_;
   std::vector<DrawCall> staticSingles_, flatSingles_, movingCalls_;
+  mutable std::vector<const GpuMesh*> chunks_;
   Stats stats_;
 };
 

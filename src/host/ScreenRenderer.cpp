@@ -17,6 +17,7 @@ std::string defaultContentRoot() {
 ScreenRenderer::ScreenRenderer(std::string contentRoot, std::function<void(const std::string&)> log,
                                Antialias antialias)
     : log_(std::move(log)), wantedAntialias_(antialias) {
+  materialTextures_ = std::make_unique<MaterialTextures>(contentRoot, &font_, log_);
   textures_ = std::make_unique<TextureCache>(std::move(contentRoot), &font_, log_);
 }
 
@@ -27,7 +28,7 @@ bool ScreenRenderer::init(std::string& error) {
   if (fontFile.empty()) fontError = "DejaVuSans.ttf not found (install fonts-dejavu-core or set BAYLINE_FONT)";
   if (fontError.empty()) font_.load(fontFile, fontError);
   if (!fontError.empty() && log_) log_("font: " + fontError + "; text is not drawn");
-  scene_ = std::make_unique<SceneRenderer>(*textures_, log_);
+  scene_ = std::make_unique<SceneRenderer>(*materialTextures_, log_);
   if (!scene_->init(error)) return false;
   std::string note;
   if (!antialiasing_.init(wantedAntialias_, error, note)) return false;

@@ -9,6 +9,7 @@
 
 #include "host/Antialiasing.h"
 #include "host/FontAtlas.h"
+#include "host/MaterialTextures.h"
 #include "host/SceneRenderer.h"
 #include "host/TextureCache.h"
 #include "host/UiPainter.h"
@@ -44,7 +45,8 @@ class ScreenRenderer {
   Antialias wantedAntialias_;
   Antialiasing antialiasing_;
   FontAtlas font_;
-  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextureCache> textures_;           // the UI's
+  std::unique_ptr<MaterialTextures> materialTextures_;  // the 3D pass's
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiDrawer> ui_;

@@ -16,7 +16,8 @@ bool ShadowMap::init(int size) {
   size_ = size;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits: millimetres over a level's depth range, half the memory of 24.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -66,7 +67,7 @@ glm::ivec4 ShadowMap::texelsOf(const Bounds& world, int margin) const {
   return glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
-void ShadowMap::begin(const glm::ivec4* scissor) {
+void ShadowMap::begin(const glm::ivec4* scissor, bool clear) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
@@ -75,7 +76,7 @@ void ShadowMap::begin(const glm::ivec4* scissor) {
     glScissor((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
   }
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
 }

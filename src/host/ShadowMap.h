@@ -37,8 +37,8 @@ class ShadowMap {
   glm::ivec4 texelsOf(const Bounds& world, int margin) const;
 
   // Draws into the map from here to end(): viewport, slope-scaled offset,
-  // depth cleared where `scissor` (or all of it, when null).
-  void begin(const glm::ivec4* scissor);
+  // and (when `clear`) depth cleared where `scissor` (all of it when null).
+  void begin(const glm::ivec4* scissor, bool clear);
   void end() const;
 
  private:

@@ -1,5 +1,6 @@
 #include "host/StaticBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Object.h"
@@ -90,6 +91,8 @@ StaticBatcher::Track& StaticBatcher::track(const Renderer& renderer, PieceResolv
     p.seen.take(material);
     p.look = looks.of(material);
     p.color = LookTable::colorOf(material);
+    p.uvTransform = LookTable::uvTransformOf(material);
+    p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
     p.blend = looks[p.look].alpha == AlphaMode::Blend;
     p.bounds = transformBounds(t.world, shape.localMin, shape.localMax);
     p.flat = isFlat(p.bounds);
@@ -187,6 +190,8 @@ void StaticBatcher::update(const RenderModel& model, PieceResolver& resolver, Lo
       p.seen.take(material);
       p.look = looks.of(material);
       p.color = LookTable::colorOf(material);
+      p.uvTransform = LookTable::uvTransformOf(material);
+      p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
       p.blend = looks[p.look].alpha == AlphaMode::Blend;
       if (!fresh) {
         t.everChanged = true;
@@ -214,12 +219,43 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   for (const Member& m : batch.members) {
     const Track& t = tracks_[m.track];
     const Piece& p = t.pieces[m.piece];
-    merged_.append(*p.shape.mesh, t.world, p.color);
+    merged_.append(*p.shape.mesh, t.world, p.color, p.uvTransform, p.layer);
   }
   batch.bounds = Bounds{};
   for (const Vertex& v : merged_.vertices) batch.bounds.add(v.position);
-  batch.mesh.upload(merged_);
-  batch.mesh.bindInstances(identity, 0);
+  // One chunk unless the batch spans several cells; then each triangle goes
+  // to the cell of its middle.
+  auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kCellSize)); };
+  const int x0 = cellOf(batch.bounds.min.x), z0 = cellOf(batch.bounds.min.z);
+  const int columns = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.x) - x0 + 1;
+  const int rows = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.z) - z0 + 1;
+  const size_t cells = merged_.vertices.empty() || (columns <= 2 && rows <= 2) ? 1 : static_cast<size_t>(columns * rows);
+  if (cut_.size() < cells) cut_.resize(cells);
+  if (cells == 1) {
+    std::swap(cut_[0], merged_);
+  } else {
+    for (size_t c = 0; c < cells; ++c) cut_[c].vertices.clear(), cut_[c].indices.clear();
+    for (size_t t = 0; t + 2 < merged_.indices.size(); t += 3) {
+      const uint32_t* tri = &merged_.indices[t];
+      Vec3 middle = (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position +
+                     merged_.vertices[tri[2]].position) / 3.f;
+      int cx = std::clamp(cellOf(middle.x) - x0, 0, columns - 1), cz = std::clamp(cellOf(middle.z) - z0, 0, rows - 1);
+      MeshData& into = cut_[static_cast<size_t>(cz * columns + cx)];
+      for (int k = 0; k < 3; ++k) {
+        into.indices.push_back(static_cast<uint32_t>(into.vertices.size()));
+        into.vertices.push_back(merged_.vertices[tri[k]]);
+      }
+    }
+  }
+  batch.chunks.resize(cells);
+  for (size_t c = 0; c < cells; ++c) {
+    Chunk& chunk = batch.chunks[c];
+    chunk.bounds = Bounds{};
+    for (const Vertex& v : cut_[c].vertices) chunk.bounds.add(v.position);
+    chunk.mesh.upload(cut_[c]);
+    chunk.mesh.bindInstances(identity, 0);
+  }
+  if (cells == 1) std::swap(cut_[0], merged_);
   glBindVertexArray(0);
   ++rebuilds_;
 }

@@ -2,7 +2,9 @@
 // Keeps track of every renderer across frames and keeps a level's draw
 // calls few. Renderers that hold still are merged, per look and per square
 // cell of the ground (kCellSize), into one buffer drawn with one call; a
-// cell's batch out of view is skipped whole. Batches live from frame to
+// cell's batch out of view is skipped whole. A piece wider than a cell (a
+// town's street of houses made as one model) is cut up by cell as it is
+// merged, so what is behind the eye is skipped there too. Batches live from frame to
 // frame and are rebuilt only when a member joins or leaves: a renderer that
 // moves or changes its material leaves its batch at once and is drawn on
 // its own (instanced with its look-alikes) until it has held still for
@@ -75,6 +77,8 @@ class StaticBatcher {
     MaterialSeen seen;
     uint16_t look = 0;
     Vec4 color{1.f};     // linear
+    Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // of its texture: xy scale, zw offset
+    float layer = 0.f;   // of the material textures
     bool blend = false;  // see-through: sorted and drawn after the opaque pass
     // Flat pieces (ground, roads, markings: low, or wide and thin like a
     // slab) only receive shadows; they read them from the ground light map.
@@ -106,13 +110,18 @@ class StaticBatcher {
     uint32_t track;
     uint32_t piece;
   };
+  // A batch's triangles in one cell: one draw call.
+  struct Chunk {
+    GpuMesh mesh;
+    Bounds bounds;
+  };
   struct Batch {
     uint64_t key = 0;
     uint16_t look = 0;
     bool flat = false;
     std::vector<Member> members;
-    GpuMesh mesh;
-    Bounds bounds;
+    std::vector<Chunk> chunks;  // the merged members by cell; empty chunks stay empty
+    Bounds bounds;              // of all of them
     bool dirty = false;
   };
 
@@ -159,6 +168,7 @@ class StaticBatcher {
   std::unordered_map<uint64_t, uint32_t> batchIndex_;
   std::vector<PieceShape> shapes_;  // scratch of track()
   MeshData merged_;                 // scratch of rebuild()
+  std::vector<MeshData> cut_;       // scratch of rebuild(): merged_ by cell
   Bounds casterChanges_, receiverChanges_;
   uint64_t frame_ = 0;
   int rebuilds_ = 0;

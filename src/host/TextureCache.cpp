@@ -6,7 +6,7 @@
 
 namespace bl::host {
 
-GLuint uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps, bool srgb) {
+GLuint uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps) {
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> flipped(row * height);
   for (int y = 0; y < height; ++y)
@@ -15,8 +15,7 @@ GLuint uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps, b
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -36,25 +35,22 @@ TextureCache::TextureCache(std::string contentRoot, const FontAtlas* font, std::
 }
 
 TextureCache::~TextureCache() {
-  for (auto& table : textures_)
-    for (auto& [source, id] : table)
-      if (id != white_) glDeleteTextures(1, &id);
+  for (auto& [source, id] : textures_)
+    if (id != white_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);
 }
 
-GLuint TextureCache::get(const std::string& source, bool srgb) {
-  auto& table = textures_[srgb ? 1 : 0];
-  if (auto it = table.find(source); it != table.end()) return it->second;
+GLuint TextureCache::get(const std::string& source) {
+  if (auto it = textures_.find(source); it != textures_.end()) return it->second;
   std::string error;
   PixelImage image = makeTexturePixels(source, contentRoot_, font_, error);
   GLuint id = white_;
   if (image.empty()) {
-    // Logged once per source, whichever way it was asked for first.
-    if (log_ && !textures_[srgb ? 0 : 1].count(source)) log_(error + "; drawn plain");
+    if (log_) log_(error + "; drawn plain");
   } else {
-    id = uploadTexture(image.width, image.height, image.rgba.data(), true, srgb);
+    id = uploadTexture(image.width, image.height, image.rgba.data(), true);
   }
-  table.emplace(source, id);
+  textures_.emplace(source, id);
   return id;
 }
 

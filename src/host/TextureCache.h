@@ -1,5 +1,5 @@
 #pragma once
-// GPU textures by source string, made on first use and kept for the life of
+// The UI's GPU textures by source string, made on first use and kept for the life of
 // the window: scenes come and go but share their patterns and PNGs, and a
 // source string fully determines the image.
 #include <functional>
@@ -19,23 +19,21 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The texture for `source`, repeating with mipmaps. `srgb` decodes its
-  // colours to linear light when sampled (materials of the 3D pass); the UI
-  // reads them as they are. A source that cannot be made is logged once and
-  // drawn as plain white (its material colour still shows).
-  GLuint get(const std::string& source, bool srgb = false);
+  // The texture for `source`, repeating with mipmaps. A source that cannot
+  // be made is logged once and drawn as plain white (its colour still
+  // shows).
+  GLuint get(const std::string& source);
   GLuint white() const { return white_; }
 
  private:
   std::string contentRoot_;
   const FontAtlas* font_;
   std::function<void(const std::string&)> log_;
-  std::unordered_map<std::string, GLuint> textures_[2];  // as stored, decoded from sRGB
+  std::unordered_map<std::string, GLuint> textures_;
   GLuint white_ = 0;
 };
 
-// Uploads RGBA rows (top row first) so that v = 0 is the image's bottom;
-// `srgb` stores them as sRGB (GL_SRGB8_ALPHA8), decoded when sampled.
-GLuint uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps, bool srgb = false);
+// Uploads RGBA rows (top row first) so that v = 0 is the image's bottom.
+GLuint uploadTexture(int width, int height, const uint8_t* rgba, bool mipmaps);
 
 }  // namespace bl::host

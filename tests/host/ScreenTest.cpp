@@ -176,7 +176,15 @@ bool greenish(const Vec3& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
 TEST_F(HostFixture, LevelShowsItsGroundAndCarWithinTheDrawCallBudget) {
   load(buildLevel);
   if (!loop) return;
-  ASSERT_TRUE(frames(3));
+  // The first frames also draw the level's new shadow maps, a share each.
+  const auto& shadows = loop->renderer().scene().lastFrame().shadows;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(frames(1));
+    EXPECT_LE(loop->renderer().lastDrawCalls(), 40 + host::SceneShadows::kWorkCalls + 10) << "frame " << i;
+    if (shadows.settled) break;
+  }
+  ASSERT_TRUE(shadows.settled);
+  ASSERT_TRUE(frames(1));
   host::PixelImage image = shot();
   // Ground below the car, the car in the middle of the view.
   EXPECT_TRUE(greenish(pixelAt(image, kWidth / 2, kHeight - 4))) << "no ground at the bottom of the view";
