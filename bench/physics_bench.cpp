@@ -11,9 +11,9 @@
 // allocation per steady-state step in our layer.
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -43,8 +43,8 @@ constexpr int kWarmUpSteps = 300;
 // blocks of 100 under one parent each.
 constexpr int kPropBlocks = 40;
 constexpr int kPropsPerBlock = 100;
-constexpr float kFriction = 0.6f;             // the engine's default
-constexpr float kCarAngularDrag = 0.05f;      // a Rigidbody's default
+constexpr float kFriction = 0.6f;         // the engine's default
+constexpr float kCarAngularDrag = 0.05f;  // a Rigidbody's default
 
 // Where the level's pieces stand: boxes on a ring round the driving area,
 // triggers on the car's circle so it keeps entering and leaving them.
@@ -58,7 +58,9 @@ Vec3 triggerAt(int i) {
   return {-12.f + 12.f * std::cos(a), 1.f, 12.f * std::sin(a)};
 }
 // Block b's corner, and prop p's place in it.
-Vec3 blockAt(int b) { return {-150.f + 30.f * static_cast<float>(b % 10), 0.f, 100.f + 30.f * static_cast<float>(b / 10)}; }
+Vec3 blockAt(int b) {
+  return {-150.f + 30.f * static_cast<float>(b % 10), 0.f, 100.f + 30.f * static_cast<float>(b / 10)};
+}
 Vec3 propAt(int p) { return {2.5f * static_cast<float>(p % 10), 0.5f, 2.5f * static_cast<float>(p / 10)}; }
 
 // ---- Bullet alone ----
@@ -96,12 +98,14 @@ struct BareWorld {
     o->setFriction(kFriction);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     if (trigger)
-      world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger,
-                               btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger));
+      world.addCollisionObject(
+          o.get(), btBroadphaseProxy::SensorTrigger,
+          btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::SensorTrigger));
     else
-      world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter |
-                                                                btBroadphaseProxy::SensorTrigger));
+      world.addCollisionObject(
+          o.get(), btBroadphaseProxy::StaticFilter,
+          btBroadphaseProxy::AllFilter & ~(btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter |
+                                           btBroadphaseProxy::SensorTrigger));
     objects.push_back(std::move(o));
     return *objects.back();
   }
@@ -132,7 +136,8 @@ struct BareWorld {
     compound->addChildShape(btTransform::getIdentity(), shapes.back().get());
     btVector3 inertia;
     compound->calculateLocalInertia(1200.f, inertia);
-    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1200.f, nullptr, compound.get(), inertia));
+    auto body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1200.f, nullptr, compound.get(), inertia));
     shapes.push_back(std::move(compound));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.8f, 0)));
     body->setActivationState(DISABLE_DEACTIVATION);

@@ -170,7 +170,8 @@ void BM_LevelSubmit(benchmark::State& state) {
     sceneAllocations += bench::allocations() - before;
     glFinish();
   }
-  state.counters["scene_allocs_per_frame"] = bench::countingAllocations() ? static_cast<double>(sceneAllocations) / 50.0 : -1.0;
+  state.counters["scene_allocs_per_frame"] =
+      bench::countingAllocations() ? static_cast<double>(sceneAllocations) / 50.0 : -1.0;
   const double n = static_cast<double>(state.iterations());
   state.counters["build_us"] = build / n;
   state.counters["submit_us"] = submit / n;
@@ -216,7 +217,8 @@ class ReferenceBoxes {
     box_.upload(*host::primitiveMesh("box"));
     Mat4 view = host::SceneRenderer::viewMatrix(camera->object().position(), camera->object().rotation());
     viewProjection_ = glm::perspective(glm::radians(camera->fieldOfView), static_cast<float>(kWidth) / kHeight,
-                                       camera->nearPlane, camera->farPlane) * view;
+                                       camera->nearPlane, camera->farPlane) *
+                      view;
     return true;
   }
   // Into the bound framebuffer; finished.
@@ -279,10 +281,8 @@ void BM_EveryLevel(benchmark::State& state) {
   for (auto _ : state) {
     for (const ModeLevels& mode : kModes)
       for (int level = 0; level < mode.levels; ++level) {
-        if (*mode.levelKey)
-          b.engine().settings().setInt(mode.levelKey, level);
-        else
-          MenuManager::LevelSelectionNo = level;
+        if (*mode.levelKey) b.engine().settings().setInt(mode.levelKey, level);
+        else MenuManager::LevelSelectionNo = level;
         if (!b.engine().loadSceneNow(mode.scene)) continue;
         ++levels;
         for (const char* button : mode.start)

@@ -103,7 +103,8 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4 && std::memcmp(data, "glTF", 4) == 0) {
     std::string error;
-    auto model = bl::ModelReader::read(std::string_view(reinterpret_cast<const char*>(data), size), "models/f.glb", error);
+    auto model =
+        bl::ModelReader::read(std::string_view(reinterpret_cast<const char*>(data), size), "models/f.glb", error);
     if (model)
       for (int node = -1; node < static_cast<int>(model->nodes.size()); ++node) (void)model->placed(node);
     return 0;

@@ -26,8 +26,8 @@ std::string readAll(const std::string& path) {
 
 const std::string& folder() {
   static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("bayline-settings-fuzz-" + std::to_string(::getpid())))
-                        .string();
+    std::string d =
+        (std::filesystem::temp_directory_path() / ("bayline-settings-fuzz-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(d);
     return d;
   }();

@@ -146,13 +146,9 @@ bool ControlScript::readFile(const std::string& path, std::string& text, std::st
   using Status = PlainFile::Contents::Status;
   PlainFile::Contents file = PlainFile::read(path, kMaxFileBytes);
   switch (file.status) {
-    case Status::Read:
-      text = std::move(file.text);
-      return true;
+    case Status::Read: text = std::move(file.text); return true;
     case Status::Missing:
-    case Status::Unreadable:
-      error = "cannot read " + path + ": " + std::strerror(file.error);
-      return false;
+    case Status::Unreadable: error = "cannot read " + path + ": " + std::strerror(file.error); return false;
     case Status::NotRegular:
       error = path + " is not a regular file (a folder, a pipe or a device); --script - reads standard input";
       return false;
@@ -216,8 +212,7 @@ std::string ControlScript::frames(const Args& a) {
 std::string ControlScript::seconds(const Args& a) {
   double s = 0;
   if (!parseNumber(a[0], s) || s < 0 || s * runner_.fps() > static_cast<double>(kMaxFrames))
-    return error("seconds takes a number of seconds, 0 or more, up to " +
-                 std::to_string(kMaxFrames / runner_.fps()));
+    return error("seconds takes a number of seconds, 0 or more, up to " + std::to_string(kMaxFrames / runner_.fps()));
   runner_.runFrames(std::llround(s * runner_.fps()));
   return "seconds " + formatNumber(s);
 }
@@ -244,8 +239,7 @@ std::string ControlScript::drive(const Args& a) {
   input.steer = static_cast<float>(v[2]);
   input.handbrake = static_cast<float>(v[3]);
   runner_.holdDriving(input);
-  return "drive " + formatNumber(v[0]) + " " + formatNumber(v[1]) + " " + formatNumber(v[2]) + " " +
-         formatNumber(v[3]);
+  return "drive " + formatNumber(v[0]) + " " + formatNumber(v[1]) + " " + formatNumber(v[2]) + " " + formatNumber(v[3]);
 }
 
 std::string ControlScript::key(const Args& a) {
@@ -269,12 +263,12 @@ std::string ControlScript::state(const Args& a) {
   Object* o = objectAt(a[0], err);
   if (!o) return error(err);
   Vec3 p = o->position();
-  std::string line = "state " + a[0] + " active=" + (o->activeInHierarchy() ? "1" : "0") + " pos=" +
-                     formatNumber(p.x) + "," + formatNumber(p.y) + "," + formatNumber(p.z) +
-                     " yaw=" + formatNumber(o->eulerAngles().y);
+  std::string line = "state " + a[0] + " active=" + (o->activeInHierarchy() ? "1" : "0") + " pos=" + formatNumber(p.x) +
+                     "," + formatNumber(p.y) + "," + formatNumber(p.z) + " yaw=" + formatNumber(o->eulerAngles().y);
   if (auto* text = componentOn<Text>(*o)) line += " text=\"" + escaped(text->text()) + "\"";
   if (auto* image = componentOn<Image>(*o)) line += " fill=" + formatNumber(image->fillAmount());
-  if (auto* button = componentOn<Button>(*o)) line += std::string(" interactable=") + (button->interactable() ? "1" : "0");
+  if (auto* button = componentOn<Button>(*o))
+    line += std::string(" interactable=") + (button->interactable() ? "1" : "0");
   return line;
 }
 

@@ -52,8 +52,9 @@ GameApp::GameApp(Options options)
   if (dataDir_.empty()) {
     // No home folder at all: nowhere to keep anything, and the current
     // folder is not the player's.
-    earlyLog_.push_back("no data folder: HOME is not set and the user has no home folder; settings are kept in "
-                        "memory only (--data-dir DIR keeps them in DIR)");
+    earlyLog_.push_back(
+        "no data folder: HOME is not set and the user has no home folder; settings are kept in "
+        "memory only (--data-dir DIR keeps them in DIR)");
     settings_ = std::make_unique<SettingsStore>();
   } else {
     fs::create_directories(dataDir_, ec);
@@ -69,13 +70,13 @@ GameApp::GameApp(Options options)
                           "; another game on the same folder could overwrite this one's settings");
     // The store is made before the engine, so its first complaints (a
     // corrupt file moved aside) wait for the engine's log.
-    settings_ = std::make_unique<SettingsStore>(
-        (fs::path(dataDir_) / "settings.json").string(),
-        [this](const std::string& line) {
-          if (engine_) engine_->log(line);
-          else earlyLog_.push_back(line);
-        },
-        shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
+    settings_ =
+        std::make_unique<SettingsStore>((fs::path(dataDir_) / "settings.json").string(),
+                                        [this](const std::string& line) {
+                                          if (engine_) engine_->log(line);
+                                          else earlyLog_.push_back(line);
+                                        },
+                                        shared ? SettingsStore::Access::ReadOnly : SettingsStore::Access::ReadWrite);
   }
   if (options.recordingAds) {
     ads_ = std::make_unique<RecordingAds>();

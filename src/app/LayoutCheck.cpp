@@ -36,8 +36,8 @@
 namespace bl {
 namespace {
 
-constexpr float kMinTarget = 44.f;   // CSS pixels, either way
-constexpr float kMinSpacing = 8.f;   // between neighbouring targets
+constexpr float kMinTarget = 44.f;                // CSS pixels, either way
+constexpr float kMinSpacing = 8.f;                // between neighbouring targets
 constexpr float kCssPixelsPerMm = 160.f / 25.4f;  // what a phone shows
 constexpr float kMinControlMm = 9.f;
 constexpr float kCoverNeeded = 0.9f;  // of a label, over another label
@@ -127,10 +127,10 @@ const std::vector<LayoutCheck::ScreenSize>& LayoutCheck::sizes() {
   // Phones report their notch and home bar; the game keeps an 8 px margin
   // on top of what any screen reports.
   static const std::vector<ScreenSize> kSizes{
-      {{390.f, 844.f}, {8.f, 47.f, 8.f, 34.f}, true},    {{844.f, 390.f}, {47.f, 8.f, 47.f, 21.f}, true},
-      {{360.f, 800.f}, Insets::uniform(8.f), true},       {{768.f, 1024.f}, {8.f, 24.f, 8.f, 20.f}, false},
-      {{1024.f, 768.f}, {8.f, 24.f, 8.f, 20.f}, false},   {{1280.f, 720.f}, Insets::uniform(8.f), false},
-      {{1600.f, 720.f}, Insets::uniform(8.f), false},     {{2560.f, 1080.f}, Insets::uniform(8.f), false},
+      {{390.f, 844.f}, {8.f, 47.f, 8.f, 34.f}, true},   {{844.f, 390.f}, {47.f, 8.f, 47.f, 21.f}, true},
+      {{360.f, 800.f}, Insets::uniform(8.f), true},     {{768.f, 1024.f}, {8.f, 24.f, 8.f, 20.f}, false},
+      {{1024.f, 768.f}, {8.f, 24.f, 8.f, 20.f}, false}, {{1280.f, 720.f}, Insets::uniform(8.f), false},
+      {{1600.f, 720.f}, Insets::uniform(8.f), false},   {{2560.f, 1080.f}, Insets::uniform(8.f), false},
       {{720.f, 1280.f}, Insets::uniform(8.f), false},
   };
   return kSizes;
@@ -248,7 +248,9 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
   const Vec2 screen = ui.windowSize();
   const UiRect whole{Vec2(0.f), screen};
   const UiRect safe = ui.safeArea();
-  auto fault = [&](const std::string& path, const std::string& what) { faults.push_back(where + ": " + path + ": " + what); };
+  auto fault = [&](const std::string& path, const std::string& what) {
+    faults.push_back(where + ": " + path + ": " + what);
+  };
   // Whether a panel drawn after element `i` (after none: from the first
   // element on) takes the touches at `p`.
   auto buried = [&](size_t from, Vec2 p) {
@@ -275,7 +277,8 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
   }
   for (const HouseAds::Banner& b : banners_) {
     const UiRect r = HouseAds::placeBanner(b, safe, adScale);
-    if (std::none_of(banners.begin(), banners.end(), [&](const Banner& x) { return x.rect.min == r.min && x.rect.max == r.max; }))
+    if (std::none_of(banners.begin(), banners.end(),
+                     [&](const Banner& x) { return x.rect.min == r.min && x.rect.max == r.max; }))
       banners.push_back({r, positionName(b.position)});
   }
   const UiRect close = HouseAds::closeButtonRect(safe, adScale);
@@ -326,8 +329,8 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
       ++lines;
       widest = std::max(widest, font_.measure(line, size));
     });
-    const float height = font_.lineHeight(size) * static_cast<float>(lines - 1) + font_.ascent(size) +
-                         font_.descent(size);
+    const float height =
+        font_.lineHeight(size) * static_cast<float>(lines - 1) + font_.ascent(size) + font_.descent(size);
     const float left = text->align == Text::Align::Left    ? box.min.x
                        : text->align == Text::Align::Right ? box.max.x - widest
                                                            : box.center().x - widest * 0.5f;
@@ -364,8 +367,8 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
   const DrivingControls* controls = engine_.system<VehicleKit>().drivingControls();
   if (!controls || !controls->isActiveAndEnabled()) return;
   const std::string owner = controls->object().path();
-  for (ControlScheme scheme : {ControlScheme::Buttons, ControlScheme::Tilt, ControlScheme::SteeringWheel,
-                               ControlScheme::Joystick}) {
+  for (ControlScheme scheme :
+       {ControlScheme::Buttons, ControlScheme::Tilt, ControlScheme::SteeringWheel, ControlScheme::Joystick}) {
     const std::vector<DrivingControls::Widget> widgets = controls->layout(scheme, screen, safe);
     for (size_t n = 0; n < widgets.size(); ++n) {
       const DrivingControls::Widget& w = widgets[n];
@@ -387,7 +390,8 @@ void LayoutCheck::checkLayout(const std::string& where, std::vector<std::string>
           fault(path, px(g) + " px from " + elements[i].object->path() + ", under " + px(kMinSpacing) + " px");
       }
       for (const Banner& b : banners)
-        if (gap(w.centre, w.radius, b.rect) < -kSlack) fault(path, std::string("under the ") + b.where + " advert banner");
+        if (gap(w.centre, w.radius, b.rect) < -kSlack)
+          fault(path, std::string("under the ") + b.where + " advert banner");
     }
   }
 }
@@ -396,8 +400,8 @@ int LayoutCheck::run(const std::string& contentDir, std::ostream& out, std::ostr
   host::FontAtlas font;
   std::string error, fontFile = host::FontAtlas::findFontFile();
   if (fontFile.empty() || !font.load(fontFile, error)) {
-    err << "--check-layout: no font to measure the labels with (" << (fontFile.empty() ? "DejaVuSans.ttf not found" : error)
-        << ")\n";
+    err << "--check-layout: no font to measure the labels with ("
+        << (fontFile.empty() ? "DejaVuSans.ttf not found" : error) << ")\n";
     return 1;
   }
   // A scratch data folder: the check never touches the player's progress.

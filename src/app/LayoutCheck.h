@@ -74,8 +74,8 @@ class LayoutCheck {
 
   Engine& engine_;
   const host::FontAtlas& font_;
-  std::vector<Object*> panels_;   // full-screen objects the behaviours hold
-  std::vector<Object*> toggles_;  // the other UI objects they hold
+  std::vector<Object*> panels_;            // full-screen objects the behaviours hold
+  std::vector<Object*> toggles_;           // the other UI objects they hold
   std::vector<HouseAds::Banner> banners_;  // what the scene showed as it started
   Vec2 size_{0.f};
   const ScreenSize* screen_ = nullptr;

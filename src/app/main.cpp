@@ -73,8 +73,7 @@ int runAutoplay(const bl::CommandLine& cli, std::vector<std::string> modes) {
   if (scratch)
     std::cout << "autoplay: on a scratch data folder, removed at the end (the player's progress is not touched; "
                  "--data-dir DIR plays on DIR)\n";
-  else
-    std::cout << "autoplay: on the data folder " << app.dataDir() << '\n';
+  else std::cout << "autoplay: on the data folder " << app.dataDir() << '\n';
   bl::HeadlessRunner runner(app, cli.fps);
   bl::Autoplay autoplay(runner);
   return autoplay.run(modes, std::cout);
@@ -97,8 +96,9 @@ int runDesktop(const bl::CommandLine& cli) {
 int main(int argc, char** argv) {
   CLI::App app{"Bayline: a 3D driving and parking game"};
   app.set_version_flag("--version", BAYLINE_VERSION);
-  app.footer("Exit status: 0 success, 1 bad content (or a scene that cannot start), 2 usage error.\n"
-             "The headless runner's control script: see src/app/ControlScript.h.");
+  app.footer(
+      "Exit status: 0 success, 1 bad content (or a scene that cannot start), 2 usage error.\n"
+      "The headless runner's control script: see src/app/ControlScript.h.");
   bl::CommandLine cli;
   cli.addOptions(app);
 

@@ -19,8 +19,10 @@ struct TableKind {
   const char* table;
   const char* kind;
 };
-constexpr TableKind kTables[] = {
-    {"textures", Texture::kKind}, {"sprites", Sprite::kKind}, {"materials", Material::kKind}, {"clips", AudioClip::kKind}};
+constexpr TableKind kTables[] = {{"textures", Texture::kKind},
+                                 {"sprites", Sprite::kKind},
+                                 {"materials", Material::kKind},
+                                 {"clips", AudioClip::kKind}};
 
 bool sameValue(const Value& a, const Value& b) {
   if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
@@ -95,7 +97,8 @@ std::string decodeEmissive(const Value& v, Vec3& out) {
 }
 std::string decodeAlphaMode(const Value& v, std::optional<AlphaMode>& out) {
   AlphaMode mode;
-  if (!v.isString() || !alphaModeByName(v.asString(), mode)) return codec::expected("\"opaque\", \"mask\" or \"blend\"", v);
+  if (!v.isString() || !alphaModeByName(v.asString(), mode))
+    return codec::expected("\"opaque\", \"mask\" or \"blend\"", v);
   out = mode;
   return {};
 }
@@ -124,14 +127,14 @@ A& as(Asset& a) {
 }
 
 const std::vector<AssetField>& fieldsOf(std::string_view kind) {
-  static const std::vector<AssetField> texture = {
-      {"source", [](Asset& a, const Value& v, const Scene&) {
-         // A generated pattern ("checker:333333,3a3a3a") or a PNG file.
-         std::string& source = as<Texture>(a).source;
-         std::string err = decodeString(v, source);
-         if (err.empty() && source.find(':') == std::string::npos) err = decodeContentPath(v, source);
-         return err;
-       }}};
+  static const std::vector<AssetField> texture = {{"source", [](Asset& a, const Value& v, const Scene&) {
+                                                     // A generated pattern ("checker:333333,3a3a3a") or a PNG file.
+                                                     std::string& source = as<Texture>(a).source;
+                                                     std::string err = decodeString(v, source);
+                                                     if (err.empty() && source.find(':') == std::string::npos)
+                                                       err = decodeContentPath(v, source);
+                                                     return err;
+                                                   }}};
   static const std::vector<AssetField> sprite = {
       {"texture", [](Asset& a, const Value& v, const Scene& s) { return decodeAssetRef(v, s, as<Sprite>(a).texture); }},
       {"shape", [](Asset& a, const Value& v, const Scene&) { return decodeString(v, as<Sprite>(a).shape); }}};
@@ -149,8 +152,10 @@ const std::vector<AssetField>& fieldsOf(std::string_view kind) {
       {"emissive", [](Asset& a, const Value& v, const Scene&) { return decodeEmissive(v, as<Material>(a).emissive); }},
       {"alphaMode",
        [](Asset& a, const Value& v, const Scene&) { return decodeAlphaMode(v, as<Material>(a).alphaMode); }},
-      {"alphaCutoff", [](Asset& a, const Value& v, const Scene&) { return decodeUnit(v, as<Material>(a).alphaCutoff); }},
-      {"doubleSided", [](Asset& a, const Value& v, const Scene&) { return decodeBool(v, as<Material>(a).doubleSided); }}};
+      {"alphaCutoff",
+       [](Asset& a, const Value& v, const Scene&) { return decodeUnit(v, as<Material>(a).alphaCutoff); }},
+      {"doubleSided",
+       [](Asset& a, const Value& v, const Scene&) { return decodeBool(v, as<Material>(a).doubleSided); }}};
   static const std::vector<AssetField> clip = {
       {"file", [](Asset& a, const Value& v, const Scene&) { return decodeContentPath(v, as<AudioClip>(a).file); }},
       {"lengthSeconds",

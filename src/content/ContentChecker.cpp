@@ -4,9 +4,9 @@
 
 #include "content/ContentFiles.h"
 #include "content/ContentManifest.h"
-#include "platform/ads/AdsConfig.h"
 #include "content/SceneLoader.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdsConfig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
@@ -36,8 +36,7 @@ class CheckSource : public SceneSource {
     // An asset file is checked as a scene that uses it and nothing else.
     Value::Map doc;
     doc.emplace("assets", Value(std::string(name)));
-    return loader_.buildDocument(Value(std::move(doc)), scene, errors,
-                                 "content/assets/" + std::string(name) + ".json");
+    return loader_.buildDocument(Value(std::move(doc)), scene, errors, "content/assets/" + std::string(name) + ".json");
   }
 
  private:
@@ -109,8 +108,10 @@ ContentChecker::Report ContentChecker::check(const ContentFiles& files) {
     if (!sceneNames.count(name))
       report.warnings.push_back("content/build.json: scene '" + name + "' has no file content/scenes/" + name +
                                 ".json yet");
-  for (const auto& relative : files.list("prefabs", ".json")) checkOne("prefab:" + stem(relative, 7), "content/" + relative);
-  for (const auto& relative : files.list("assets", ".json")) checkOne("assets:" + stem(relative, 6), "content/" + relative);
+  for (const auto& relative : files.list("prefabs", ".json"))
+    checkOne("prefab:" + stem(relative, 7), "content/" + relative);
+  for (const auto& relative : files.list("assets", ".json"))
+    checkOne("assets:" + stem(relative, 6), "content/" + relative);
   // A huge broken file must not bury the report: the first lines of each
   // kind, then how many more.
   for (auto* lines : {&report.errors, &report.warnings}) {

@@ -19,9 +19,8 @@ bool ContentFiles::isSafeRelativePath(std::string_view path) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     start = end + 1;
   }
-  return std::none_of(path.begin(), path.end(), [](char c) {
-    return c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
+  return std::none_of(path.begin(), path.end(),
+                      [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 std::optional<std::string> ContentFiles::read(std::string_view relativePath, std::string& error) const {

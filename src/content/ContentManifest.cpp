@@ -64,8 +64,7 @@ bool ContentManifest::readBuildOrder(const ContentFiles& files, std::vector<std:
                                              : codec::expected("a scene name", v)));
     else if (!listed.insert(v.asString()).second)
       errors.push_back(where + "\"" + shown(v.asString()) + "\" is listed twice");
-    else
-      names.push_back(v.asString());
+    else names.push_back(v.asString());
   }
   if (errors.size() != before) return false;
   order = std::move(names);
@@ -88,8 +87,7 @@ bool ContentManifest::readLinks(const ContentFiles& files, std::vector<std::pair
       errors.push_back(label + ": link '" + shown(name) + "': " +
                        (url.isString() ? "\"" + shown(url.asString()) + "\" is not an http or https address"
                                        : codec::expected("a web address", url)));
-    else
-      links.emplace_back(name, url.asString());
+    else links.emplace_back(name, url.asString());
   }
   return errors.size() == before;
 }

@@ -43,7 +43,8 @@ std::shared_ptr<const ModelData> DocumentCache::model(std::string_view relativeP
   if (it == models_.end()) {
     ModelEntry e;
     std::string reason;
-    if (auto bytes = files_.read(relativePath, reason)) e.model = ModelReader::read(*bytes, std::string(relativePath), reason);
+    if (auto bytes = files_.read(relativePath, reason))
+      e.model = ModelReader::read(*bytes, std::string(relativePath), reason);
     if (!e.model) e.error = "content/" + std::string(relativePath) + ": " + reason;
     it = models_.emplace(std::string(relativePath), std::move(e)).first;
   }

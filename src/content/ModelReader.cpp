@@ -126,7 +126,8 @@ class Reader {
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return v.normalized ? get(uint8_t{}) / 255.f : get(uint8_t{});
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return v.normalized ? get(uint16_t{}) / 65535.f : get(uint16_t{});
       case TINYGLTF_COMPONENT_TYPE_BYTE: return v.normalized ? std::max(get(int8_t{}) / 127.f, -1.f) : get(int8_t{});
-      case TINYGLTF_COMPONENT_TYPE_SHORT: return v.normalized ? std::max(get(int16_t{}) / 32767.f, -1.f) : get(int16_t{});
+      case TINYGLTF_COMPONENT_TYPE_SHORT:
+        return v.normalized ? std::max(get(int16_t{}) / 32767.f, -1.f) : get(int16_t{});
       default: return static_cast<float>(get(uint32_t{}));
     }
   }
@@ -136,8 +137,8 @@ class Reader {
     if (v.components < minComponents || v.components > maxComponents) return fail(what + ": wrong element type");
     if (v.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT || v.componentType == TINYGLTF_COMPONENT_TYPE_DOUBLE)
       return fail(what + ": wrong component type");
-    if (v.count != count) return fail(what + ": " + std::to_string(v.count) + " elements for " +
-                                      std::to_string(count) + " vertices");
+    if (v.count != count)
+      return fail(what + ": " + std::to_string(v.count) + " elements for " + std::to_string(count) + " vertices");
     return true;
   }
 
@@ -158,7 +159,8 @@ class Reader {
     const size_t n = pos.count;
     if (n > ModelReader::kMaxVertices - vertices_) return fail(where + ": more vertices than a model may have");
     vertices_ += n;
-    if (!floats(positionIndex, where + " POSITION", 3, 3, n, pos) || !floats(normalIndex, where + " NORMAL", 3, 3, n, nor))
+    if (!floats(positionIndex, where + " POSITION", 3, 3, n, pos) ||
+        !floats(normalIndex, where + " NORMAL", 3, 3, n, nor))
       return false;
     const int uvIndex = attribute("TEXCOORD_0"), colourIndex = attribute("COLOR_0");
     if (uvIndex >= 0 && !floats(uvIndex, where + " TEXCOORD_0", 2, 2, n, uv)) return false;
@@ -279,7 +281,8 @@ class Reader {
       AlphaMode mode;
       std::string name = gm.alphaMode;
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::tolower(ch); });
-      if (!alphaModeByName(name, mode)) return fail(where + ": alphaMode \"" + gm.alphaMode + "\" is not OPAQUE, MASK or BLEND");
+      if (!alphaModeByName(name, mode))
+        return fail(where + ": alphaMode \"" + gm.alphaMode + "\" is not OPAQUE, MASK or BLEND");
       m->alphaMode = mode;
       m->alphaCutoff = static_cast<float>(std::clamp(gm.alphaCutoff, 0.0, 1.0));
       m->doubleSided = gm.doubleSided;
@@ -350,7 +353,8 @@ class Reader {
     if (g_.scenes.empty()) return fail("no scene in the file");
     if (scene >= static_cast<int>(g_.scenes.size())) return fail("no scene " + std::to_string(scene));
     for (int root : g_.scenes[static_cast<size_t>(scene)].nodes) {
-      if (root < 0 || static_cast<size_t>(root) >= count) return fail("the scene names no node " + std::to_string(root));
+      if (root < 0 || static_cast<size_t>(root) >= count)
+        return fail("the scene names no node " + std::to_string(root));
       if (out.nodes[static_cast<size_t>(root)].parent >= 0)
         return fail("the scene's node '" + out.nodes[static_cast<size_t>(root)].name + "' has a parent");
       out.roots.push_back(root);

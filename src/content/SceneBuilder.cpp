@@ -18,9 +18,9 @@ const std::initializer_list<std::string_view> kObjectKeys = {"name",     "tag", 
                                                              "rotation", "scale", "components", "children"};
 const std::initializer_list<std::string_view> kInstanceKeys = {
     "prefab", "name", "tag", "active", "position", "rotation", "scale", "components", "children", "overrides"};
-const std::initializer_list<std::string_view> kSceneKeys = {"assets", "materials", "textures",
+const std::initializer_list<std::string_view> kSceneKeys = {"assets",  "materials", "textures",
                                                             "sprites", "clips",     "objects"};
-const std::initializer_list<std::string_view> kPrefabKeys = {"object",   "assets", "materials",
+const std::initializer_list<std::string_view> kPrefabKeys = {"object",   "assets",  "materials",
                                                              "textures", "sprites", "clips"};
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
@@ -80,8 +80,7 @@ void SceneBuilder::readAssetFiles(const Value& list, const std::string& file) {
   std::vector<const Value*> names;
   if (list.isArray())
     for (const auto& v : list.asArray()) names.push_back(&v);
-  else
-    names.push_back(&list);
+  else names.push_back(&list);
   for (const Value* name : names) {
     if (!name->isString()) {
       error(file + ": \"assets\": " + codec::expected("the name of an asset file", *name));
@@ -153,8 +152,7 @@ Object* SceneBuilder::createObject(const Value& entry, Object* parent, const Ori
   return parent ? &parent->addChild(n) : &scene_.addRoot(n);
 }
 
-Object* SceneBuilder::buildObject(const Value& entry, Object* parent, const Origin& origin,
-                                  const std::string& slot) {
+Object* SceneBuilder::buildObject(const Value& entry, Object* parent, const Origin& origin, const std::string& slot) {
   checkKeys(entry, kObjectKeys, origin.file + ": " + slot);
   Object* object = createObject(entry, parent, origin, slot, nullptr);
   if (!object) return nullptr;
@@ -338,8 +336,8 @@ void SceneBuilder::addOverrides(const Value& list, Object& root, const Origin& o
       continue;
     }
     if (!component->classInfo().findField(field->asString())) {
-      error(origin.file + ": object " + quoted(target->path()) + " component " + quoted(type->asString()) +
-            " field " + quoted(field->asString()) + ": no such field");
+      error(origin.file + ": object " + quoted(target->path()) + " component " + quoted(type->asString()) + " field " +
+            quoted(field->asString()) + ": no such field");
       continue;
     }
     jobs_.push_back(FieldJob{component, value, field->asString(), &origin});
@@ -360,10 +358,8 @@ void SceneBuilder::runJob(const FieldJob& job) {
     }
     if (!err.empty()) error(prefix + " field " + quoted(field.name) + ": " + err);
     // A bad value has its own message; null, also as an override, gives nothing.
-    if (value.isNull())
-      given_.erase({job.component, &field});
-    else
-      given_.emplace(job.component, &field);
+    if (value.isNull()) given_.erase({job.component, &field});
+    else given_.emplace(job.component, &field);
   };
   if (!job.single.empty()) {
     set(*info.findField(job.single), *job.fields);
@@ -403,8 +399,8 @@ bool SceneBuilder::checkRequired(const Component& component) {
   bool complete = true;
   for (const FieldInfo& field : info.fields)
     if (field.required && !given_.count({&component, &field})) {
-      error(file_ + ": object " + quoted(component.object().path()) + " component " + quoted(info.name) +
-            " field " + quoted(field.name) + ": required, but the scene does not give it");
+      error(file_ + ": object " + quoted(component.object().path()) + " component " + quoted(info.name) + " field " +
+            quoted(field.name) + ": required, but the scene does not give it");
       complete = false;
     }
   return complete;
@@ -427,7 +423,7 @@ Object* SceneBuilder::findObject(std::string_view path, std::string& error) {
   }
   if (!found) {
     error = "no object \"" + std::string(path) + "\" " +
-            (path.substr(0, 2) == "./" ? "below " + quoted(current_->path())
+            (path.substr(0, 2) == "./"                ? "below " + quoted(current_->path())
              : currentOrigin_ && currentOrigin_->base ? std::string("in the prefab")
                                                       : std::string("in the scene"));
   }

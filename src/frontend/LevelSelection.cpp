@@ -9,9 +9,8 @@ Ref<LevelSelection> LevelSelection::instlevl;
 
 namespace {
 constexpr LevelSelectionMode kMode1{
-    "LevelBtns", "ControlBtns", "LoadingBg", "ControlsMenu", "LevelRing", "ControlRing", "temp",
-    "SelectLevel", "ControlIndex",
-    &GameModes::get(GameModes::Mode1),
+    "LevelBtns",   "ControlBtns", "LoadingBg",   "ControlsMenu", "LevelRing",
+    "ControlRing", "temp",        "SelectLevel", "ControlIndex", &GameModes::get(GameModes::Mode1),
 };
 }  // namespace
 

@@ -128,8 +128,6 @@ void LevelSelectionScreen::Links(std::string btn) {
 
 void LevelSelectionScreen::BackToMainOriginal() { engine().loadScene("MainMenu"); }
 
-void LevelSelectionScreen::BackTolevelsOriginal() {
-  ControlsMenu->setActive(false);
-}
+void LevelSelectionScreen::BackTolevelsOriginal() { ControlsMenu->setActive(false); }
 
 }  // namespace bl

@@ -30,9 +30,9 @@ void MainMenu::start() {
 
 void MainMenu::OnButtonClick(std::string BtnType) {
   static constexpr ButtonRow<MainMenu> kRows[] = {
-      {"Play", &MainMenu::Play},         {"SoundOn", &MainMenu::SoundOn},   {"SoundOff", &MainMenu::SoundOff},
-      {"Quit", &MainMenu::Quit},         {"YesQuit", &MainMenu::YesQuit},   {"DontQuit", &MainMenu::DontQuit},
-      {"RateUs", &MainMenu::RateUs},     {"MoreApps", &MainMenu::MoreApps}, {"Policy", &MainMenu::Policy},
+      {"Play", &MainMenu::Play},     {"SoundOn", &MainMenu::SoundOn},   {"SoundOff", &MainMenu::SoundOff},
+      {"Quit", &MainMenu::Quit},     {"YesQuit", &MainMenu::YesQuit},   {"DontQuit", &MainMenu::DontQuit},
+      {"RateUs", &MainMenu::RateUs}, {"MoreApps", &MainMenu::MoreApps}, {"Policy", &MainMenu::Policy},
       {"NoAds", &MainMenu::NoAds},
   };
   dispatchButton(*this, kRows, BtnType);
@@ -69,9 +69,7 @@ void MainMenu::YesQuit() {
   engine().system().quit();
 }
 
-void MainMenu::DontQuit() {
-  QuitDialogue->setActive(false);
-}
+void MainMenu::DontQuit() { QuitDialogue->setActive(false); }
 
 void MainMenu::RateUs() { engine().system().openLink("RateUs"); }
 void MainMenu::MoreApps() { engine().system().openLink("MoreApps"); }

@@ -45,8 +45,14 @@ void Main_Menu::start() {
   engine().system().setSleepTimeout(System::kNeverSleep);
   engine().time().setTimeScale(1.f);
   Ref<Main_Menu> self(this);
-  if (Sound_On) Sound_On->addListener([self] { if (self) self->SOUND_ON(); });
-  if (Sound_Off) Sound_Off->addListener([self] { if (self) self->SOUND_OFF(); });
+  if (Sound_On)
+    Sound_On->addListener([self] {
+      if (self) self->SOUND_ON();
+    });
+  if (Sound_Off)
+    Sound_Off->addListener([self] {
+      if (self) self->SOUND_OFF();
+    });
   // The toggle shows the audio as it is: muted on an earlier screen, the
   // menu offers "sound on".
   bool paused = engine().system<AudioSystem>().paused();
@@ -54,7 +60,8 @@ void Main_Menu::start() {
   show(Sound_Off, !paused);
 
   ProgressStore store(engine());
-  for (std::string_view key : {ProgressStore::kTractorLevels1, ProgressStore::kTractorLevels2, ProgressStore::kTractorLevels3})
+  for (std::string_view key :
+       {ProgressStore::kTractorLevels1, ProgressStore::kTractorLevels2, ProgressStore::kTractorLevels3})
     if (store.read(key, 0) == 0) store.writeAndFlush(key, 1);
   for (size_t i = 0; i < Vehicle.size(); ++i) {
     std::string key = unlockKey(static_cast<int>(i));
@@ -132,7 +139,9 @@ void Main_Menu::Main_Menu_Buttons(std::string btn) {
       {"MD2_Back", {&M::Mode2_Levels_Panel}, &M::Mode_Selection_Panel, nullptr},
       {"MD3_Back", {}, &M::Mode_Selection_Panel, nullptr},
       {"CS_Back", {&M::Tractur_Selection_Panel}, &M::Main_Menu_Panel, &M::hideSpec},
-      {"MS_Back", {&M::Mode_Selection_Panel, &M::Main_Menu_Panel, &M::Mode1_Levels_Panel}, &M::Tractur_Selection_Panel,
+      {"MS_Back",
+       {&M::Mode_Selection_Panel, &M::Main_Menu_Panel, &M::Mode1_Levels_Panel},
+       &M::Tractur_Selection_Panel,
        nullptr},
       {"No", {&M::Quit_Game_Panel}, &M::Main_Menu_Panel, nullptr},
       {"Yes", {}, nullptr, &M::quitGame},
@@ -203,13 +212,14 @@ void Main_Menu::Levels_Lock() {
   }
   ProgressStore store(engine());
   // At least the first level opens, and never more than the grid holds.
-  int32_t open = std::clamp<int32_t>(store.read(ProgressStore::kTractorLevels1, 0), 1,
-                                     static_cast<int32_t>(levelbuttons.size()));
+  int32_t open =
+      std::clamp<int32_t>(store.read(ProgressStore::kTractorLevels1, 0), 1, static_cast<int32_t>(levelbuttons.size()));
   for (int32_t i = 0; i < open && static_cast<size_t>(i) < levelbuttons.size(); ++i) {
     const Ref<Button>& b = levelbuttons[static_cast<size_t>(i)];
     if (!b) continue;
     b->setInteractable(true);
-    if (Image* image = b->object().getComponent<Image>()) image->sprite = i == open - 1 ? Default_sprite : Completed_Level;
+    if (Image* image = b->object().getComponent<Image>())
+      image->sprite = i == open - 1 ? Default_sprite : Completed_Level;
   }
   engine().log(std::to_string(store.read(ProgressStore::kTractorLevel, 0)) + "levlsnocurrent");
   if (store.read(ProgressStore::kNextLevel, 0) == 1) store.writeAndFlush(ProgressStore::kNextLevel, 0);

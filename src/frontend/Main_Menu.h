@@ -21,15 +21,15 @@ class VehicleProperty;
 
 class Main_Menu : public Behaviour {
  public:
-  static constexpr float kSpecDelaySeconds = 0.8f;   // scaled, before a tractor's specs show
-  static constexpr float kSceneDelaySeconds = 1.f;   // scaled, level choice to "GamePlay"
-  static constexpr int32_t kLastAutoLevel = 13;      // highest stored "level" the next-level start moves on from
+  static constexpr float kSpecDelaySeconds = 0.8f;  // scaled, before a tractor's specs show
+  static constexpr float kSceneDelaySeconds = 1.f;  // scaled, level choice to "GamePlay"
+  static constexpr int32_t kLastAutoLevel = 13;     // highest stored "level" the next-level start moves on from
 
-  int tempon = 0;                               // level of the automatic next-level start
-  std::vector<Ref<Object>> Vehicle;             // showroom tractors, each with a VehicleProperty
-  std::vector<Ref<Object>> CAR_POINTS;          // camera viewpoint per tractor
+  int tempon = 0;                                // level of the automatic next-level start
+  std::vector<Ref<Object>> Vehicle;              // showroom tractors, each with a VehicleProperty
+  std::vector<Ref<Object>> CAR_POINTS;           // camera viewpoint per tractor
   std::vector<Ref<Object>> Vehicle_Spec_Object;  // per tractor; its first child shows the specs
-  int index = 0;                                // tractor in view
+  int index = 0;                                 // tractor in view
   Ref<Object> CAMERA;
   float SPEED = 3.f;  // per second: fraction of the remaining way covered is SPEED x frame time
   Ref<Object> Main_Menu_Panel;

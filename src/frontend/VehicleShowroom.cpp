@@ -34,9 +34,12 @@ T entry(const std::vector<T>& list, int index) {
 std::string VehicleShowroom::validate() const {
   if (Vehicles.empty()) return "Vehicles holds no vehicle";
   auto n = std::to_string(Vehicles.size());
-  if (NameStr.size() != Vehicles.size()) return "NameStr has " + std::to_string(NameStr.size()) + " entries for " + n + " Vehicles";
-  if (Speed.size() != Vehicles.size()) return "Speed has " + std::to_string(Speed.size()) + " entries for " + n + " Vehicles";
-  if (Price.size() != Vehicles.size()) return "Price has " + std::to_string(Price.size()) + " entries for " + n + " Vehicles";
+  if (NameStr.size() != Vehicles.size())
+    return "NameStr has " + std::to_string(NameStr.size()) + " entries for " + n + " Vehicles";
+  if (Speed.size() != Vehicles.size())
+    return "Speed has " + std::to_string(Speed.size()) + " entries for " + n + " Vehicles";
+  if (Price.size() != Vehicles.size())
+    return "Price has " + std::to_string(Price.size()) + " entries for " + n + " Vehicles";
   return {};
 }
 
@@ -48,7 +51,8 @@ void VehicleShowroom::start() {
   CarIndex = std::max(storedCarIndex(engine(), classInfo().name, Vehicles.size()), 0);
   showBalance();
   if (StatusTxt) ownedColour_ = StatusTxt->color;
-  for (size_t i = 0; i < Vehicles.size(); ++i) store.writeIfMissing(ProgressStore::carPurchasedKey(static_cast<int>(i)), 0);
+  for (size_t i = 0; i < Vehicles.size(); ++i)
+    store.writeIfMissing(ProgressStore::carPurchasedKey(static_cast<int>(i)), 0);
   UpdateVehicleGui();
   MenuCommon::applySoundSwitch(engine(), 0);
   MenuCommon::showTopBanner(engine());
@@ -93,12 +97,9 @@ void VehicleShowroom::NavLeft() {
 
 void VehicleShowroom::OnButtonClick(std::string BtnType) {
   static constexpr ButtonRow<VehicleShowroom> kRows[] = {
-      {"Buy", &VehicleShowroom::Buy},
-      {"DontBuy", &VehicleShowroom::DontBuy},
-      {"InSuffOk", &VehicleShowroom::InSuffOk},
-      {"ProceedTransaction", &VehicleShowroom::ProceedTransaction},
-      {"BackToLS", &VehicleShowroom::BackToLS},
-      {"SelectGP", &VehicleShowroom::SelectGP},
+      {"Buy", &VehicleShowroom::Buy},           {"DontBuy", &VehicleShowroom::DontBuy},
+      {"InSuffOk", &VehicleShowroom::InSuffOk}, {"ProceedTransaction", &VehicleShowroom::ProceedTransaction},
+      {"BackToLS", &VehicleShowroom::BackToLS}, {"SelectGP", &VehicleShowroom::SelectGP},
   };
   dispatchButton(*this, kRows, BtnType);
   SoundManager::playClick(engine());

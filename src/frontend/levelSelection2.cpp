@@ -9,9 +9,8 @@ Ref<levelSelection2> levelSelection2::instlevl2;
 
 namespace {
 constexpr LevelSelectionMode kMode2{
-    "LevelBtns2", "ControlBtns2", "LoadingBg2", "ControlsMenu2", "LevelRing2", "ControlRing2", "temp2",
-    "SelectLevel2", "ControlIndex2",
-    &GameModes::get(GameModes::Mode2),
+    "LevelBtns2",   "ControlBtns2", "LoadingBg2",   "ControlsMenu2", "LevelRing2",
+    "ControlRing2", "temp2",        "SelectLevel2", "ControlIndex2", &GameModes::get(GameModes::Mode2),
 };
 }  // namespace
 

@@ -10,9 +10,8 @@ Ref<levelSelection3> levelSelection3::instlevl3;
 namespace {
 // Mode 3 keeps the mode-2 names for its control operation and `temp2`.
 constexpr LevelSelectionMode kMode3{
-    "LevelBtns3", "ControlBtns3", "LoadingBg3", "ControlsMenu3", "LevelRing3", "ControlRing3", "temp2",
-    "SelectLevel3", "ControlIndex2",
-    &GameModes::get(GameModes::Mode3),
+    "LevelBtns3",   "ControlBtns3", "LoadingBg3",   "ControlsMenu3", "LevelRing3",
+    "ControlRing3", "temp2",        "SelectLevel3", "ControlIndex2", &GameModes::get(GameModes::Mode3),
 };
 }  // namespace
 

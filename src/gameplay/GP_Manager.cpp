@@ -65,9 +65,7 @@ Routine GP_Manager::complete_panel_delay() {
   Complete_Panel->setActive(true);
 }
 
-void GP_Manager::onFail() {
-  Failed_Panel->setActive(true);
-}
+void GP_Manager::onFail() { Failed_Panel->setActive(true); }
 
 void GP_Manager::Paused() {
   Pause_Panel->setActive(true);

@@ -24,9 +24,9 @@ class GP_Manager : public Behaviour, public LevelOutcome {
   Ref<Object> Complete_Panel;
   Ref<Object> Failed_Panel;
   Ref<Object> Pause_Panel;
-  int levelno_gp = 0;               // the level played ("LevelIndex3")
+  int levelno_gp = 0;                 // the level played ("LevelIndex3")
   std::vector<int32_t> Total_Points;  // coin reward of each level
-  Ref<Text> points_text;            // the reward, on the completion panel
+  Ref<Text> points_text;              // the reward, on the completion panel
   Ref<Text> Total_Points_text;
 
   GP_Manager();
@@ -44,7 +44,6 @@ class GP_Manager : public Behaviour, public LevelOutcome {
   // Bound by the scene to the bus camera's button; the level's look needs
   // nothing from it.
   void bus_camAnimationm() {}
-
 
  protected:
   // The reward and the unlock at once, the completion panel 7 s later; the

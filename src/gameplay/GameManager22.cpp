@@ -3,7 +3,6 @@
 // and "Next" (back to the level menu after the last level).
 #include "gameplay/GameManager22.h"
 
-
 #include "gameplay/LevelTimeLimit.h"
 #include "gameplay/MenuManager.h"
 #include "gameplay/MissionClock.h"
@@ -66,15 +65,13 @@ void GameManager22::start() {
   }
   TimeCounrterdisable->setActive(true);
   auto& ads = engine().ads();
-  for (AdPosition p : {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft,
-                       AdPosition::TopRight})
+  for (AdPosition p :
+       {AdPosition::Top, AdPosition::BottomRight, AdPosition::BottomLeft, AdPosition::TopLeft, AdPosition::TopRight})
     ads.hideBanner(p);
   ads.showBanner(AdPosition::Top);
 }
 
-void GameManager22::update() {
-  MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0)));
-}
+void GameManager22::update() { MyText->setText(std::to_string(engine().settings().getInt(ProgressStore::kScore, 0))); }
 
 float GameManager22::secondsLeft() const { return clock_ ? clock_->secondsLeft : -1.f; }
 
@@ -118,9 +115,7 @@ void GameManager22::resume() {
   engine().ads().showBanner(AdPosition::Top);
 }
 
-void GameManager22::skip() {
-  InstructionPanal->setActive(false);
-}
+void GameManager22::skip() { InstructionPanal->setActive(false); }
 
 void GameManager22::onComplete() {
   engine().system<AudioSystem>().setPaused(true);
@@ -140,9 +135,7 @@ void GameManager22::onFail() {
   engine().log("Failed");
 }
 
-void GameManager22::HornSound() {
-  horn->play();
-}
+void GameManager22::HornSound() { horn->play(); }
 
 void GameManager22::offbutton() { startRoutine(butonoffdelay()); }
 

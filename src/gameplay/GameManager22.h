@@ -40,7 +40,7 @@ class GameManager22 : public Behaviour, public LevelOutcome {
   Ref<Object> PlayerStartingPoint;  // found by tag at scene start
   int Levelno = 0;
   int Truckno = 0;
-  Ref<Text> MyText;   // the stored score
+  Ref<Text> MyText;  // the stored score
   int score = 0;
   Ref<Text> StartText;
   Ref<Object> TimeCounrterdisable;  // the time counter, shown while driving

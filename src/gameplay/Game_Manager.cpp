@@ -34,7 +34,8 @@ void Game_Manager::start() {
   auto& store = engine().settings();
   Vehicle_Number = storedCarIndex(engine(), "Game_Manager", Vehicle.size());
   const std::string_view levelKey = GameModes::get(GameModes::Mode3).levelKey;
-  Level_Number = nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), std::min(Levels.size(), Starting_point.size()));
+  Level_Number =
+      nearestValidIndex(engine(), levelKey, store.getInt(levelKey, 0), std::min(Levels.size(), Starting_point.size()));
   Gameplay_leveltext->setText(std::to_string(Level_Number + 1));
   for (auto& level : Levels)
     if (level) level->setActive(false);
@@ -81,9 +82,7 @@ VehicleController* Game_Manager::truckController() const {
   return Truck_g ? Truck_g->getComponent<VehicleController>() : nullptr;
 }
 
-void Game_Manager::showLives(int32_t lives) {
-  CarLife_text->setText(std::to_string(lives));
-}
+void Game_Manager::showLives(int32_t lives) { CarLife_text->setText(std::to_string(lives)); }
 
 void Game_Manager::silenceEngine() {
   if (auto* truck = truckController()) truck->setMaxEngineVolume(0.f);
@@ -106,7 +105,8 @@ Routine Game_Manager::StartGameEngine() {
 }
 
 void Game_Manager::Camera_Anim_Start() {
-  Object* level = Level_Number >= 0 && Level_Number < static_cast<int>(Levels.size()) ? Levels[Level_Number].get() : nullptr;
+  Object* level =
+      Level_Number >= 0 && Level_Number < static_cast<int>(Levels.size()) ? Levels[Level_Number].get() : nullptr;
   Object* intro = level ? level->child(0) : nullptr;
   if (!intro) {
     engine().log("Game_Manager: level " + std::to_string(Level_Number) + " has no intro camera");

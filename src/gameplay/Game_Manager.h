@@ -26,18 +26,18 @@ class Game_Manager : public Behaviour {
   static constexpr float kEngineVolume = 0.5f;
   static constexpr float kEngineStartSeconds = 0.8f;
 
-  Ref<Object> Truck_g;          // the player's vehicle of this level
-  Ref<Object> driveCamera;      // the kit's chase camera object
-  Ref<Object> driveCanvas;      // the kit's on-screen driving controls
-  std::vector<Ref<Object>> Vehicle;  // drivable vehicles by vehicle number
-  int Vehicle_Number = 0;       // stored vehicle number ("CarIndex")
-  int Level_Number = 0;         // stored level number ("LevelIndex3"), 0-based
+  Ref<Object> Truck_g;                      // the player's vehicle of this level
+  Ref<Object> driveCamera;                  // the kit's chase camera object
+  Ref<Object> driveCanvas;                  // the kit's on-screen driving controls
+  std::vector<Ref<Object>> Vehicle;         // drivable vehicles by vehicle number
+  int Vehicle_Number = 0;                   // stored vehicle number ("CarIndex")
+  int Level_Number = 0;                     // stored level number ("LevelIndex3"), 0-based
   std::vector<Ref<Object>> Levels;          // level objects; child 0 is the intro camera
   std::vector<Ref<Object>> Starting_point;  // start marker of each level
-  Ref<Text> Gameplay_leveltext;  // the level-number plate
+  Ref<Text> Gameplay_leveltext;             // the level-number plate
   Ref<Object> Life_Image;
   Ref<Object> Start_Panel;
-  Ref<Text> CarLife_text;       // lives left, written by the vehicle's hurdle counter
+  Ref<Text> CarLife_text;  // lives left, written by the vehicle's hurdle counter
   Material* PlaneMaterial_1 = nullptr;
   Material* PlaneMaterial_2 = nullptr;
   Material* PlaneMaterial_3 = nullptr;
@@ -46,7 +46,7 @@ class Game_Manager : public Behaviour {
   Texture* Black_White = nullptr;
   Texture* Black_Yellow = nullptr;
   Texture* Red_White = nullptr;
-  Ref<Object> plane;            // the ground, with a Renderer
+  Ref<Object> plane;  // the ground, with a Renderer
   Ref<Object> Directional_Light;
   Ref<Object> Control_Mid_Image;
   Ref<AudioSource> coins_sound;  // played by the collectables

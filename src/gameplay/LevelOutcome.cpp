@@ -60,8 +60,8 @@ bool LevelOutcome::reopen(const char* revive) {
 }
 
 void LevelOutcome::ignored(const char* report) const {
-  owner_.engine().log(std::string(names_.manager) + ": " + report + " ignored, the " + names_.played +
-                      " is already " + (completed() ? names_.won : "failed"));
+  owner_.engine().log(std::string(names_.manager) + ": " + report + " ignored, the " + names_.played + " is already " +
+                      (completed() ? names_.won : "failed"));
 }
 
 }  // namespace bl

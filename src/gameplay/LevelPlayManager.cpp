@@ -37,7 +37,8 @@ void LevelPlayManager::start() {
   ShowObj();
   Object* level = levelIndex_ >= 0 ? Levels[levelIndex_].get() : nullptr;
   PlayerPos = level ? level->findChild("PlayerPos") : nullptr;
-  if (!PlayerPos && level) engine().log(std::string(mode_.names.manager) + ": level " + level->path() + " has no PlayerPos");
+  if (!PlayerPos && level)
+    engine().log(std::string(mode_.names.manager) + ": level " + level->path() + " has no PlayerPos");
   if (PlayerCar && PlayerPos) {
     PlayerCar->setPosition(PlayerPos->position());
     PlayerCar->setRotation(PlayerPos->rotation());
@@ -129,8 +130,7 @@ void LevelPlayManager::onComplete() {
   startAds("CompleteAds");
   setCarSoundsActive(false);
   const int32_t reward = rewardFor(secondsLeft());
-  if (CoinsManager::Instance.registered())
-    CoinsManager::Instance.AddCoins(reward);
+  if (CoinsManager::Instance.registered()) CoinsManager::Instance.AddCoins(reward);
   else
     engine().log(std::string(mode_.names.manager) + ": no coin holder registered; reward " + std::to_string(reward) +
                  " lost");
@@ -152,14 +152,10 @@ Routine LevelPlayManager::AdsCor(std::string index) {
   co_await WaitRealSeconds{0.000001f};
   Ref<Object> panel;
   if (index == "GamplayAds") co_return;
-  if (index == "PauseAds")
-    panel = LevelPausedBg;
-  else if (index == "CompleteAds")
-    panel = LevelCompletedBg;
-  else if (index == "FailAds")
-    panel = LevelFailedBg;
-  else
-    co_return;
+  if (index == "PauseAds") panel = LevelPausedBg;
+  else if (index == "CompleteAds") panel = LevelCompletedBg;
+  else if (index == "FailAds") panel = LevelFailedBg;
+  else co_return;
   co_await WaitRealSeconds{0.0001f};
   panel->setActive(true);
   auto& ads = engine().ads();
@@ -251,10 +247,8 @@ void LevelPlayManager::Links(std::string btn) {
 
 void LevelPlayManager::setCarSoundsActive(bool active) {
   if (!PlayerCar) return;
-  if (Object* sounds = PlayerCar->findChild(kCarSounds))
-    sounds->setActive(active);
-  else
-    engine().log(std::string(mode_.names.manager) + ": car " + PlayerCar->name() + " has no \"" + kCarSounds + "\"");
+  if (Object* sounds = PlayerCar->findChild(kCarSounds)) sounds->setActive(active);
+  else engine().log(std::string(mode_.names.manager) + ": car " + PlayerCar->name() + " has no \"" + kCarSounds + "\"");
 }
 
 }  // namespace bl

@@ -42,21 +42,21 @@ class LevelPlayManager : public Behaviour, public LevelOutcome {
   static constexpr float kDefaultReviveSeconds = 30.f;
 
   // Scene fields, under their mode-1 names (mode 2 registers them suffixed).
-  Ref<Object> ObjectiveBg;       // objective panel, shown at scene start
-  Ref<Object> LevelCompletedBg;  // completion panel
-  Ref<Object> LevelFailedBg;     // failure panel (holds the revive button)
-  Ref<Object> LevelPausedBg;     // pause panel
-  Ref<Object> LoadingBg;         // shown while the scene restarts
-  Ref<Object> PlayerCar;         // chosen from AllCars at scene start
+  Ref<Object> ObjectiveBg;                // objective panel, shown at scene start
+  Ref<Object> LevelCompletedBg;           // completion panel
+  Ref<Object> LevelFailedBg;              // failure panel (holds the revive button)
+  Ref<Object> LevelPausedBg;              // pause panel
+  Ref<Object> LoadingBg;                  // shown while the scene restarts
+  Ref<Object> PlayerCar;                  // chosen from AllCars at scene start
   std::vector<Ref<Object>> AllCars;       // one car per vehicle index, showroom order
   std::vector<Ref<Object>> IdleCarGroup;  // parked-car groups 0..4, shared by levels
-  Ref<Object> PlayerPos;         // "PlayerPos" child of the active level, found at start
+  Ref<Object> PlayerPos;                  // "PlayerPos" child of the active level, found at start
   std::vector<Ref<Object>> Levels;        // one level object per level index
   std::vector<std::string> ObjStr;        // objective texts; the first is shown
   Ref<Text> ObjText;
-  Ref<Text> CoinsText;           // the reward, on the completion panel
-  Ref<Text> AdPanelText;         // "Level Paused" / "Level Failed"
-  Ref<Object> driveCamera;       // the kit's chase camera (mode 2 only)
+  Ref<Text> CoinsText;      // the reward, on the completion panel
+  Ref<Text> AdPanelText;    // "Level Paused" / "Level Failed"
+  Ref<Object> driveCamera;  // the kit's chase camera (mode 2 only)
   float ReviveSeconds = kDefaultReviveSeconds;
 
   void start() override;

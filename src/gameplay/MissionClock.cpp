@@ -11,9 +11,7 @@
 
 namespace bl {
 
-void MissionClock::start() {
-  shown_.show(label.get(), secondsLeft);
-}
+void MissionClock::start() { shown_.show(label.get(), secondsLeft); }
 
 void MissionClock::begin(float limitSeconds, Ref<Object> instructions) {
   secondsLeft = limitSeconds;

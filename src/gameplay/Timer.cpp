@@ -21,10 +21,8 @@ void Timer::start() {
 void Timer::update() {
   const float dt = engine().time().frameCount() != startFrame_ ? engine().time().deltaTime() : 0.f;
   if (!countDown(totalTimeSec, TimeOver, dt, TimeText.get(), shown_)) return;
-  if (LevelOutcome* outcome = LevelOutcome::of(object()))
-    outcome->fail();
-  else
-    engine().log("Timer: the time is over but no level play manager runs in this scene");
+  if (LevelOutcome* outcome = LevelOutcome::of(object())) outcome->fail();
+  else engine().log("Timer: the time is over but no level play manager runs in this scene");
   engine().log("timeover");
 }
 

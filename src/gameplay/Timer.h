@@ -18,7 +18,7 @@ class Timer : public Behaviour {
 
   float totalTimeSec = 0.f;  // seconds of game time left; the level's limit at start
   Ref<Text> TimeText;
-  bool TimeOver = false;     // the time ran out; nothing more is reported
+  bool TimeOver = false;  // the time ran out; nothing more is reported
 
   void start() override;
   void update() override;

@@ -14,8 +14,8 @@ namespace {
 // Names of the game's back, pause and resume buttons ("Back_M", "CS_Back",
 // "BackTolevels", ...) contain "back"; these are the others.
 constexpr std::string_view kBackNames[] = {"Pause", "Paused", "Resume", "Close", "No"};
-constexpr std::string_view kConfirmNames[] = {"OkObj", "OK", "Ok", "Play", "Next", "Select", "Yes",
-                                              "Continue", "Start", "NextToGp"};
+constexpr std::string_view kConfirmNames[] = {"OkObj",  "OK",  "Ok",       "Play",  "Next",
+                                              "Select", "Yes", "Continue", "Start", "NextToGp"};
 
 bool containsBack(std::string_view name) {
   std::string lower;

@@ -9,9 +9,7 @@
 
 namespace bl::host {
 
-inline float linearFromSrgb(float c) {
-  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
+inline float linearFromSrgb(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 inline Vec3 linearFromSrgb(const Vec3& c) {
   return Vec3(linearFromSrgb(c.r), linearFromSrgb(c.g), linearFromSrgb(c.b));
 }

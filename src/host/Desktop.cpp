@@ -36,8 +36,12 @@ bool renderScreenshot(Engine& engine, const std::string& path, int width, int he
   logTo = &engine;
   if (!capture) {
     auto fresh = std::make_unique<OffscreenCapture>();
-    if (!fresh->open(contentDir.empty() ? defaultContentRoot() : contentDir,
-                     [](const std::string& line) { if (logTo) logTo->log(line); }, error))
+    if (!fresh->open(
+            contentDir.empty() ? defaultContentRoot() : contentDir,
+            [](const std::string& line) {
+              if (logTo) logTo->log(line);
+            },
+            error))
       return false;
     capture = std::move(fresh);
   }

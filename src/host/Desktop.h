@@ -17,11 +17,11 @@ struct DesktopOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  int fpsCap = 0;               // 0: no cap beyond vsync
+  int fpsCap = 0;  // 0: no cap beyond vsync
   Antialias antialias = Antialias::Auto;
-  std::string screenshotPath;   // write a PNG after `frames` frames and exit
-  int frames = 0;               // 0: run until the window closes
-  std::string contentDir;       // textures, sounds; "": $BAYLINE_CONTENT_DIR or the source tree's
+  std::string screenshotPath;  // write a PNG after `frames` frames and exit
+  int frames = 0;              // 0: run until the window closes
+  std::string contentDir;      // textures, sounds; "": $BAYLINE_CONTENT_DIR or the source tree's
 };
 
 // Whether a display can be opened here (X11/Wayland or SDL's offscreen driver).

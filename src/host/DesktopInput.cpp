@@ -78,10 +78,14 @@ DesktopInput::Request DesktopInput::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: keys_.up = down; break;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: keys_.down = down; break;
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: keys_.left = down; break;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: keys_.right = down; break;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W: keys_.up = down; break;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S: keys_.down = down; break;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A: keys_.left = down; break;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D: keys_.right = down; break;
         case SDL_SCANCODE_SPACE: keys_.handbrake = down; break;
         case SDL_SCANCODE_C:
           if (down && !e.key.repeat) viewNext_ = true;

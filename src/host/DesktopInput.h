@@ -62,7 +62,7 @@ class DesktopInput {
   int nextTouchId_ = 1;
   std::map<SDL_FingerID, int> touchIds_;
   // Keyboard: which driving keys are down.
-  DeviceState keys_;  // the driving keys held (the pad is read when asked)
+  DeviceState keys_;       // the driving keys held (the pad is read when asked)
   bool viewNext_ = false;  // C or the pad's Y went down since the last frame
   SDL_GameController* controller_ = nullptr;
 };

@@ -98,9 +98,7 @@ void DesktopWindow::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void DesktopWindow::drawableSize(int& width, int& height) const {
-  SDL_GL_GetDrawableSize(window_, &width, &height);
-}
+void DesktopWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
 float DesktopWindow::pixelScale() const {
   int w = 0, h = 0, dw = 0, dh = 0;

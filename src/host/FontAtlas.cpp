@@ -45,7 +45,8 @@ FontAtlas::~FontAtlas() = default;
 
 std::string FontAtlas::findFontFile() {
   if (const char* env = std::getenv("BAYLINE_FONT"); env && *env) return env;
-  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
+  for (const char* path :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"}) {
     if (std::ifstream(path).good()) return path;
   }
   return {};
@@ -59,7 +60,8 @@ bool FontAtlas::load(const std::string& path, std::string& error) {
   }
   auto impl = std::make_unique<Impl>();
   impl->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (impl->file.empty() || !stbtt_InitFont(&impl->info, impl->file.data(), stbtt_GetFontOffsetForIndex(impl->file.data(), 0))) {
+  if (impl->file.empty() ||
+      !stbtt_InitFont(&impl->info, impl->file.data(), stbtt_GetFontOffsetForIndex(impl->file.data(), 0))) {
     error = "'" + path + "' is not a TrueType font";
     return false;
   }

@@ -40,7 +40,7 @@ class FontAtlas {
   // pixels, pen starting at x = 0 on the baseline. Returns the advance.
   float layout(std::string_view text, float size, std::vector<GlyphQuad>& out) const;
   float measure(std::string_view text, float size) const;
-  float ascent(float size) const { return ascent_ * size; }   // above the baseline
+  float ascent(float size) const { return ascent_ * size; }    // above the baseline
   float descent(float size) const { return descent_ * size; }  // below it, positive
   // The distance from one line of a label to the next.
   float lineHeight(float size) const { return (ascent(size) + descent(size)) * 1.1f; }

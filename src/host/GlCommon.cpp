@@ -4,7 +4,8 @@ namespace bl::host {
 
 const char* shaderVersionLine() {
 #ifdef __EMSCRIPTEN__
-  return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\nprecision mediump sampler2DArray;\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\nprecision mediump "
+         "sampler2DArray;\n";
 #else
   return "#version 330 core\n";
 #endif

@@ -15,10 +15,10 @@ namespace bl::host {
 // One copy of a mesh: where it stands and how it is tinted.
 struct InstanceData {
   Mat4 model{1.f};
-  Vec4 tint{1.f};            // linear colour; multiplies the vertex colours
-  glm::mat3 normal{1.f};     // inverse transpose of the model's 3x3
+  Vec4 tint{1.f};                        // linear colour; multiplies the vertex colours
+  glm::mat3 normal{1.f};                 // inverse transpose of the model's 3x3
   Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // xy scale, zw offset
-  float layer = 0.f;         // of the material textures
+  float layer = 0.f;                     // of the material textures
 };
 
 class GpuMesh {

@@ -109,8 +109,10 @@ Bounds GroundLightMap::worldOf(const glm::ivec4& texels) const {
 glm::ivec4 GroundLightMap::texelsOf(const Bounds& world, int margin) const {
   auto column = [&](float x) { return static_cast<int>(std::floor((x - origin_.x) / size_.x * width_)); };
   auto row = [&](float z) { return static_cast<int>(std::floor((z - origin_.y) / size_.y * height_)); };
-  int x0 = std::clamp(column(world.min.x) - margin, 0, width_), x1 = std::clamp(column(world.max.x) + 1 + margin, 0, width_);
-  int y0 = std::clamp(row(world.min.z) - margin, 0, height_), y1 = std::clamp(row(world.max.z) + 1 + margin, 0, height_);
+  int x0 = std::clamp(column(world.min.x) - margin, 0, width_),
+      x1 = std::clamp(column(world.max.x) + 1 + margin, 0, width_);
+  int y0 = std::clamp(row(world.min.z) - margin, 0, height_),
+      y1 = std::clamp(row(world.max.z) + 1 + margin, 0, height_);
   return glm::ivec4(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 

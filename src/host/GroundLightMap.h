@@ -17,9 +17,9 @@ struct Bounds;
 
 class GroundLightMap {
  public:
-  static constexpr float kTexel = 0.1f;   // metres
-  static constexpr int kMaxSize = 2048;   // texels a side
-  static constexpr int kPatch = 256;      // texels a side of the patch target
+  static constexpr float kTexel = 0.1f;  // metres
+  static constexpr int kMaxSize = 2048;  // texels a side
+  static constexpr int kPatch = 256;     // texels a side of the patch target
 
   enum class Layer { Still, Shown };
 

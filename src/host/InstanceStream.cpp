@@ -38,8 +38,13 @@ void emitPieces(std::vector<PendingPiece>& pending, const StaticBatcher& batcher
   std::sort(pending.begin(), pending.end(), [](const PendingPiece& a, const PendingPiece& b) { return a.key < b.key; });
   for (size_t i = 0; i < pending.size();) {
     size_t end = i;
-    DrawCall call{pending[i].mesh, static_cast<uint32_t>(stream.size()), 0, pending[i].look, pending[i].variant,
-                  pending[i].front, pending[i].distance};
+    DrawCall call{pending[i].mesh,
+                  static_cast<uint32_t>(stream.size()),
+                  0,
+                  pending[i].look,
+                  pending[i].variant,
+                  pending[i].front,
+                  pending[i].distance};
     for (; end < pending.size() && pending[end].key == pending[i].key; ++end) {
       const StaticBatcher::Track& t = batcher.tracks()[pending[end].track];
       const StaticBatcher::Piece& p = t.pieces[pending[end].piece];

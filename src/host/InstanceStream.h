@@ -19,8 +19,8 @@ struct DrawCall {
   uint32_t instances = 0;  // 0: a batch, drawn once with its built-in identity instance
   uint16_t look = 0;
   uint8_t variant = 0;
-  bool front = true;       // false: flat pieces, drawn after the rest
-  float distance = 0.f;    // from the eye, for the order
+  bool front = true;     // false: flat pieces, drawn after the rest
+  float distance = 0.f;  // from the eye, for the order
 };
 
 class InstanceStream {

@@ -40,8 +40,8 @@ class MaterialTextures {
   std::string contentRoot_;
   const FontAtlas* font_;
   std::function<void(const std::string&)> log_;
-  std::vector<std::string> sources_;               // by layer
-  std::unordered_map<std::string, int> index_;     // source -> layer, -1 when it failed
+  std::vector<std::string> sources_;            // by layer
+  std::unordered_map<std::string, int> index_;  // source -> layer, -1 when it failed
   GLuint texture_ = 0;
   int capacity_ = 0;
 };

@@ -44,12 +44,12 @@ void MeshData::append(const MeshData& other, const Mat4& transform, const Vec4& 
 MeshData makeBox() {
   MeshData m;
   const float h = 0.5f;
-  addQuad(m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});   // -X
-  addQuad(m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});     // +X
-  addQuad(m, {-h, -h, h}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0});   // -Y
-  addQuad(m, {-h, h, -h}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});     // +Y
-  addQuad(m, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});   // -Z
-  addQuad(m, {h, -h, h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});     // +Z
+  addQuad(m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});  // -X
+  addQuad(m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});    // +X
+  addQuad(m, {-h, -h, h}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0});  // -Y
+  addQuad(m, {-h, h, -h}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});    // +Y
+  addQuad(m, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});  // -Z
+  addQuad(m, {h, -h, h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});    // +Z
   return m;
 }
 
@@ -80,15 +80,14 @@ MeshData makeCylinder(int segments) {
     m.vertices.push_back({Vec3(0.f, side * h, 0.f), n, {0.5f, 0.5f}});
     for (int i = 0; i <= segments; ++i) {
       float a = step * static_cast<float>(i);
-      m.vertices.push_back({Vec3(std::sin(a) * r, side * h, std::cos(a) * r), n,
+      m.vertices.push_back({Vec3(std::sin(a) * r, side * h, std::cos(a) * r),
+                            n,
                             {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
       uint32_t a = centre + 1 + i, b = a + 1;
-      if (side > 0.f)
-        m.indices.insert(m.indices.end(), {centre, b, a});
-      else
-        m.indices.insert(m.indices.end(), {centre, a, b});
+      if (side > 0.f) m.indices.insert(m.indices.end(), {centre, b, a});
+      else m.indices.insert(m.indices.end(), {centre, a, b});
     }
   }
   return m;

@@ -118,7 +118,8 @@ void MixerAudioOutput::render(int, void* stream, int length, void* data) {
     auto t = static_cast<float>(pos - static_cast<double>(i));
     for (int c = 0; c < channels; ++c) {
       float a = samples[i * channels + c], b = samples[j * channels + c];
-      out[static_cast<size_t>(f) * channels + c] = static_cast<int16_t>(std::clamp((a + (b - a) * t) * gain, -32768.f, 32767.f));
+      out[static_cast<size_t>(f) * channels + c] =
+          static_cast<int16_t>(std::clamp((a + (b - a) * t) * gain, -32768.f, 32767.f));
     }
     pos += step;
   }

@@ -21,7 +21,7 @@ std::vector<std::pair<int, MeshData>> mergeModelNode(const ModelData& model, int
 }
 
 const std::vector<std::unique_ptr<ModelMeshes::Part>>& ModelMeshes::parts(const std::shared_ptr<const ModelData>& model,
-                                                                         int node) {
+                                                                          int node) {
   auto [it, isNew] = entries_.try_emplace({model.get(), node});
   if (!isNew) return it->second.parts;
   it->second.keep = model;

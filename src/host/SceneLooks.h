@@ -18,8 +18,8 @@ namespace bl::host {
 class MaterialTextures;
 
 struct Look {
-  bool textured = false;        // reads the material textures
-  Vec3 emissive{0.f};           // linear
+  bool textured = false;  // reads the material textures
+  Vec3 emissive{0.f};     // linear
   float metallic = 0.f;
   float roughness = 0.8f;
   float alphaCutoff = 0.5f;

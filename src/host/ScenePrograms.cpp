@@ -36,8 +36,8 @@ const ScenePrograms::Surface* ScenePrograms::surface(int v) {
     if (v & 4) defines += "#define TEXTURED\n", name += " textured";
     if (v & 2) defines += "#define MASK\n", name += " mask";
     if (v & 1) defines += "#define BATCH\n", name += " batch";
-    if (link(s.program, name, withFrame(defines, shaders::kSurfaceVertex), withFrame(defines, shaders::kSurfaceFragment),
-             error_)) {
+    if (link(s.program, name, withFrame(defines, shaders::kSurfaceVertex),
+             withFrame(defines, shaders::kSurfaceFragment), error_)) {
       s.surface = s.program.uniform("uSurface");
       s.emissive = s.program.uniform("uEmissive");
     }
@@ -49,7 +49,8 @@ bool ScenePrograms::init(std::string& error) {
   // Every kind, textured, batched and not, now: a driver that refuses the
   // shaders says so at once. Masks compile when a mask is first drawn.
   for (int kind = 0; kind < 4; ++kind)
-    for (int v : {variant(static_cast<Kind>(kind), true, false, false), variant(static_cast<Kind>(kind), true, false, true)})
+    for (int v :
+         {variant(static_cast<Kind>(kind), true, false, false), variant(static_cast<Kind>(kind), true, false, true)})
       if (!surface(v)) {
         error = error_;
         return false;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "host/ColorSpace.h"
-#include "host/SceneShaders.h"
 #include "host/MaterialTextures.h"
+#include "host/SceneShaders.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -48,9 +48,9 @@ class SceneRenderer::Pieces : public PieceResolver {
     if (const Model* model = renderer.loadedModel()) {
       const auto& parts = owner_.models_.parts(model->shared(), renderer.modelNode());
       for (const auto& part : parts)
-        out.push_back(PieceShape{&part->mesh, &part->gpu, part->boundsMin, part->boundsMax,
-                                 part->material >= 0 ? model->data().materials[static_cast<size_t>(part->material)].get()
-                                                     : nullptr});
+        out.push_back(PieceShape{
+            &part->mesh, &part->gpu, part->boundsMin, part->boundsMax,
+            part->material >= 0 ? model->data().materials[static_cast<size_t>(part->material)].get() : nullptr});
       return !parts.empty();
     }
     int primitive = primitiveIndex(renderer.mesh);
@@ -61,7 +61,8 @@ class SceneRenderer::Pieces : public PieceResolver {
     if (!renderer.drawnMaterial()) owner_.logOnce("renderer on '" + object.path() + "' has no material; drawn grey");
     Vec3 lo(-0.5f), hi(0.5f);
     if (primitive == 1) lo.y = hi.y = 0.f;  // the plane
-    out.push_back(PieceShape{primitiveMesh(kPrimitiveNames[primitive]), &owner_.primitives_[primitive], lo, hi, nullptr});
+    out.push_back(
+        PieceShape{primitiveMesh(kPrimitiveNames[primitive]), &owner_.primitives_[primitive], lo, hi, nullptr});
     return true;
   }
 
@@ -176,11 +177,13 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       (p.blend ? frame_.transparent : frame_.singles)++;
       if (!boxVisible(viewProjection, p.bounds)) continue;
       bool flat = p.flat && p.inStatic;
-      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
+      auto variant =
+          static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
       float distance = glm::distance(eye, p.bounds.centre());
       if (p.blend) {
-        transparent_.push_back(DrawCall{p.shape.gpu, stream_.push(InstanceData{t.world, p.color, t.normal, p.uvTransform, p.layer}), 1, p.look,
-                                        variant, true, distance});
+        transparent_.push_back(DrawCall{p.shape.gpu,
+                                        stream_.push(InstanceData{t.world, p.color, t.normal, p.uvTransform, p.layer}),
+                                        1, p.look, variant, true, distance});
         continue;
       }
       uint64_t key = static_cast<uint64_t>(variant) << 60 | static_cast<uint64_t>(p.look) << 44 |

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdio>
-
 
 namespace bl::host {
 
@@ -14,7 +12,8 @@ namespace {
 // The light-space box of a world box (the view is a rotation only).
 void lightBounds(const Mat4& view, const Bounds& world, Vec3& lo, Vec3& hi) {
   for (int i = 0; i < 8; ++i) {
-    Vec3 corner(i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y, i & 4 ? world.max.z : world.min.z);
+    Vec3 corner(i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y,
+                i & 4 ? world.max.z : world.min.z);
     Vec3 p = Vec3(view * Vec4(corner, 1.f));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
@@ -97,7 +96,8 @@ void SceneShadows::startWhole() {
   const glm::ivec4 all = light_.allTexels();
   for (int y = 0; y < all[3]; y += GroundLightMap::kPatch)
     for (int x = 0; x < all[2]; x += GroundLightMap::kPatch)
-      patches_.emplace_back(x, y, std::min(GroundLightMap::kPatch, all[2] - x), std::min(GroundLightMap::kPatch, all[3] - y));
+      patches_.emplace_back(x, y, std::min(GroundLightMap::kPatch, all[2] - x),
+                            std::min(GroundLightMap::kPatch, all[3] - y));
   lastMoving_.clear();
 }
 
@@ -122,7 +122,9 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
       (!receivers.empty() && !light_.covers(receivers))) {
     refit(batcher, sun);
   } else if (!wholeDone() && (!casters.empty() || !receivers.empty())) {
-    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n", (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y, casters.min.z, casters.max.x, casters.max.y, casters.max.z);
+    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n",
+            (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y,
+            casters.min.z, casters.max.x, casters.max.y, casters.max.z);
     startWhole();  // the geometry changed under a whole map in the making
   } else if (wholeDone()) {
     staticRegion_ = casters;

@@ -45,7 +45,7 @@ class ScreenRenderer {
   Antialias wantedAntialias_;
   Antialiasing antialiasing_;
   FontAtlas font_;
-  std::unique_ptr<TextureCache> textures_;           // the UI's
+  std::unique_ptr<TextureCache> textures_;              // the UI's
   std::unique_ptr<MaterialTextures> materialTextures_;  // the 3D pass's
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiPainter> painter_;

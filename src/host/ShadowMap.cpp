@@ -55,7 +55,8 @@ void ShadowMap::aim(const Mat4& view, const Vec3& lo, const Vec3& hi) {
 glm::ivec4 ShadowMap::texelsOf(const Bounds& world, int margin) const {
   Vec2 lo(1e30f), hi(-1e30f);
   for (int i = 0; i < 8; ++i) {
-    Vec3 corner(i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y, i & 4 ? world.max.z : world.min.z);
+    Vec3 corner(i & 1 ? world.max.x : world.min.x, i & 2 ? world.max.y : world.min.y,
+                i & 4 ? world.max.z : world.min.z);
     Vec4 clip = viewProjection_ * Vec4(corner, 1.f);
     Vec2 uv = Vec2(clip) * 0.5f + 0.5f;
     lo = glm::min(lo, uv);

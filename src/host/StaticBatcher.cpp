@@ -47,8 +47,8 @@ bool boxVisible(const Mat4& viewProjection, const Bounds& box) {
   if (box.empty()) return false;
   Vec4 corners[8];
   for (int i = 0; i < 8; ++i)
-    corners[i] = viewProjection * Vec4(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
-                                       i & 4 ? box.max.z : box.min.z, 1.f);
+    corners[i] = viewProjection *
+                 Vec4(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y, i & 4 ? box.max.z : box.min.z, 1.f);
   for (int axis = 0; axis < 3; ++axis)
     for (float side : {-1.f, 1.f}) {
       bool allOut = true;
@@ -104,7 +104,9 @@ StaticBatcher::Track& StaticBatcher::track(const Renderer& renderer, PieceResolv
 
 uint64_t StaticBatcher::keyOf(const Piece& piece) {
   Vec3 origin = piece.bounds.centre();
-  auto cell = [](float v) { return static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(std::floor(v / kCellSize)))); };
+  auto cell = [](float v) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(std::floor(v / kCellSize))));
+  };
   return static_cast<uint64_t>(piece.look) | (static_cast<uint64_t>(piece.flat) << 16) | (cell(origin.x) << 24) |
          (cell(origin.z) << 40);
 }
@@ -229,7 +231,8 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   const int x0 = cellOf(batch.bounds.min.x), z0 = cellOf(batch.bounds.min.z);
   const int columns = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.x) - x0 + 1;
   const int rows = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.z) - z0 + 1;
-  const size_t cells = merged_.vertices.empty() || (columns <= 2 && rows <= 2) ? 1 : static_cast<size_t>(columns * rows);
+  const size_t cells =
+      merged_.vertices.empty() || (columns <= 2 && rows <= 2) ? 1 : static_cast<size_t>(columns * rows);
   if (cut_.size() < cells) cut_.resize(cells);
   if (cells == 1) {
     std::swap(cut_[0], merged_);
@@ -237,8 +240,9 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
     for (size_t c = 0; c < cells; ++c) cut_[c].vertices.clear(), cut_[c].indices.clear();
     for (size_t t = 0; t + 2 < merged_.indices.size(); t += 3) {
       const uint32_t* tri = &merged_.indices[t];
-      Vec3 middle = (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position +
-                     merged_.vertices[tri[2]].position) / 3.f;
+      Vec3 middle =
+          (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position + merged_.vertices[tri[2]].position) /
+          3.f;
       int cx = std::clamp(cellOf(middle.x) - x0, 0, columns - 1), cz = std::clamp(cellOf(middle.z) - z0, 0, rows - 1);
       MeshData& into = cut_[static_cast<size_t>(cz * columns + cx)];
       for (int k = 0; k < 3; ++k) {

@@ -76,16 +76,16 @@ class StaticBatcher {
     PieceShape shape;
     MaterialSeen seen;
     uint16_t look = 0;
-    Vec4 color{1.f};     // linear
+    Vec4 color{1.f};                       // linear
     Vec4 uvTransform{1.f, 1.f, 0.f, 0.f};  // of its texture: xy scale, zw offset
-    float layer = 0.f;   // of the material textures
-    bool blend = false;  // see-through: sorted and drawn after the opaque pass
+    float layer = 0.f;                     // of the material textures
+    bool blend = false;                    // see-through: sorted and drawn after the opaque pass
     // Flat pieces (ground, roads, markings: low, or wide and thin like a
     // slab) only receive shadows; they read them from the ground light map.
     bool flat = false;
-    Bounds bounds;       // in the world
-    int32_t batch = -1;  // the batch holding it, or -1
-    uint32_t slot = 0;   // its place in that batch's member list
+    Bounds bounds;          // in the world
+    int32_t batch = -1;     // the batch holding it, or -1
+    uint32_t slot = 0;      // its place in that batch's member list
     bool inStatic = false;  // held by the static shadow map / light map
   };
   struct Track {

@@ -41,7 +41,6 @@ class TextLayout {
   static void wrap(const FontAtlas& font, std::string_view text, float size, float width, F&& line);
 
  private:
-
   std::string text_;
   float size_ = -1.f;
   float width_ = -1.f;

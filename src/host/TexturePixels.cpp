@@ -65,7 +65,10 @@ bool parseHexColour(std::string_view hex, uint8_t out[3]) {
     int value = 0;
     for (int k = 0; k < 2; ++k) {
       char ch = hex[static_cast<size_t>(c * 2 + k)];
-      int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                  : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                           : -1;
       if (digit < 0) return false;
       value = value * 16 + digit;
     }
@@ -80,10 +83,12 @@ PixelImage makeTexturePixels(std::string_view source, const std::string& content
     error = "texture '" + std::string(source) + "': " + why;
     return PixelImage{};
   };
-  for (auto [prefix, checker] : {std::pair{std::string_view("stripes:"), false}, {std::string_view("checker:"), true}}) {
+  for (auto [prefix, checker] :
+       {std::pair{std::string_view("stripes:"), false}, {std::string_view("checker:"), true}}) {
     if (source.substr(0, prefix.size()) != prefix) continue;
     uint8_t a[3], b[3];
-    if (!parseTwoColours(source.substr(prefix.size()), a, b)) return fail("expected two RRGGBB colours after the colon");
+    if (!parseTwoColours(source.substr(prefix.size()), a, b))
+      return fail("expected two RRGGBB colours after the colon");
     return pattern(a, b, checker);
   }
   if (source.substr(0, 7) == "digits:") {

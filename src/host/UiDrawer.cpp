@@ -225,8 +225,7 @@ void UiDrawer::drawInterstitial(const HouseAds& ads, Vec2 screen, const UiRect& 
     const float artTop = top + std::max(0.f, (bottom - top - block) * 0.5f);
     const Vec2 artMin(card.center().x - across * 0.5f, artTop);
     drawVehicle(promo.art, promo.colour, UiRect{artMin, artMin + Vec2(across, across * 0.45f)});
-    const UiRect words{Vec2(card.min.x + pad, artTop + across * 0.45f + pad),
-                       Vec2(card.max.x - pad, artTop + block)};
+    const UiRect words{Vec2(card.min.x + pad, artTop + across * 0.45f + pad), Vec2(card.max.x - pad, artTop + block)};
     painter_.text(words, promo.line, lineSize, Vec4(0.92f, 0.94f, 1.f, 1.f), UiPainter::Align::Center);
     const UiRect tag{Vec2(card.min.x, card.max.y - tagHigh), card.max - Vec2(pad, 0.f)};
     painter_.text(tag, "AD  " + ads.config().interstitialUnit, type * 0.4f, Vec4(0.6f, 0.65f, 0.75f, 1.f),

@@ -66,9 +66,9 @@ bool UiPainter::init(std::string& error) {
 
 bool UiPainter::shapeByName(std::string_view name, Shape& out) {
   static const std::pair<std::string_view, Shape> kNames[] = {
-      {"rect", Shape::Rect},   {"", Shape::Rect},          {"rounded", Shape::Rounded}, {"button", Shape::Rounded},
-      {"round", Shape::Disc},  {"circle", Shape::Disc},    {"disc", Shape::Disc},       {"ring", Shape::Ring},
-      {"arrow", Shape::Arrow}, {"lock", Shape::Lock},      {"wheel", Shape::Wheel},     {"steering", Shape::Wheel},
+      {"rect", Shape::Rect},   {"", Shape::Rect},       {"rounded", Shape::Rounded}, {"button", Shape::Rounded},
+      {"round", Shape::Disc},  {"circle", Shape::Disc}, {"disc", Shape::Disc},       {"ring", Shape::Ring},
+      {"arrow", Shape::Arrow}, {"lock", Shape::Lock},   {"wheel", Shape::Wheel},     {"steering", Shape::Wheel},
   };
   for (auto& [n, shape] : kNames)
     if (n == name) {
@@ -109,7 +109,8 @@ const ShaderProgram* UiPainter::program(int index) {
       body = shaders::kUiGlyphFragment;
     } else {
       int variant = index - 3;
-      defines = "#define KIND " + std::to_string(variant / 8) + "\n#define FILL " + std::to_string(variant / 2 % 4) + "\n";
+      defines =
+          "#define KIND " + std::to_string(variant / 8) + "\n#define FILL " + std::to_string(variant / 2 % 4) + "\n";
       if (variant & 1) defines += "#define TEXTURED\n";
       name = "ui shape " + std::to_string(variant);
       body = shaders::kUiShapeFragment;

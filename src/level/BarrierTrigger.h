@@ -16,11 +16,11 @@ class BarrierTrigger : public Behaviour {
   // arrived, so a blocked path never leaves the car held without controls.
   static constexpr float kWalkTimeout = 10.f;
 
-  Ref<Object> Controls;    // the on-screen driving controls
-  Ref<Object> ParkingMan;  // the attendant: nav agent + animator with "Ticket"
-  Ref<Object> FadeImg;     // screen fade, shown for the last 3 s
-  Ref<Object> barrier;     // carries the animator that opens it
-  Ref<Object> CarDoor;     // the entering car's "CarDoor" child
+  Ref<Object> Controls;        // the on-screen driving controls
+  Ref<Object> ParkingMan;      // the attendant: nav agent + animator with "Ticket"
+  Ref<Object> FadeImg;         // screen fade, shown for the last 3 s
+  Ref<Object> barrier;         // carries the animator that opens it
+  Ref<Object> CarDoor;         // the entering car's "CarDoor" child
   Ref<bl::NavAgent> NavAgent;  // the attendant's agent, taken at start
   bool taketicket = false;     // true until the cut-scene has started
 

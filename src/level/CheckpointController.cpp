@@ -10,7 +10,8 @@ namespace bl {
 std::string CheckpointController::validate() const {
   // With no gate the route never ends, and its final parking stays hidden:
   // the level could not be won.
-  if (CheckpointsList.empty()) return "CheckpointsList is empty: a route needs at least one gate before its final parking";
+  if (CheckpointsList.empty())
+    return "CheckpointsList is empty: a route needs at least one gate before its final parking";
   for (size_t i = 0; i < CheckpointsList.size(); ++i)
     if (!CheckpointsList[i]) return "CheckpointsList element " + std::to_string(i) + " is not set";
   return {};

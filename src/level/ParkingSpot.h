@@ -33,12 +33,12 @@ class ParkingSpot : public Behaviour {
   static constexpr float kPromptSeconds = 2.f;  // scaled time
 
   // Scene fields, under their mode-1 names (mode 2 registers them suffixed).
-  float MinDist = 0.f;          // completion distance, world units; only < 5 matters
-  Ref<Image> FillImg;           // distance indicator
-  bool isTriggered = false;     // the player's car is inside the volume
-  bool Comp = false;            // completion latch, never cleared
-  Ref<Object> TurnAroundText;   // the turn-around prompt
-  Ref<Object> Fillparent;       // frame of the indicator, found at start
+  float MinDist = 0.f;         // completion distance, world units; only < 5 matters
+  Ref<Image> FillImg;          // distance indicator
+  bool isTriggered = false;    // the player's car is inside the volume
+  bool Comp = false;           // completion latch, never cleared
+  Ref<Object> TurnAroundText;  // the turn-around prompt
+  Ref<Object> Fillparent;      // frame of the indicator, found at start
 
   // Angle in degrees (0..180) between two forward directions, as the bay
   // measures it: single-precision products, double-precision arc cosine. A

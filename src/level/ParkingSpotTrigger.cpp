@@ -3,7 +3,8 @@
 
 namespace bl {
 
-const ParkingSpotMode ParkingSpotTrigger::kMode{"MinDist", "FillImg", "isTriggered", "Comp", "TurnAroundText", "Fillparent"};
+const ParkingSpotMode ParkingSpotTrigger::kMode{"MinDist", "FillImg",        "isTriggered",
+                                                "Comp",    "TurnAroundText", "Fillparent"};
 
 BL_REGISTER_CLASS(ParkingSpotTrigger, [](auto& c) { ParkingSpot::describe(c, ParkingSpotTrigger::kMode); });
 

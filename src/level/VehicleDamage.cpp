@@ -17,8 +17,7 @@ std::string VehicleDamage::validate() const {
   if (SmokeFire.size() < 2)
     return std::string(mode_.smokeFire) + " needs two effects (smoke, then fire), has " +
            std::to_string(SmokeFire.size());
-  if (!HealthImg->getComponent<Image>())
-    return std::string(mode_.healthImg) + " must be an object carrying an Image";
+  if (!HealthImg->getComponent<Image>()) return std::string(mode_.healthImg) + " must be an object carrying an Image";
   return {};
 }
 
@@ -38,9 +37,7 @@ void VehicleDamage::restoreHealth() {
   showHealth();
 }
 
-void VehicleDamage::showHealth() {
-  HealthImg->getComponent<Image>()->setFillAmount(PlayerHealth * 0.01f);
-}
+void VehicleDamage::showHealth() { HealthImg->getComponent<Image>()->setFillAmount(PlayerHealth * 0.01f); }
 
 Routine VehicleDamage::Caution() {
   PlayerHealth -= DmgRate;

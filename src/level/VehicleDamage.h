@@ -31,10 +31,10 @@ class VehicleDamage : public Behaviour, public CarHealth {
   static constexpr float kCautionSeconds = 1.f;  // scaled time
 
   // Scene fields, under their mode-1 names (mode 2 registers them suffixed).
-  Ref<Object> CautionImg;            // caution sign, shown 1 s after each hit
-  Ref<Object> HealthImg;             // health bar: an object carrying an Image
-  float PlayerHealth = kFullHealth;  // may fall below 0; nothing clamps it
-  float DmgRate = 0.f;               // health lost per damaging hit
+  Ref<Object> CautionImg;              // caution sign, shown 1 s after each hit
+  Ref<Object> HealthImg;               // health bar: an object carrying an Image
+  float PlayerHealth = kFullHealth;    // may fall below 0; nothing clamps it
+  float DmgRate = 0.f;                 // health lost per damaging hit
   std::vector<Ref<Object>> SmokeFire;  // [0] smoke below 50, [1] fire below 20
 
   // Refuses a car without both effects, or a health bar without an Image.

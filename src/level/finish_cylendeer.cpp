@@ -15,8 +15,7 @@ void finish_cylendeer::update() {
   if (!renderer || !renderer->sharedMaterial()) return;
   // material() is this renderer's own copy: markers sharing the material
   // keep still.
-  renderer->material()->mainTextureOffset =
-      Vec2(static_cast<float>(engine().time().time()) * scrollSpeed, value);
+  renderer->material()->mainTextureOffset = Vec2(static_cast<float>(engine().time().time()) * scrollSpeed, value);
 }
 
 BL_REGISTER_CLASS(finish_cylendeer, [](auto& c) {

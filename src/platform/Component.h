@@ -51,7 +51,7 @@ class Component : public Lifetime {
   Object* object_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
   bool enabled_ = true;
-  bool live_ = false;  // onEnabled has run and onDisabled has not
+  bool live_ = false;     // onEnabled has run and onDisabled has not
   bool created_ = false;  // onCreated has run
 };
 

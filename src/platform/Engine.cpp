@@ -20,8 +20,7 @@ namespace bl {
 // ---- engine state --------------------------------------------------------------
 
 struct Engine::Impl {
-  explicit Impl(Engine& e)
-      : routines(e.time_, [&e](const std::string& line) { e.log(line); }), calls(e.time_) {}
+  explicit Impl(Engine& e) : routines(e.time_, [&e](const std::string& line) { e.log(line); }), calls(e.time_) {}
 
   std::unique_ptr<SettingsStore> ownSettings;
   std::unique_ptr<AdsService> ownAds;
@@ -301,9 +300,7 @@ void Engine::invoke(Behaviour& owner, std::string_view op, float seconds) {
 
 void Engine::cancelInvoke(const Behaviour& owner, std::string_view op) { impl_->calls.cancel(owner, op); }
 
-bool Engine::isInvoking(const Behaviour& owner, std::string_view op) const {
-  return impl_->calls.pending(owner, op);
-}
+bool Engine::isInvoking(const Behaviour& owner, std::string_view op) const { return impl_->calls.pending(owner, op); }
 
 // ---- scenes ------------------------------------------------------------------
 

@@ -22,12 +22,12 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
 
   // Frame order (see Engine::runFrame):
-  virtual void frameStart() {}          // after input arrived: UI hit test, input merge
+  virtual void frameStart() {}             // after input arrived: UI hit test, input merge
   virtual void fixedStep(float /*dt*/) {}  // after behaviours' fixedUpdate: the physics step
-  virtual void afterFixedStep() {}      // trigger and collision callbacks
-  virtual void afterUpdate() {}         // after behaviours' update: button clicks, animation, agents
-  virtual void afterLateUpdate() {}     // after behaviours' lateUpdate: cameras, audio sync
-  virtual void frameEnd() {}            // after destruction and scene loads
+  virtual void afterFixedStep() {}         // trigger and collision callbacks
+  virtual void afterUpdate() {}            // after behaviours' update: button clicks, animation, agents
+  virtual void afterLateUpdate() {}        // after behaviours' lateUpdate: cameras, audio sync
+  virtual void frameEnd() {}               // after destruction and scene loads
 
   // Scene life: a scene was built and is about to start / is being unloaded
   // (before any of its objects is destroyed).

@@ -2,10 +2,10 @@
 // Conversions between scene-file values and component fields. Included by
 // Reflect.h; add a specialisation here for a new field type.
 #include <cmath>
-#include <typeinfo>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Asset.h"
@@ -152,8 +152,8 @@ struct FieldCodec<Ref<T>> {
     if constexpr (std::is_same_v<T, Object>) {
       out = Ref<Object>(o);
     } else {
-      auto* c = dynamic_cast<T*>(codec::findComponentMatching(
-          *o, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }));
+      auto* c = dynamic_cast<T*>(
+          codec::findComponentMatching(*o, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }));
       if (!c) return "object \"" + v.asString() + "\" has no component of the type this field needs";
       out = Ref<T>(c);
     }

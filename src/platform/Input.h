@@ -28,7 +28,7 @@ class Input {
   // Primary pointer (mouse button 0 or the first touch).
   bool pointerDown() const { return pointerDown_; }  // went down this frame
   bool pointerHeld() const { return pointerHeld_; }
-  bool pointerUp() const { return pointerUp_; }  // went up this frame
+  bool pointerUp() const { return pointerUp_; }              // went up this frame
   Vec2 pointerPosition() const { return pointerPosition_; }  // window pixels
   const std::vector<Touch>& touches() const { return touches_; }
 

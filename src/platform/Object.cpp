@@ -122,8 +122,8 @@ void Object::markWorldStale() {
 void Object::updateWorld() const {
   // The same products, in the same order, as composing the chain afresh,
   // so a cached pose is bit for bit the pose a fresh walk would give.
-  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.f), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
   if (parent_) {
     const World& up = parent_->world();
     world_.matrix = up.matrix * local;

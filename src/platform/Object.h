@@ -55,8 +55,8 @@ class Object : public Lifetime {
   // Tree.
   Object* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
-  Object* child(size_t index) const;               // null when out of range
-  Object* findChild(std::string_view name) const;  // direct child by name
+  Object* child(size_t index) const;                    // null when out of range
+  Object* findChild(std::string_view name) const;       // direct child by name
   Object* findDescendant(std::string_view path) const;  // "a/b/c" below this
   const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
   // Creates an empty child (active, identity transform).

@@ -30,8 +30,7 @@ void Registry::add(ClassInfo info) {
   for (auto& c : classes_) {
     if (c->name == info.name) {
       // Two files claiming one scene name is our mistake; the first keeps it.
-      std::fprintf(stderr, "error: class %s registered twice; the second registration is ignored\n",
-                   info.name.c_str());
+      std::fprintf(stderr, "error: class %s registered twice; the second registration is ignored\n", info.name.c_str());
       return;
     }
   }
@@ -73,7 +72,8 @@ std::string decodeFloats(const Value& v, float* out, int count, const char* what
   }
   for (int i = 0; i < count; ++i) {
     const Value& e = v.asArray()[i];
-    if (!e.isNumber()) return std::string("expected ") + what + ", element " + std::to_string(i) + " is " + e.typeName();
+    if (!e.isNumber())
+      return std::string("expected ") + what + ", element " + std::to_string(i) + " is " + e.typeName();
     double d = e.asNumber();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
       return "element " + std::to_string(i) + " is out of the float range";

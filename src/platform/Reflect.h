@@ -118,12 +118,12 @@ class ClassBuilder {
   template <class T>
   ClassBuilder& field(std::string name, T C::*member) {
     using Codec = FieldCodec<T>;
-    info_.fields.push_back(FieldInfo{
-        std::move(name), Codec::typeName(),
-        [member](Component& c, const Value& v, LoadContext& ctx) {
-          return Codec::decode(v, ctx, static_cast<C&>(c).*member);
-        },
-        [member](const Component& c) { return Codec::encode(static_cast<const C&>(c).*member); }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name), Codec::typeName(),
+                  [member](Component& c, const Value& v, LoadContext& ctx) {
+                    return Codec::decode(v, ctx, static_cast<C&>(c).*member);
+                  },
+                  [member](const Component& c) { return Codec::encode(static_cast<const C&>(c).*member); }});
     return *this;
   }
   // Marks the field added last as required (FieldInfo::required).
@@ -139,32 +139,28 @@ class ClassBuilder {
   }
 
   ClassBuilder& op(std::string name, void (C::*fn)()) {
-    info_.ops.push_back(OpInfo{std::move(name), ArgKind::None,
-                               [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
+    info_.ops.push_back(
+        OpInfo{std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   ClassBuilder& op(std::string name, void (C::*fn)(int)) {
-    info_.ops.push_back(OpInfo{std::move(name), ArgKind::Int, [fn](Component& c, const OpArg& a) {
-                                 (static_cast<C&>(c).*fn)(argAsInt(a));
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), ArgKind::Int,
+                               [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(argAsInt(a)); }});
     return *this;
   }
   ClassBuilder& op(std::string name, void (C::*fn)(float)) {
-    info_.ops.push_back(OpInfo{std::move(name), ArgKind::Float, [fn](Component& c, const OpArg& a) {
-                                 (static_cast<C&>(c).*fn)(argAsFloat(a));
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), ArgKind::Float,
+                               [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(argAsFloat(a)); }});
     return *this;
   }
   ClassBuilder& op(std::string name, void (C::*fn)(std::string)) {
-    info_.ops.push_back(OpInfo{std::move(name), ArgKind::String, [fn](Component& c, const OpArg& a) {
-                                 (static_cast<C&>(c).*fn)(argAsString(a));
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), ArgKind::String,
+                               [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(argAsString(a)); }});
     return *this;
   }
   ClassBuilder& op(std::string name, void (C::*fn)(const std::string&)) {
-    info_.ops.push_back(OpInfo{std::move(name), ArgKind::String, [fn](Component& c, const OpArg& a) {
-                                 (static_cast<C&>(c).*fn)(argAsString(a));
-                               }});
+    info_.ops.push_back(OpInfo{std::move(name), ArgKind::String,
+                               [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(argAsString(a)); }});
     return *this;
   }
 

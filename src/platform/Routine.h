@@ -39,7 +39,7 @@ struct WaitUntil {
 // What a suspended routine waits for; read by the scheduler.
 struct RoutineWait {
   enum class Kind { None, Scaled, Real, Frame, Until } kind = Kind::None;
-  double until = 0.0;  // clock value (scaled or real) at which it resumes
+  double until = 0.0;   // clock value (scaled or real) at which it resumes
   float seconds = 0.f;  // requested length, turned into `until` by the scheduler
   std::function<bool()> condition;
 };

@@ -38,7 +38,7 @@ class RoutineScheduler {
     RoutineId id;
     Behaviour* owner;
     Routine::Handle handle;
-    uint64_t frameSet;  // frame count when the current wait began
+    uint64_t frameSet;    // frame count when the current wait began
     bool inside = false;  // its body is executing (stack of nested resumes)
     bool stopped = false;
   };

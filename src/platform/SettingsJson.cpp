@@ -89,25 +89,23 @@ class Reader {
           }
           std::string_view token;
           std::string ignored;
-          const bool ok = c == '"'                     ? stringToken(token) && decode(token, ignored)
-                          : c == '-' || isDigit(c)     ? numberToken(token)
+          const bool ok = c == '"'                           ? stringToken(token) && decode(token, ignored)
+                          : c == '-' || isDigit(c)           ? numberToken(token)
                           : c == 't' || c == 'f' || c == 'n' ? literal(token)
-                                                       : false;
+                                                             : false;
           if (!ok) return refuse(out, "is not valid JSON");
           if (member) classify(token, *member);
           next = stack_.empty() ? Next::Nothing : Next::CommaOrClose;
           break;
         }
-        case Next::Nothing:
-          break;
+        case Next::Nothing: break;
       }
     }
     if (!topIsObject) return refuse(out, "does not hold an object of keys");
     for (auto& [name, m] : members) {
-      std::string why = m.count > 1                           ? "is given " + std::to_string(m.count) + " times"
-                        : name.size() > SettingsJson::kMaxKeyBytes ? "is longer than " +
-                                                                         std::to_string(SettingsJson::kMaxKeyBytes) +
-                                                                         " bytes"
+      std::string why = m.count > 1 ? "is given " + std::to_string(m.count) + " times"
+                        : name.size() > SettingsJson::kMaxKeyBytes
+                            ? "is longer than " + std::to_string(SettingsJson::kMaxKeyBytes) + " bytes"
                         : !SettingsJson::isStorableKey(name) ? "is not well-formed text"
                         : !m.good                            ? m.why + ", not a 32-bit integer"
                                                              : std::string();

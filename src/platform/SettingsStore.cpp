@@ -93,7 +93,8 @@ std::string SettingsStore::defaultFolder() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/bayline";
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
-  else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir == '/') home = user->pw_dir;
+  else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir == '/')
+    home = user->pw_dir;
   return home.empty() ? std::string() : home + "/.local/share/bayline";
 }
 
@@ -102,8 +103,7 @@ bool SettingsStore::load() {
   const PlainFile::Contents file = PlainFile::read(path_, kMaxFileBytes);
   std::string reason;
   switch (file.status) {
-    case Status::Missing:
-      return true;  // first run
+    case Status::Missing: return true;  // first run
     case Status::Unreadable:
       // Not the file's fault (no permission, a failing disk, no file handles
       // or memory left): it stays where it is, untouched, for the next start.
@@ -111,9 +111,7 @@ bool SettingsStore::load() {
       log_("settings: " + path_ + " cannot be read (" + std::strerror(file.error) +
            "); it is left as it is, play goes on and settings are kept in memory only");
       return false;
-    case Status::NotRegular:
-      reason = "is not a regular file";
-      break;
+    case Status::NotRegular: reason = "is not a regular file"; break;
     case Status::TooLarge:
       reason = "is " + std::to_string(file.size) + " bytes, far larger than a settings file";
       break;
@@ -132,7 +130,8 @@ bool SettingsStore::load() {
     }
   }
   if (access_ == Access::ReadOnly) {
-    log_("settings: " + path_ + " " + reason + "; left as it is (another game is using the folder), started with "
+    log_("settings: " + path_ + " " + reason +
+         "; left as it is (another game is using the folder), started with "
          "fresh settings that stay in memory");
     return false;
   }

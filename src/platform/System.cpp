@@ -94,8 +94,7 @@ bool System::isSafeWebAddress(std::string_view url) {
   constexpr std::string_view kMarks = "-._~:/?#@&=+,%[]";
   for (size_t i = 0; i < url.size(); ++i) {
     const unsigned char ch = static_cast<unsigned char>(url[i]);
-    if (ch >= 0x80 || (!std::isalnum(ch) && kMarks.find(static_cast<char>(ch)) == std::string_view::npos))
-      return false;
+    if (ch >= 0x80 || (!std::isalnum(ch) && kMarks.find(static_cast<char>(ch)) == std::string_view::npos)) return false;
     if (ch == '%' && (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
                       !std::isxdigit(static_cast<unsigned char>(url[i + 2]))))
       return false;

@@ -14,9 +14,9 @@ class Time {
   static constexpr int kMaxStepsPerFrame = 8;
 
   float deltaTime() const { return inFixedStep_ ? kFixedDelta : deltaTime_; }  // scaled seconds
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // real seconds
-  double time() const { return time_; }  // scaled seconds since start
-  double realtime() const { return realtime_; }  // real seconds since start
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }               // real seconds
+  double time() const { return time_; }                                        // scaled seconds since start
+  double realtime() const { return realtime_; }                                // real seconds since start
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
   uint64_t frameCount() const { return frameCount_; }

@@ -21,8 +21,7 @@ size_t Utf8::characterLength(std::string_view text, size_t at) {
     cp = (cp << 6) | (cc & 0x3f);
   }
   // Overlong forms, surrogates and code points past U+10FFFF.
-  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10ffff)) ||
-      (cp >= 0xd800 && cp <= 0xdfff))
+  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
     return 0;
   return extra + 1;
 }

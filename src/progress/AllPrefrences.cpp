@@ -15,8 +15,8 @@ namespace {
 using K = ProgressStore;
 // In the order they are written.
 constexpr std::pair<std::string_view, int> kFirstRun[] = {
-    {K::kCarIndex, 0},    {K::kControlIndex, 0}, {K::kAdsOn, 0},       {K::kIsSoundOn, 1},
-    {K::kTotalCoins, 0},  {K::kMaxPlayed, 0},    {K::kLevelIndex, 0},  {K::kLevelIndex2, 0},
+    {K::kCarIndex, 0},    {K::kControlIndex, 0}, {K::kAdsOn, 0},      {K::kIsSoundOn, 1},
+    {K::kTotalCoins, 0},  {K::kMaxPlayed, 0},    {K::kLevelIndex, 0}, {K::kLevelIndex2, 0},
     {K::kLevelIndex3, 0}, {K::kMaxPlayed2, 0},   {K::kMaxPlayed3, 0},
 };
 }  // namespace

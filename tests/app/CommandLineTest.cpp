@@ -18,10 +18,10 @@ int parse(CommandLine& cli, std::vector<const char*> args) {
 
 TEST(CommandLine, OptionsFillTheSettings) {
   CommandLine cli;
-  ASSERT_EQ(parse(cli, {"--headless", "--script", "-", "--scene", "GamePlay", "--data-dir", "/d", "--fps", "30",
-                        "--seed", "7", "--window", "800x600", "--fps-cap", "144", "--frames", "12", "--antialias",
-                        "fxaa"}),
-            -1);
+  ASSERT_EQ(
+      parse(cli, {"--headless", "--script", "-", "--scene", "GamePlay", "--data-dir", "/d", "--fps", "30", "--seed",
+                  "7", "--window", "800x600", "--fps-cap", "144", "--frames", "12", "--antialias", "fxaa"}),
+      -1);
   EXPECT_TRUE(cli.headless);
   EXPECT_EQ(cli.script, "-");
   EXPECT_EQ(cli.scene, "GamePlay");

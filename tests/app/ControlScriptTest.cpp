@@ -123,9 +123,9 @@ TEST_F(ControlScriptTest, PressFindsButtonsByPathNameOperationAndLabel) {
     const char* call;
   } cases[] = {
       {"press Canvas/Level3", "pressed Canvas/Level3", "Choose 3"},
-      {"press Play", "pressed Play", "OnButtonClick Play"},  // the button name it passes
-      {"press Choose", "pressed Choose", "Choose 2"},        // first button bound to the operation
-      {"press Choose 3", "pressed Choose", "Choose 3"},      // ... with that argument
+      {"press Play", "pressed Play", "OnButtonClick Play"},              // the button name it passes
+      {"press Choose", "pressed Choose", "Choose 2"},                    // first button bound to the operation
+      {"press Choose 3", "pressed Choose", "Choose 3"},                  // ... with that argument
       {"press \"Play now\"", "pressed Play now", "OnButtonClick Play"},  // its label
   };
   for (const auto& c : cases) {

@@ -136,7 +136,8 @@ TEST_P(LayoutFaults, AreFoundWhereTheyHappen) {
     return;
   }
   bool found = false;
-  for (const std::string& f : faults) found = found || (f.find(k.fault) != std::string::npos && f.find(k.at) != std::string::npos);
+  for (const std::string& f : faults)
+    found = found || (f.find(k.fault) != std::string::npos && f.find(k.at) != std::string::npos);
   EXPECT_TRUE(found) << k.what << ": no fault with \"" << k.fault << "\" at \"" << k.at << "\" in:\n" << all;
 }
 
@@ -170,21 +171,23 @@ const FaultCase kCases[] = {
      [](Scene& s) {
        Object& c = canvas(s);
        for (int i = 0; i < 3; ++i) {
-         Object& card = button(c, i == 0 ? "Mode1" : i == 1 ? "Mode2" : "Mode3", Vec2(0.5f),
-                               Vec2(-380.f + 380.f * static_cast<float>(i), 0.f), Vec2(330.f, 230.f));
-         card.getComponent<RectTransform>()->portrait.anchoredPosition = Vec2(0.f, 280.f - 280.f * static_cast<float>(i));
+         Object& card = button(c,
+                               i == 0   ? "Mode1"
+                               : i == 1 ? "Mode2"
+                                        : "Mode3",
+                               Vec2(0.5f), Vec2(-380.f + 380.f * static_cast<float>(i), 0.f), Vec2(330.f, 230.f));
+         card.getComponent<RectTransform>()->portrait.anchoredPosition =
+             Vec2(0.f, 280.f - 280.f * static_cast<float>(i));
          if (i == 2) card.getComponent<RectTransform>()->portrait = {};
        }
      },
      "Canvas/Mode3: partly off the screen", "[start] 390x844"},
-    {"a button under the notch",
-     [](Scene& s) { button(canvas(s), "Back", Vec2(0.f, 0.5f), Vec2(-30.f, 0.f)); },
+    {"a button under the notch", [](Scene& s) { button(canvas(s), "Back", Vec2(0.f, 0.5f), Vec2(-30.f, 0.f)); },
      "Canvas/Back: partly outside the safe area", "844x390"},
     {"a label too long for its box",
-     [](Scene& s) { label(canvas(s), "Name", "SUPERCALIFRAGILISTIC", Vec2(0.f), Vec2(200.f, 60.f)); },
-     "its box 200 px", "1280x720"},
-    {"a button under the advert's close button",
-     [](Scene& s) { button(canvas(s), "Back", Vec2(0.f, 1.f), Vec2(0.f)); },
+     [](Scene& s) { label(canvas(s), "Name", "SUPERCALIFRAGILISTIC", Vec2(0.f), Vec2(200.f, 60.f)); }, "its box 200 px",
+     "1280x720"},
+    {"a button under the advert's close button", [](Scene& s) { button(canvas(s), "Back", Vec2(0.f, 1.f), Vec2(0.f)); },
      "Canvas/Back: under the advert's close button", ""},
     {"a see-through panel over the menu's title",
      [](Scene& s) {

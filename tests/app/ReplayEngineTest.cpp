@@ -70,10 +70,10 @@ Recorded record() {
   recorder.setStartScene(engine.activeSceneName());
   addWidgets(engine);
   kit.runner->runFrames(2);
-  pointerFrame(engine, kOnPlay, {true}, 0.013f);        // down on Play
-  pointerFrame(engine, kOnPlay, {false}, 0.021f);       // up: a click
+  pointerFrame(engine, kOnPlay, {true}, 0.013f);         // down on Play
+  pointerFrame(engine, kOnPlay, {false}, 0.021f);        // up: a click
   pointerFrame(engine, kOnPlay, {true, false}, 0.017f);  // both in one frame: a click
-  pointerFrame(engine, kOffPlay, {true}, 0.016f);       // down elsewhere, up on Play: none
+  pointerFrame(engine, kOffPlay, {true}, 0.016f);        // down elsewhere, up on Play: none
   pointerFrame(engine, kOnPlay, {false}, 0.016f);
   engine.system<UiSystem>().press(*engine.activeScene()->find("Canvas/Back")->getComponent<Button>());  // a key
   kit.runner->runFrames(1);
@@ -127,7 +127,8 @@ TEST(ReplayEngine, AReplayThatLeavesItsPathSaysSo) {
   player.playToEnd();
   ASSERT_EQ(player.faults().size(), 1u);
   EXPECT_EQ(player.faults()[0], "frame 7: no button Canvas/Back to click");
-  EXPECT_EQ(probe(engine).calls, (std::vector<std::string>{"OnButtonClick Play", "OnButtonClick Play", "OnButtonClick Play"}));
+  EXPECT_EQ(probe(engine).calls,
+            (std::vector<std::string>{"OnButtonClick Play", "OnButtonClick Play", "OnButtonClick Play"}));
 }
 
 }  // namespace

@@ -81,13 +81,15 @@ TEST(ReplayFile, RefusesAnotherVersionByName) {
   Replay read;
   std::string error;
   EXPECT_FALSE(ReplayFile::parse(text, read, error));
-  EXPECT_EQ(error, "line 1: replay file version 2 is not supported: this build plays version 1 only; "
-                   "record it again with this build");
+  EXPECT_EQ(error,
+            "line 1: replay file version 2 is not supported: this build plays version 1 only; "
+            "record it again with this build");
 }
 
 TEST(ReplayFile, NamesTheLineOfEachFault) {
   const std::string head = "bayline-replay 1\nseed 1\nscene S\nbegin\n";
-  const std::string frame = "f 3c888889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 0\n";
+  const std::string frame =
+      "f 3c888889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 0\n";
   struct Case {
     std::string text;
     std::string error;
@@ -98,7 +100,8 @@ TEST(ReplayFile, NamesTheLineOfEachFault) {
       {"bayline-replay 1\nscene S\nbegin\n", "line 3: the header needs a seed and a scene before 'begin'"},
       {"bayline-replay 1\nseed -1\n", "line 2: seed takes a whole number 0..4294967295"},
       {"bayline-replay 1\nseed 1\nkey A 1\nkey A 2\n", "line 4: key 'A' given twice"},
-      {"bayline-replay 1\nseed 1\nkey A 99999999999\n", "line 3: a key record is 'key NAME VALUE' with a 32-bit whole number"},
+      {"bayline-replay 1\nseed 1\nkey A 99999999999\n",
+       "line 3: a key record is 'key NAME VALUE' with a 32-bit whole number"},
       {head + frame, "line 5: the file ends before 'end': the recording was cut short"},
       {head + "r 3\n", "line 5: r repeats a frame directly before it"},
       {head + frame + "r 0\n", "line 6: r takes a count 1..100000000"},
@@ -112,12 +115,14 @@ TEST(ReplayFile, NamesTheLineOfEachFault) {
        "line 5: pointer flags are 0..7"},
       {head + "f 3c888889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 11\n",
        "line 5: a frame holds 0 to 10 touches"},
-      {head + "f 3c888889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 1 5 00000000 00000000 4\n",
+      {head + "f 3c888889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 1 5 "
+              "00000000 00000000 4\n",
        "line 5: a touch is 'ID X Y PHASE' with PHASE 0..3"},
       {head + "f 3c88889 44a00000 44340000 00000000 00000000 0 00000000 00000000 00000000 00000000 00000000 0\n",
        "line 5: a frame is 'f DT WX WY PX PY FLAGS THROTTLE BRAKE STEER HANDBRAKE TILT N' and N touches"},
       {head + "a press%2\n", "line 5: an action or click needs its text"},
-      {head + frame + "end\noutcome S 2\npose none\ndone\n", "line 9: the outcome's frame count differs from the frames recorded"},
+      {head + frame + "end\noutcome S 2\npose none\ndone\n",
+       "line 9: the outcome's frame count differs from the frames recorded"},
       {head + frame + "end\noutcome S 1\ndone\n", "line 8: the outcome has no pose"},
       {head + frame + "end\noutcome S 1\npose none\ndone\nmore\n", "line 10: text after 'done'"},
       {head + frame + "end\noutcome S 1\npose none\n", "line 8: the outcome ends before 'done'"},
@@ -157,8 +162,8 @@ TEST(ReplayFile, AskingForMoreFramesThanItsSizeAllowsIsRefused) {
   // it takes a few rounds to meet).
   for (int round = 0; round < 10; ++round) {
     const auto allowed = static_cast<int64_t>(ReplayFile::frameAllowance(ReplayFile::toText(r).size()));
-    r.steps[1].repeat = static_cast<uint64_t>(static_cast<int64_t>(r.steps[1].repeat) + allowed -
-                                              static_cast<int64_t>(r.frameCount()));
+    r.steps[1].repeat =
+        static_cast<uint64_t>(static_cast<int64_t>(r.steps[1].repeat) + allowed - static_cast<int64_t>(r.frameCount()));
     r.outcome.frames = r.frameCount();
   }
   ASSERT_EQ(r.frameCount(), ReplayFile::frameAllowance(ReplayFile::toText(r).size()));

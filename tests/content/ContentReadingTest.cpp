@@ -15,9 +15,18 @@ TEST(ContentFiles, OnlyPlainRelativePathsAreRead) {
     const char* path;
     bool safe;
   } cases[] = {
-      {"scenes/GamePlay.json", true}, {"prefabs/vehicles/Car0.json", true}, {"a", true},
-      {"", false}, {"/etc/passwd", false}, {"../secret", false}, {"scenes/../../x", false},
-      {"scenes//x", false}, {"./x", false}, {"scenes\\x", false}, {"a\nb", false}, {"x/", false},
+      {"scenes/GamePlay.json", true},
+      {"prefabs/vehicles/Car0.json", true},
+      {"a", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../secret", false},
+      {"scenes/../../x", false},
+      {"scenes//x", false},
+      {"./x", false},
+      {"scenes\\x", false},
+      {"a\nb", false},
+      {"x/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ContentFiles::isSafeRelativePath(c.path), c.safe) << c.path;
   ContentFiles files;
@@ -50,9 +59,12 @@ TEST(JsonReader, RefusesWhatCouldHurt) {
          return s;
        }()) + ": nested deeper than 64 levels"},
       {"[1e400]", "number overflow parsing '1e400'"},
-      {"\"\xff\"", "line 1, column 2: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"<FF>'"},
+      {"\"\xff\"",
+       "line 1, column 2: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+       "'\"<FF>'"},
       {"{\"a\": 1, \"a\": 2}", "top level: duplicate key \"a\""},
-      {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"",
+       "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       {"{} {}", "line 1, column 4: syntax error while parsing value - unexpected '{'; expected end of input"},
   };
   for (const auto& c : cases) {

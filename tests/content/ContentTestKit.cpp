@@ -38,12 +38,9 @@ Engine::Services servicesFor(SceneLoader& loader) {
 }
 }  // namespace
 
-ContentTestKit::ContentTestKit(Files files)
-    : loader(memoryFiles(files)), engine(servicesFor(loader)) {}
+ContentTestKit::ContentTestKit(Files files) : loader(memoryFiles(files)), engine(servicesFor(loader)) {}
 
-bool ContentTestKit::load(const std::string& name, std::string* error) {
-  return engine.loadSceneNow(name, error);
-}
+bool ContentTestKit::load(const std::string& name, std::string* error) { return engine.loadSceneNow(name, error); }
 
 Object& ContentTestKit::object(const std::string& path) {
   Object* o = engine.activeScene() ? engine.activeScene()->find(path) : nullptr;

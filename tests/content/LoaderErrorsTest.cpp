@@ -34,7 +34,8 @@ const BrokenCase kBroken[] = {
      F + "object 'Canvas' component 'Probe' field 'Target': no object \"Canvas/Panl\" in the scene"},
     {"missing reference in an array", R"([{"name": "A", "components": [{"type": "Probe", "Points": ["A", "B"]}]}])",
      F + "object 'A' component 'Probe' field 'Points': element 1: no object \"B\" in the scene"},
-    {"reference to an object without the component", R"([{"name": "A", "components": [{"type": "Probe", "Peer": "B"}]}, {"name": "B"}])",
+    {"reference to an object without the component",
+     R"([{"name": "A", "components": [{"type": "Probe", "Peer": "B"}]}, {"name": "B"}])",
      F + "object 'A' component 'Probe' field 'Peer': object \"B\" has no component of the type this field needs"},
     {"missing asset", R"([{"name": "A", "components": [{"type": "Probe", "Paint": "Nope"}]}])",
      F + "object 'A' component 'Probe' field 'Paint': no material \"Nope\""},
@@ -74,7 +75,8 @@ const BrokenCase kBroken[] = {
      F + "\"objects\": expected an array of objects, got object"},
     {"unknown top-level key", R"({"object": []})", F + "unknown key \"object\""},
     {"not JSON", R"({"objects": [)",
-     F + "line 1, column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+     F + "line 1, column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal"},
     {"duplicate key", R"([{"name": "A", "name": "B"}])", F + "objects[0]: duplicate key \"name\""},
     {"nesting too deep", R"({"objects": [], "clips": )" + deepArray(70) + "}",
      F + deepPath() + ": nested deeper than 64 levels"},
@@ -143,8 +145,9 @@ TEST(LoaderErrors, PrefabFaultsNameThePrefabAndTheScene) {
 }
 
 TEST(LoaderErrors, ARefusedFileLeavesNoHalfBuiltScene) {
-  ContentTestKit kit({{"scenes/Broken.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})"},
-                      {"scenes/Good.json", R"({"objects": [{"name": "Keep"}]})"}});
+  ContentTestKit kit(
+      {{"scenes/Broken.json", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Nope"}]}]})"},
+       {"scenes/Good.json", R"({"objects": [{"name": "Keep"}]})"}});
   ASSERT_TRUE(kit.load("Good"));
   EXPECT_FALSE(kit.load("Broken"));
   // Whatever the engine shows now, it is not part of the refused file.

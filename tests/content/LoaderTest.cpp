@@ -204,7 +204,7 @@ TEST(Prefabs, InstancesShareTheFileAndTakeOverrides) {
   EXPECT_EQ(pa.Paint->name(), "Orange");
 
   Probe& pb = *b.getComponent<Probe>();
-  EXPECT_EQ(pb.Count, 9);  // overridden
+  EXPECT_EQ(pb.Count, 9);       // overridden
   EXPECT_EQ(pb.Label, "cone");  // untouched by the override
   EXPECT_EQ(pb.Target.get(), &kit.object("ConeB/Tip"));
   EXPECT_EQ(kit.object("ConeB/Tip").getComponent<Probe>()->Target.get(), &kit.object("Hud"));

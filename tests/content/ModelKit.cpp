@@ -26,11 +26,11 @@ void append(std::string& out, std::initializer_list<T> values) {
 
 ModelKit::ModelKit() {
   // A unit quad in the file's axes, facing +Y; vertex 0 half occluded.
-  append<float>(bin, {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1});                   // POSITION @0
-  append<float>(bin, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0});                   // NORMAL @48
-  append<float>(bin, {0, 0, 1, 0, 1, 1, 0, 1});                               // TEXCOORD_0 @96
+  append<float>(bin, {0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1});                       // POSITION @0
+  append<float>(bin, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0});                       // NORMAL @48
+  append<float>(bin, {0, 0, 1, 0, 1, 1, 0, 1});                                   // TEXCOORD_0 @96
   append<float>(bin, {0.5f, 0.5f, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});  // COLOR_0 @128
-  append<uint16_t>(bin, {0, 2, 1, 0, 3, 2});                                  // indices @192
+  append<uint16_t>(bin, {0, 2, 1, 0, 3, 2});                                      // indices @192
   json = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
  "nodes": [{"name": "Body", "mesh": 0, "translation": [1, 0, 0], "children": [1]},
            {"name": "Wheel", "mesh": 0, "translation": [0, 0, 2]}],

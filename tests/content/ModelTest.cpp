@@ -70,9 +70,9 @@ TEST(ModelReader, ReadsNodesMeshesAndMaterialsInTheEngineAxes) {
   EXPECT_TRUE(paint.doubleSided);
 
   // Left out, the file's defaults: opaque whatever the colour's alpha, one-sided.
-  auto plain = ModelReader::read(
-      ModelKit().edit(R"(, "alphaMode": "MASK", "alphaCutoff": 0.3, "doubleSided": true)", "").glb(), "models/quad.glb",
-      error);
+  auto plain =
+      ModelReader::read(ModelKit().edit(R"(, "alphaMode": "MASK", "alphaCutoff": 0.3, "doubleSided": true)", "").glb(),
+                        "models/quad.glb", error);
   ASSERT_TRUE(plain) << error;
   EXPECT_EQ(plain->materials[0]->effectiveAlphaMode(), AlphaMode::Opaque);
   EXPECT_FALSE(plain->materials[0]->doubleSided);
@@ -104,13 +104,15 @@ TEST(ModelReader, RefusesBrokenFilesWithTheReason) {
     std::function<std::string()> bytes;
     std::string error;  // the start of the message
   };
-  auto edited = [](std::string from, std::string to) {
-    return [=] { return ModelKit().edit(from, to).glb(); };
-  };
+  auto edited = [](std::string from, std::string to) { return [=] { return ModelKit().edit(from, to).glb(); }; };
   const std::string quad = "mesh 'Quad' primitive 0";
   const Case cases[] = {
       {"not a model", [] { return std::string("hello, this is not glTF"); }, "not a glTF binary the game can read"},
-      {"truncated", [] { std::string b = ModelKit().glb(); return b.substr(0, b.size() / 2); },
+      {"truncated",
+       [] {
+         std::string b = ModelKit().glb();
+         return b.substr(0, b.size() / 2);
+       },
        "not a glTF binary the game can read"},
       {"empty", [] { return std::string(); }, "not a glTF binary the game can read"},
       {"index past the last vertex",
@@ -121,8 +123,10 @@ TEST(ModelReader, RefusesBrokenFilesWithTheReason) {
          return kit.glb();
        },
        quad + ": index 9 past the last vertex"},
-      {"accessor longer than its data", edited(R"("count": 6)", R"("count": 9)"), quad + " indices: data outside its buffer"},
-      {"stride shorter than an element", edited(R"("byteOffset": 48, "byteLength": 48})", R"("byteOffset": 48, "byteLength": 48, "byteStride": 4})"),
+      {"accessor longer than its data", edited(R"("count": 6)", R"("count": 9)"),
+       quad + " indices: data outside its buffer"},
+      {"stride shorter than an element",
+       edited(R"("byteOffset": 48, "byteLength": 48})", R"("byteOffset": 48, "byteLength": 48, "byteStride": 4})"),
        quad + " NORMAL: data outside its buffer"},
       {"no normals", edited(R"("NORMAL": 1, )", ""), quad + ": no NORMAL (export with normals)"},
       {"attribute of another length", edited(R"("count": 4, "type": "VEC2")", R"("count": 3, "type": "VEC2")"),
@@ -134,7 +138,8 @@ TEST(ModelReader, RefusesBrokenFilesWithTheReason) {
       {"nodes in a loop", edited(R"("name": "Wheel", "mesh": 0)", R"("name": "Wheel", "mesh": 0, "children": [0])"),
        "node 'Body': nested deeper than 64 levels, or in a loop"},
       {"a node with two parents", edited(R"("children": [1])", R"("children": [1, 1])"), "node 1 has two parents"},
-      {"a packed image", edited(R"({"uri": "../textures/palette.png"})", R"({"bufferView": 0, "mimeType": "image/png"})"),
+      {"a packed image",
+       edited(R"({"uri": "../textures/palette.png"})", R"({"bufferView": 0, "mimeType": "image/png"})"),
        "material 'Paint': image 0 is packed in the file"},
       {"a texture outside content/", edited("../textures/palette.png", "../../palette.png"),
        "material 'Paint': image uri \"../../palette.png\" is not a path inside the content folder"},
@@ -218,10 +223,11 @@ TEST(ModelLoading, BadModelReferencesNameTheFileAndTheNode) {
       {R"("model": 3)", at + "'model': expected the path of a model under content/, got number"},
   };
   for (const auto& c : cases) {
-    ContentTestKit kit({{"models/quad.glb", ModelKit().glb()},
-                        {"models/bad.glb", "this text is not a model of anything"},
-                        {"scenes/A.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "Renderer", )") +
-                                              c.renderer + "}]}]}"}});
+    ContentTestKit kit(
+        {{"models/quad.glb", ModelKit().glb()},
+         {"models/bad.glb", "this text is not a model of anything"},
+         {"scenes/A.json",
+          std::string(R"({"objects": [{"name": "A", "components": [{"type": "Renderer", )") + c.renderer + "}]}]}"}});
     std::string error;
     EXPECT_FALSE(kit.load("A", &error)) << c.renderer;
     EXPECT_EQ(error, c.error) << c.renderer;
@@ -235,9 +241,9 @@ TEST(ModelLoading, TheContentCheckFindsMissingModelTextures) {
   files.put("models/quad.glb", ModelKit().glb());
   files.put("scenes/A.json", kModelScene);
   auto report = ContentChecker::check(files);
-  EXPECT_EQ(report.errors, std::vector<std::string>{
-                               "content/scenes/A.json: model content/models/quad.glb: no texture file "
-                               "content/textures/palette.png"});
+  EXPECT_EQ(report.errors,
+            std::vector<std::string>{"content/scenes/A.json: model content/models/quad.glb: no texture file "
+                                     "content/textures/palette.png"});
   files.put("textures/palette.png", "png");
   EXPECT_TRUE(ContentChecker::check(files).errors.empty());
 }

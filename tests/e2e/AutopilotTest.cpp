@@ -52,7 +52,8 @@ TEST(Autoplay, ReportLines) {
     Autoplay::Result r;
     const char* line;
   } cases[] = {
-      {{"1", 0, true, "won", 41.24f, 82, 1, 18.f}, "autoplay: mode 1 level 0 won seconds_left 41.2 coins 82 unlocked 1"},
+      {{"1", 0, true, "won", 41.24f, 82, 1, 18.f},
+       "autoplay: mode 1 level 0 won seconds_left 41.2 coins 82 unlocked 1"},
       {{"3", 7, true, "won", -1.f, 275, 8, 40.f}, "autoplay: mode 3 level 7 won seconds_left - coins 275 unlocked 8"},
       {{"2", 19, false, "timeout", 0.f, 0, 19, 75.f},
        "autoplay: mode 2 level 19 timeout seconds_left 0.0 coins 0 unlocked 19"},

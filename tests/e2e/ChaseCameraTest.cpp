@@ -11,12 +11,12 @@
 #include "E2eKit.h"
 #include "app/bot/Autoplay.h"
 #include "platform/Object.h"
+#include "platform/SolidProbe.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModel.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
-#include "platform/SolidProbe.h"
 
 namespace bl::e2e {
 namespace {
@@ -53,10 +53,8 @@ TEST_P(GameplayCameraOnEveryLevel, KeepsOutOfCollidersAndSeesTheCar) {
     ++checked;
     std::string fault;
     const test::SolidSet solids(scene);
-    if (std::string inside = solids.at(eye, shown->nearPlane); !inside.empty())
-      fault = "the eye is inside " + inside;
-    else if (!test::onScreen(*shown, kAspect, centre))
-      fault = "the car's centre is off the screen";
+    if (std::string inside = solids.at(eye, shown->nearPlane); !inside.empty()) fault = "the eye is inside " + inside;
+    else if (!test::onScreen(*shown, kAspect, centre)) fault = "the car's centre is off the screen";
     else if (frame % kSightEvery == 0)
       if (std::string hides = solids.between(eye, centre, &car->object()); !hides.empty())
         fault = hides + " hides the car";

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "E2eKit.h"
-#include "platform/Engine.h"
 #include "platform/CountingAudio.h"
+#include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Text.h"
@@ -51,7 +51,8 @@ TEST_P(DrivingAidsInScene, ViewButtonAndSensorSwitchWork) {
     bool key;  // C (else the on-screen button)
     CameraView view;
     const char* name;
-  } steps[] = {{false, CameraView::High, "HIGH"}, {true, CameraView::TopDown, "TOP"}, {false, CameraView::Chase, "CHASE"}};
+  } steps[] = {
+      {false, CameraView::High, "HIGH"}, {true, CameraView::TopDown, "TOP"}, {false, CameraView::Chase, "CHASE"}};
   for (const Step& s : steps) {
     if (s.key) {
       g.engine().input().pressView();

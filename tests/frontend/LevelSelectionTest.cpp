@@ -31,10 +31,12 @@ const Mode kModes[] = {
      &LevelSelection::Currentlevel, [](Object& o) -> LevelSelectionScreen* { return o.addComponent<LevelSelection>(); },
      [] { return static_cast<LevelSelectionScreen*>(LevelSelection::instlevl.get()); }},
     {"LevelSelection2", "LevelIndex2", "MaxPlayed2", "IsNext2", "abcd2", "GamePlay2", "VechicalSelectoin2", 18,
-     &levelSelection2::Currentlevel2, [](Object& o) -> LevelSelectionScreen* { return o.addComponent<levelSelection2>(); },
+     &levelSelection2::Currentlevel2,
+     [](Object& o) -> LevelSelectionScreen* { return o.addComponent<levelSelection2>(); },
      [] { return static_cast<LevelSelectionScreen*>(levelSelection2::instlevl2.get()); }},
-    {"LevelSelection3", "LevelIndex3", "MaxPlayed3", "Next_Level", "abcd3", "GamePlay_Torvane", "VechicalSelectoin_new", 13,
-     &levelSelection3::Currentlevel3, [](Object& o) -> LevelSelectionScreen* { return o.addComponent<levelSelection3>(); },
+    {"LevelSelection3", "LevelIndex3", "MaxPlayed3", "Next_Level", "abcd3", "GamePlay_Torvane", "VechicalSelectoin_new",
+     13, &levelSelection3::Currentlevel3,
+     [](Object& o) -> LevelSelectionScreen* { return o.addComponent<levelSelection3>(); },
      [] { return static_cast<LevelSelectionScreen*>(levelSelection3::instlevl3.get()); }},
 };
 

@@ -17,7 +17,8 @@ struct Menu : Harness {
   Object* soundOff = nullptr;
   Object* quit = nullptr;
   Menu() {
-    for (const char* s : {"ModeSelection", "LevelSelection", "LevelSelection2", "LevelSelection3", "TruckMenu", "TractorMenu"})
+    for (const char* s :
+         {"ModeSelection", "LevelSelection", "LevelSelection2", "LevelSelection3", "TruckMenu", "TractorMenu"})
       addEmpty(s);
     add("MainMenu", [this](Scene& s) {
       addSoundManager(s);
@@ -68,7 +69,11 @@ TEST(MainMenu, ButtonTable) {
     std::function<void(Menu&)> check;
   };
   const Case cases[] = {
-      {"Play", [](Menu& h) { h.engine->runFrame(0.02f); EXPECT_EQ(h.scene(), "ModeSelection"); }},
+      {"Play",
+       [](Menu& h) {
+         h.engine->runFrame(0.02f);
+         EXPECT_EQ(h.scene(), "ModeSelection");
+       }},
       {"SoundOff",
        [](Menu& h) {
          EXPECT_EQ(h.key("IsSoundOn"), 0);
@@ -96,15 +101,21 @@ TEST(MainMenu, ButtonTable) {
          EXPECT_TRUE(h.ads.calls().empty());  // the hidden banner stays hidden
        }},
       {"RateUs", [](Menu& h) { EXPECT_EQ(h.links.opened, std::vector<std::string>{"https://bayline.example/rate"}); }},
-      {"MoreApps", [](Menu& h) { EXPECT_EQ(h.links.opened, std::vector<std::string>{"https://bayline.example/more"}); }},
-      {"Policy", [](Menu& h) { EXPECT_EQ(h.links.opened, std::vector<std::string>{"https://bayline.example/policy"}); }},
+      {"MoreApps",
+       [](Menu& h) { EXPECT_EQ(h.links.opened, std::vector<std::string>{"https://bayline.example/more"}); }},
+      {"Policy",
+       [](Menu& h) { EXPECT_EQ(h.links.opened, std::vector<std::string>{"https://bayline.example/policy"}); }},
       {"NoAds",
        [](Menu& h) {
          EXPECT_EQ(h.key("AdsOn"), 1);
          EXPECT_EQ(h.engine->system().lines().back(), "NoAds");
          EXPECT_TRUE(h.ads.calls().empty());
        }},
-      {"play", [](Menu& h) { h.engine->runFrame(0.02f); EXPECT_EQ(h.scene(), "MainMenu"); }},
+      {"play",
+       [](Menu& h) {
+         h.engine->runFrame(0.02f);
+         EXPECT_EQ(h.scene(), "MainMenu");
+       }},
       {"", [](Menu& h) { EXPECT_TRUE(h.links.opened.empty()); }},
   };
   for (const Case& c : cases) {
@@ -153,7 +164,8 @@ TEST(MainMenu, OtherTitleLinks) {
   h.open("MainMenu");
   h.menu->Stunt();
   h.menu->Stunt_Bike();
-  EXPECT_EQ(h.links.opened, (std::vector<std::string>{"https://bayline.example/stunt", "https://bayline.example/stunt-bike"}));
+  EXPECT_EQ(h.links.opened,
+            (std::vector<std::string>{"https://bayline.example/stunt", "https://bayline.example/stunt-bike"}));
 }
 
 TEST(MainMenu, LinksOpenOnlyWebAddressesAndExactlyThem) {
@@ -216,7 +228,8 @@ TEST(ModeSelection, OtherTitleLinksAndExtras) {
   h.open("ModeSelection");
   screen->Stunt1();
   screen->Stunt_Bike1();
-  EXPECT_EQ(h.links.opened, (std::vector<std::string>{"https://bayline.example/stunt", "https://bayline.example/stunt-bike"}));
+  EXPECT_EQ(h.links.opened,
+            (std::vector<std::string>{"https://bayline.example/stunt", "https://bayline.example/stunt-bike"}));
   for (const char* menu : {"TractorMenu", "TruckMenu"}) {
     h.open("ModeSelection");
     extras->LoadScene(menu);

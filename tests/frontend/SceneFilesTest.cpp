@@ -240,7 +240,8 @@ TEST(SceneFiles, FrontEndButtonsDoNotOverlap) {
     Game g(s);
     g.run(0.1f);
     for (Vec2 window : {Vec2(1280.f, 720.f), Vec2(1024.f, 768.f), Vec2(2340.f, 1080.f)})
-      EXPECT_EQ(overlapsOnButtons(g.engine(), window), std::vector<std::string>{}) << s << " " << window.x << "x" << window.y;
+      EXPECT_EQ(overlapsOnButtons(g.engine(), window), std::vector<std::string>{})
+          << s << " " << window.x << "x" << window.y;
   }
   // The tractor menu's inner panels.
   Game farm("TractorMenu");

@@ -5,9 +5,9 @@
 #include "frontend/Main_Menu.h"
 #include "frontend/Main_Menu_Manager.h"
 #include "frontend/VehicleProperty.h"
+#include "kit/TempFolder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Image.h"
-#include "kit/TempFolder.h"
 #include "progress/Harness.h"
 
 namespace bl::test {
@@ -352,10 +352,11 @@ TEST(Main_Menu, PanelButtons) {
     std::vector<const char*> hidden;
   };
   const Case cases[] = {
-      {"Back_M", {"Quit"}, {"Main"}},       {"Select", {"Grid1"}, {"Showroom"}}, {"Mode1", {"Grid1"}, {"Modes"}},
-      {"Mode2", {"Grid2"}, {"Modes"}},      {"Mode3", {}, {"Modes"}},            {"MD1_Back", {"Modes"}, {"Grid1"}},
-      {"MD2_Back", {"Modes"}, {"Grid2"}},   {"MD3_Back", {"Modes"}, {}},         {"No", {"Main"}, {"Quit"}},
-      {"MS_Back", {"Showroom"}, {"Modes", "Main", "Grid1"}},
+      {"Back_M", {"Quit"}, {"Main"}},     {"Select", {"Grid1"}, {"Showroom"}},
+      {"Mode1", {"Grid1"}, {"Modes"}},    {"Mode2", {"Grid2"}, {"Modes"}},
+      {"Mode3", {}, {"Modes"}},           {"MD1_Back", {"Modes"}, {"Grid1"}},
+      {"MD2_Back", {"Modes"}, {"Grid2"}}, {"MD3_Back", {"Modes"}, {}},
+      {"No", {"Main"}, {"Quit"}},         {"MS_Back", {"Showroom"}, {"Modes", "Main", "Grid1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

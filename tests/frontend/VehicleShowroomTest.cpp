@@ -98,7 +98,8 @@ struct Showroom : Harness {
     EXPECT_EQ(price->text(), "Price : " + std::to_string(kPrices[index]));
     EXPECT_EQ(status->text(), statusText);
     bool owned = std::string(statusText) != "Status : Locked";
-    EXPECT_EQ(status->color == VehicleShowroom::kLockedColour, !owned) << "Locked in its own colour, FREE and OWNED not";
+    EXPECT_EQ(status->color == VehicleShowroom::kLockedColour, !owned)
+        << "Locked in its own colour, FREE and OWNED not";
     EXPECT_EQ(lock->activeSelf(), !owned);
     EXPECT_EQ(buyBtn->activeSelf(), !owned);
     EXPECT_EQ(selectBtn->activeSelf(), owned);
@@ -133,8 +134,9 @@ TEST(VehicleShowroom, StoredVehicleAndOwnership) {
     int shown;
     const char* status;
   };
-  const Case cases[] = {{1, 1, 1, "Status : OWNED"}, {1, 0, 1, "Status : Locked"}, {1, 2, 1, "Status : Locked"},
-                        {0, 0, 0, "Status : FREE"},  {kVehicles, 1, 0, "Status : FREE"}, {-3, 1, 0, "Status : FREE"},
+  const Case cases[] = {{1, 1, 1, "Status : OWNED"},        {1, 0, 1, "Status : Locked"},
+                        {1, 2, 1, "Status : Locked"},       {0, 0, 0, "Status : FREE"},
+                        {kVehicles, 1, 0, "Status : FREE"}, {-3, 1, 0, "Status : FREE"},
                         {1000000, 1, 0, "Status : FREE"}};
   for (const Mode& m : kModes) {
     for (const Case& c : cases) {
@@ -281,7 +283,7 @@ TEST(VehicleShowroom, SelectStoresTheVehicleAndLoadsGameplayOnce) {
     h.run(0.04f);
     EXPECT_TRUE(h.loading->activeSelf());
     EXPECT_EQ(h.ads.calls(), (std::vector<std::string>{"hideBanner TopLeft", "hideBanner TopRight", "showBanner Top",
-                                                        "showRectangleBanner BottomLeft", "showInterstitial"}));
+                                                       "showRectangleBanner BottomLeft", "showInterstitial"}));
     h.run(0.44f);
     EXPECT_EQ(h.scene(), m.scene);
     h.run(0.1f);

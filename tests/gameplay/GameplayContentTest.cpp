@@ -173,11 +173,11 @@ TEST_F(GameplayContent, ScriptedDriveFinishesCourseZero) {
   Game_Manager& gm = *Game_Manager::_Instance;
   GP_Manager& gp = *GP_Manager::Instance;
   gm.startGame();
-  const Vec3 route[] = {{4, 0, -50},      {-4, 0, -40},    {4, 0, -31},    {3.5f, 0, -28},  {0, 0, -24},
+  const Vec3 route[] = {{4, 0, -50},       {-4, 0, -40},      {4, 0, -31},       {3.5f, 0, -28},   {0, 0, -24},
                         {1.8f, 0, -19.4f}, {2.9f, 0, -15.8f}, {2.9f, 0, -12.2f}, {1.8f, 0, -8.6f}, {0, 0, -5},
-                        {0, 0, -2},       {3, 0, 5},       {3, 0, 12},     {3, 0, 19},      {4, 0, 29},
-                        {4, 0, 32},       {4, 0, 34.5f},   {-4, 0, 41},    {-4, 0, 44},     {-4, 0, 46.5f},
-                        {0, 0, 56},       {0, 0, 66}};
+                        {0, 0, -2},        {3, 0, 5},         {3, 0, 12},        {3, 0, 19},       {4, 0, 29},
+                        {4, 0, 32},        {4, 0, 34.5f},     {-4, 0, 41},       {-4, 0, 44},      {-4, 0, 46.5f},
+                        {0, 0, 56},        {0, 0, 66}};
   Object& car = *gm.Truck_g;
   VehicleController& kit = *gm.truckController();
   size_t next = 0;

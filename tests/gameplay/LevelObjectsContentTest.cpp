@@ -84,38 +84,38 @@ class LevelObjectsContent : public ::testing::Test {
 };
 
 TEST_F(LevelObjectsContent, CheckpointRoutesLeadGateByGateToTheBayWithTheArrow) {
-  const int levels = forEachLevelWith(
-      [](Object& level) { return level.getComponentInChildren<CheckpointController>() != nullptr; },
-      [this](Object& level, LevelPlayManager& m, Object& car) {
-        auto& route = *level.getComponentInChildren<CheckpointController>();
-        Object* bay = level.findChild("Bay");
-        ASSERT_NE(bay, nullptr);
-        EXPECT_EQ(bay->tag(), "FinalParking");
-        EXPECT_FALSE(bay->activeSelf());
-        Object* look = find("DriveCamera/Arrow/Look");
-        ASSERT_NE(look, nullptr);
-        ASSERT_TRUE(route.Arrow);
-        EXPECT_FALSE(look->activeSelf()) << "the arrow shows once the car drives off";
-        // Driving off the start shows the arrow, pointing at the first gate.
-        drive(0.4f);
-        for (int i = 0; i < 300 && !look->activeSelf(); ++i) frames(1);
-        drive(0.f);
-        EXPECT_TRUE(look->activeSelf());
-        ASSERT_FALSE(route.CheckpointsList.empty());
-        EXPECT_EQ(route.Arrow->Target.get(), &route.CheckpointsList[0]->object());
-        for (auto& gate : route.CheckpointsList) {
-          EXPECT_TRUE(gate->object().activeSelf());
-          EXPECT_FALSE(bay->activeSelf());
-          place(car, gate->object().position() + Vec3(0.f, 0.3f, 0.f), gate->object().rotation());
-          frames(5);
-          EXPECT_FALSE(gate->object().activeSelf()) << "a passed gate is hidden";
-        }
-        EXPECT_TRUE(bay->activeSelf());
-        EXPECT_EQ(route.Arrow->Target.get(), bay);
-        place(car, bay->position() + Vec3(0.f, 0.3f, 0.f), bay->rotation());
-        frames(90);
-        EXPECT_EQ(m.outcome(), LevelPlayManager::Outcome::Completed);
-      });
+  const int levels =
+      forEachLevelWith([](Object& level) { return level.getComponentInChildren<CheckpointController>() != nullptr; },
+                       [this](Object& level, LevelPlayManager& m, Object& car) {
+                         auto& route = *level.getComponentInChildren<CheckpointController>();
+                         Object* bay = level.findChild("Bay");
+                         ASSERT_NE(bay, nullptr);
+                         EXPECT_EQ(bay->tag(), "FinalParking");
+                         EXPECT_FALSE(bay->activeSelf());
+                         Object* look = find("DriveCamera/Arrow/Look");
+                         ASSERT_NE(look, nullptr);
+                         ASSERT_TRUE(route.Arrow);
+                         EXPECT_FALSE(look->activeSelf()) << "the arrow shows once the car drives off";
+                         // Driving off the start shows the arrow, pointing at the first gate.
+                         drive(0.4f);
+                         for (int i = 0; i < 300 && !look->activeSelf(); ++i) frames(1);
+                         drive(0.f);
+                         EXPECT_TRUE(look->activeSelf());
+                         ASSERT_FALSE(route.CheckpointsList.empty());
+                         EXPECT_EQ(route.Arrow->Target.get(), &route.CheckpointsList[0]->object());
+                         for (auto& gate : route.CheckpointsList) {
+                           EXPECT_TRUE(gate->object().activeSelf());
+                           EXPECT_FALSE(bay->activeSelf());
+                           place(car, gate->object().position() + Vec3(0.f, 0.3f, 0.f), gate->object().rotation());
+                           frames(5);
+                           EXPECT_FALSE(gate->object().activeSelf()) << "a passed gate is hidden";
+                         }
+                         EXPECT_TRUE(bay->activeSelf());
+                         EXPECT_EQ(route.Arrow->Target.get(), bay);
+                         place(car, bay->position() + Vec3(0.f, 0.3f, 0.f), bay->rotation());
+                         frames(90);
+                         EXPECT_EQ(m.outcome(), LevelPlayManager::Outcome::Completed);
+                       });
   EXPECT_GE(levels, 3);
 }
 
@@ -123,81 +123,81 @@ TEST_F(LevelObjectsContent, CheckpointRoutesLeadGateByGateToTheBayWithTheArrow) 
 // walks to its door, and is free again with its controls and its health
 // whole once the cut-scene is over.
 TEST_F(LevelObjectsContent, BarrierGatesHoldTheCarForTheTicketAndLetItThrough) {
-  const int levels = forEachLevelWith(
-      [](Object& level) { return level.findChild("Barrier") != nullptr; },
-      [this](Object& level, LevelPlayManager&, Object& car) {
-        Object& gate = *level.findChild("Barrier");
-        auto& barrier = *gate.getComponent<BarrierTrigger>();
-        Object* controls = find("DriveCanvas");
-        ASSERT_NE(controls, nullptr);
-        EXPECT_EQ(barrier.Controls.get(), controls);
-        place(car, gate.position() - gate.forward() * 13.f + Vec3(0.f, 0.3f, 0.f), gate.rotation());
-        frames(30);
-        drive(0.35f);
-        for (int i = 0; i < 600 && barrier.taketicket; ++i) frames(1);
-        drive(0.f);
-        ASSERT_FALSE(barrier.taketicket) << "the car never reached the gate";
-        EXPECT_FALSE(controls->activeSelf());
-        EXPECT_TRUE(car.getComponent<Rigidbody>()->isKinematic());
-        seconds(18.f);  // the walk (well inside its 10 s time-out) and the 6 s after it
-        EXPECT_TRUE(controls->activeSelf());
-        EXPECT_FALSE(car.getComponent<Rigidbody>()->isKinematic());
-        EXPECT_FALSE(barrier.ParkingMan->activeSelf());
-        EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
-      });
+  const int levels =
+      forEachLevelWith([](Object& level) { return level.findChild("Barrier") != nullptr; },
+                       [this](Object& level, LevelPlayManager&, Object& car) {
+                         Object& gate = *level.findChild("Barrier");
+                         auto& barrier = *gate.getComponent<BarrierTrigger>();
+                         Object* controls = find("DriveCanvas");
+                         ASSERT_NE(controls, nullptr);
+                         EXPECT_EQ(barrier.Controls.get(), controls);
+                         place(car, gate.position() - gate.forward() * 13.f + Vec3(0.f, 0.3f, 0.f), gate.rotation());
+                         frames(30);
+                         drive(0.35f);
+                         for (int i = 0; i < 600 && barrier.taketicket; ++i) frames(1);
+                         drive(0.f);
+                         ASSERT_FALSE(barrier.taketicket) << "the car never reached the gate";
+                         EXPECT_FALSE(controls->activeSelf());
+                         EXPECT_TRUE(car.getComponent<Rigidbody>()->isKinematic());
+                         seconds(18.f);  // the walk (well inside its 10 s time-out) and the 6 s after it
+                         EXPECT_TRUE(controls->activeSelf());
+                         EXPECT_FALSE(car.getComponent<Rigidbody>()->isKinematic());
+                         EXPECT_FALSE(barrier.ParkingMan->activeSelf());
+                         EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
+                       });
   EXPECT_GE(levels, 2);
 }
 
 TEST_F(LevelObjectsContent, LiftsCarryTheCarUpToTheDeck) {
-  const int levels = forEachLevelWith(
-      [](Object& level) { return level.getComponentInChildren<Lift_Controller>() != nullptr; },
-      [this](Object& level, LevelPlayManager&, Object& car) {
-        Object* lift = level.findChild("Lift0");
-        ASSERT_NE(lift, nullptr);
-        Object* bay = level.findChild("Bay");
-        ASSERT_NE(bay, nullptr);
-        EXPECT_NEAR(bay->position().y, 6.f, 1e-3f) << "the bay is one storey up";
-        place(car, lift->position() + Vec3(0.f, 0.4f, 0.f), lift->rotation());
-        seconds(8.f);
-        EXPECT_GT(car.position().y, 5.5f);
-        // And drives off the lifted floor onto the deck.
-        drive(0.3f);
-        seconds(2.5f);
-        drive(0.f);
-        EXPECT_GT(car.position().y, 5.5f);
-        EXPECT_GT(car.position().z, lift->position().z + 4.f);
-      });
+  const int levels =
+      forEachLevelWith([](Object& level) { return level.getComponentInChildren<Lift_Controller>() != nullptr; },
+                       [this](Object& level, LevelPlayManager&, Object& car) {
+                         Object* lift = level.findChild("Lift0");
+                         ASSERT_NE(lift, nullptr);
+                         Object* bay = level.findChild("Bay");
+                         ASSERT_NE(bay, nullptr);
+                         EXPECT_NEAR(bay->position().y, 6.f, 1e-3f) << "the bay is one storey up";
+                         place(car, lift->position() + Vec3(0.f, 0.4f, 0.f), lift->rotation());
+                         seconds(8.f);
+                         EXPECT_GT(car.position().y, 5.5f);
+                         // And drives off the lifted floor onto the deck.
+                         drive(0.3f);
+                         seconds(2.5f);
+                         drive(0.f);
+                         EXPECT_GT(car.position().y, 5.5f);
+                         EXPECT_GT(car.position().z, lift->position().z + 4.f);
+                       });
   EXPECT_GE(levels, 2);
 }
 
 TEST_F(LevelObjectsContent, WalkersSetOffAlongTheirRoutes) {
-  const int levels = forEachLevelWith(
-      [](Object& level) { return level.getComponentInChildren<AIPatrol>() != nullptr; },
-      [this](Object& level, LevelPlayManager&, Object& car) {
-        auto& walker = *level.getComponentInChildren<AIPatrol>();
-        ASSERT_FALSE(walker.Points.empty());
-        seconds(3.f);
-        EXPECT_GT(glm::length(walker.object().position() - walker.Points[0]->position()), 1.f);
-        EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
-      });
+  const int levels =
+      forEachLevelWith([](Object& level) { return level.getComponentInChildren<AIPatrol>() != nullptr; },
+                       [this](Object& level, LevelPlayManager&, Object& car) {
+                         auto& walker = *level.getComponentInChildren<AIPatrol>();
+                         ASSERT_FALSE(walker.Points.empty());
+                         seconds(3.f);
+                         EXPECT_GT(glm::length(walker.object().position() - walker.Points[0]->position()), 1.f);
+                         EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
+                       });
   EXPECT_GE(levels, 3);
 }
 
 TEST_F(LevelObjectsContent, IntroCamerasPlayAtTheStartAndHandBackTheControls) {
-  const int levels = forEachLevelWith(
-      [](Object& level) { return level.getComponentInChildren<playercamerascrips>() != nullptr; },
-      [this](Object& level, LevelPlayManager&, Object& car) {
-        auto& intro = *level.getComponentInChildren<playercamerascrips>();
-        EXPECT_EQ(intro.driveCanvas.get(), find("DriveCanvas"));
-        EXPECT_EQ(intro.driveCamera.get(), find("DriveCamera"));
-        frames(10);
-        EXPECT_FALSE(find("DriveCanvas")->activeSelf());
-        EXPECT_TRUE(intro.cameras1->activeSelf());
-        seconds(15.5f);
-        EXPECT_TRUE(find("DriveCanvas")->activeSelf());
-        EXPECT_FALSE(intro.cameras1->activeSelf());
-        EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
-      });
+  const int levels =
+      forEachLevelWith([](Object& level) { return level.getComponentInChildren<playercamerascrips>() != nullptr; },
+                       [this](Object& level, LevelPlayManager&, Object& car) {
+                         auto& intro = *level.getComponentInChildren<playercamerascrips>();
+                         EXPECT_EQ(intro.driveCanvas.get(), find("DriveCanvas"));
+                         EXPECT_EQ(intro.driveCamera.get(), find("DriveCamera"));
+                         frames(10);
+                         EXPECT_FALSE(find("DriveCanvas")->activeSelf());
+                         EXPECT_TRUE(intro.cameras1->activeSelf());
+                         seconds(15.5f);
+                         EXPECT_TRUE(find("DriveCanvas")->activeSelf());
+                         EXPECT_FALSE(intro.cameras1->activeSelf());
+                         EXPECT_FLOAT_EQ(car.getComponent<VehicleDamage>()->PlayerHealth, 100.f);
+                       });
   EXPECT_GE(levels, 3);
 }
 

@@ -30,10 +30,8 @@ TEST(LevelOutcome, TheFirstReportStands) {
     LevelOutcome::Outcome outcome;
     int completions, failures, ignored;
   } cases[] = {
-      {"c", LevelOutcome::Outcome::Completed, 1, 0, 0},
-      {"f", LevelOutcome::Outcome::Failed, 0, 1, 0},
-      {"cf", LevelOutcome::Outcome::Completed, 1, 0, 1},
-      {"fc", LevelOutcome::Outcome::Failed, 0, 1, 1},
+      {"c", LevelOutcome::Outcome::Completed, 1, 0, 0},  {"f", LevelOutcome::Outcome::Failed, 0, 1, 0},
+      {"cf", LevelOutcome::Outcome::Completed, 1, 0, 1}, {"fc", LevelOutcome::Outcome::Failed, 0, 1, 1},
       {"ffc", LevelOutcome::Outcome::Failed, 0, 1, 2},
   };
   for (const Case& c : cases) {
@@ -44,7 +42,8 @@ TEST(LevelOutcome, TheFirstReportStands) {
     EXPECT_EQ(probe.completions, c.completions) << c.reports;
     EXPECT_EQ(probe.failures, c.failures) << c.reports;
     int ignored = 0;
-    for (const auto& line : level.engine->system().lines()) ignored += line.find(" ignored, the level is already ") != std::string::npos;
+    for (const auto& line : level.engine->system().lines())
+      ignored += line.find(" ignored, the level is already ") != std::string::npos;
     EXPECT_EQ(ignored, c.ignored) << c.reports;
   }
 }

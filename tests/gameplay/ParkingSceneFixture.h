@@ -108,8 +108,8 @@ inline void buildParkingScene(Scene& s, bool mode2) {
     car.addChild("All Audio Sources");
     Object& smoke = car.addChild("Smoke");
     Object& fire = car.addChild("Fire");
-    VehicleDamage* damage = mode2 ? static_cast<VehicleDamage*>(add<hitcausoin2>(car))
-                                  : static_cast<VehicleDamage*>(add<HitCaution>(car));
+    VehicleDamage* damage =
+        mode2 ? static_cast<VehicleDamage*>(add<hitcausoin2>(car)) : static_cast<VehicleDamage*>(add<HitCaution>(car));
     damage->CautionImg = &caution;
     damage->HealthImg = &healthBar;
     damage->DmgRate = 25.f;

@@ -18,11 +18,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModel.h"
-#include "platform/vehicle/ChaseCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace bl::test {
 namespace {

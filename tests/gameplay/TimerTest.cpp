@@ -11,8 +11,8 @@ TEST(TimerLabel, MinutesAndSecondsTruncatedAndPadded) {
   struct Case {
     float seconds;
     const char* label;
-  } cases[] = {{125.7f, "02:05"}, {59.9f, "00:59"}, {599.98f, "09:59"}, {6000.f, "100:00"},
-               {6059.5f, "100:59"}, {0.01f, "00:00"}, {60.f, "01:00"},  {89.98f, "01:29"}};
+  } cases[] = {{125.7f, "02:05"},   {59.9f, "00:59"}, {599.98f, "09:59"}, {6000.f, "100:00"},
+               {6059.5f, "100:59"}, {0.01f, "00:00"}, {60.f, "01:00"},    {89.98f, "01:29"}};
   for (const Case& c : cases) EXPECT_EQ(Timer::format(c.seconds), c.label) << c.seconds;
 }
 

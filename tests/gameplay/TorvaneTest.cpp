@@ -176,9 +176,10 @@ TEST_F(Torvane, LookOfGroundAndPropsByLevelNumber) {
   struct Case {
     int level;
     const char *plane, *props;
-  } cases[] = {{0, "Plane3", "RedWhite"},    {3, "Plane3", "RedWhite"},    {1, "Plane2", "BlackYellow"},
-               {13, "Plane2", "BlackYellow"}, {2, "Plane1", "BlackWhite"}, {14, "Plane1", "BlackWhite"},
-               {15, "Plane4", ""},            {19, "Plane4", ""}};
+  } cases[] = {{0, "Plane3", "RedWhite"},    {3, "Plane3", "RedWhite"},
+               {1, "Plane2", "BlackYellow"}, {13, "Plane2", "BlackYellow"},
+               {2, "Plane1", "BlackWhite"},  {14, "Plane1", "BlackWhite"},
+               {15, "Plane4", ""},           {19, "Plane4", ""}};
   for (const Case& c : cases) {
     play(c.level);
     SCOPED_TRACE(c.level);

@@ -326,8 +326,8 @@ TEST_F(Truck, BayWinsOnlyForATruckFacingItsWay) {
     bool wins;
   };
   const Case cases[] = {
-      {180.f, 180.f, 0.f, true},   {180.f, 0.f, 90.f, true},    {45.f, 180.f, 180.f, true},
-      {45.f, 180.f, -150.f, true}, {45.f, 180.f, 140.f, true},  {45.f, 180.f, 0.f, false},
+      {180.f, 180.f, 0.f, true},   {180.f, 0.f, 90.f, true},     {45.f, 180.f, 180.f, true},
+      {45.f, 180.f, -150.f, true}, {45.f, 180.f, 140.f, true},   {45.f, 180.f, 0.f, false},
       {45.f, 180.f, 90.f, false},  {45.f, 180.f, -130.f, false}, {45.f, -90.f, -80.f, true},
   };
   for (const Case& c : cases) {

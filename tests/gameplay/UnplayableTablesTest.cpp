@@ -41,8 +41,8 @@ TEST(UnplayableTables, AreRefusedAndReportedByTheContentCheck) {
   const Case cases[] = {
       {"a route without gates", "prefabs/levels/m1/Level2.json",
        [](nlohmann::json& level) {
-         entry(entry(level["object"]["children"], "name", "Route")["components"], "type", "CheckpointController")
-             ["CheckpointsList"] = nlohmann::json::array();
+         entry(entry(level["object"]["children"], "name", "Route")["components"], "type",
+               "CheckpointController")["CheckpointsList"] = nlohmann::json::array();
        },
        "content/scenes/GamePlay.json: object 'Levels/Level2/Route' component 'CheckpointController': "
        "CheckpointsList is empty: a route needs at least one gate before its final parking"},

@@ -57,8 +57,8 @@ TEST_F(HostFixture, TheInterstitialIsAnOpaqueCardOfTheGamesOwnVehicles) {
     EXPECT_GT(pixelsNear(image, kTyre, 0.03f), 30) << "its tyres";
     // The close button, a light disc, in the corner of the safe area (the
     // window keeps an 8-pixel margin).
-    const UiRect close = HouseAds::closeButtonRect(engine->system<UiSystem>().safeArea(), Canvas().scaleFor(
-                                                                                              Vec2(kWidth, kHeight)));
+    const UiRect close =
+        HouseAds::closeButtonRect(engine->system<UiSystem>().safeArea(), Canvas().scaleFor(Vec2(kWidth, kHeight)));
     EXPECT_LT(close.min.x, 20.f);
     EXPECT_LT(close.min.y, 20.f);
     const Vec2 c = close.center();

@@ -56,10 +56,17 @@ struct SourceCase {
 
 TEST(TexturePixels, GeneratedSourcesAndTheirErrors) {
   const SourceCase cases[] = {
-      {"checker:ff0000,0000ff", true, 64}, {"stripes:FFFFFF,000000", true, 64}, {"digits:12", true, 128},
-      {"checker:ff0000", false, 0},        {"stripes:gg0000,000000", false, 0}, {"digits:", false, 0},
-      {"digits:1a", false, 0},             {"../secret.png", false, 0},         {"/etc/passwd", false, 0},
-      {"textures/missing.png", false, 0},  {"a//b.png", false, 0},
+      {"checker:ff0000,0000ff", true, 64},
+      {"stripes:FFFFFF,000000", true, 64},
+      {"digits:12", true, 128},
+      {"checker:ff0000", false, 0},
+      {"stripes:gg0000,000000", false, 0},
+      {"digits:", false, 0},
+      {"digits:1a", false, 0},
+      {"../secret.png", false, 0},
+      {"/etc/passwd", false, 0},
+      {"textures/missing.png", false, 0},
+      {"a//b.png", false, 0},
   };
   for (const SourceCase& c : cases) {
     std::string error;
@@ -105,9 +112,11 @@ TEST(Utf8, MalformedInputNeverReadsPastTheEnd) {
   const Case cases[] = {
       {"A\xC3\xA9", {'A', 0xE9}},
       {"\xE2\x82\xAC", {0x20AC}},
-      {"\xC3", {0xFFFD}},                // cut short
-      {"\xE2\x82", {0xFFFD, 0xFFFD}},    // cut short, then a lone continuation byte
-      {"\xFF" "a", {0xFFFD, 'a'}},
+      {"\xC3", {0xFFFD}},              // cut short
+      {"\xE2\x82", {0xFFFD, 0xFFFD}},  // cut short, then a lone continuation byte
+      {"\xFF"
+       "a",
+       {0xFFFD, 'a'}},
       {"\xC3(", {0xFFFD, '('}},
   };
   for (const Case& c : cases) {
@@ -120,8 +129,8 @@ TEST(Utf8, MalformedInputNeverReadsPastTheEnd) {
 }
 
 TEST(ButtonShortcuts, NamesOfBackAndConfirmButtons) {
-  const std::pair<const char*, Shortcut> back[] = {{"Pause", Shortcut::Back},   {"BackToLS", Shortcut::Back},
-                                                   {"CS_Back", Shortcut::Back}, {"Back_M", Shortcut::Back},
+  const std::pair<const char*, Shortcut> back[] = {{"Pause", Shortcut::Back},    {"BackToLS", Shortcut::Back},
+                                                   {"CS_Back", Shortcut::Back},  {"Back_M", Shortcut::Back},
                                                    {"OkObj", Shortcut::Confirm}, {"Play", Shortcut::Confirm}};
   for (auto [name, which] : back) {
     EXPECT_TRUE(nameMeans(name, which)) << name;

@@ -87,10 +87,11 @@ TEST_F(Materials, UnlitColoursAndTexturesShowAsAuthored) {
   if (!loop) return;
   Renderer* r = engine->activeScene()->find("Panel")->getComponent<Renderer>();
   for (size_t i = 0; i < std::size(cases); ++i) {
-    r->setSharedMaterial(dynamic_cast<Material*>(engine->activeScene()->findAsset("material", "Paint" + std::to_string(i))));
+    r->setSharedMaterial(
+        dynamic_cast<Material*>(engine->activeScene()->findAsset("material", "Paint" + std::to_string(i))));
     Vec3 got = centre();
-    EXPECT_TRUE(near(got, cases[i].shown, 2.5f / 255.f)) << "case " << i << ": " << got.r * 255 << "," << got.g * 255
-                                                         << "," << got.b * 255;
+    EXPECT_TRUE(near(got, cases[i].shown, 2.5f / 255.f))
+        << "case " << i << ": " << got.r * 255 << "," << got.g * 255 << "," << got.b * 255;
   }
 }
 
@@ -135,8 +136,8 @@ TEST_F(Materials, SmoothSurfacesShineMoreAndMetalsTintTheirShine) {
 struct MaskCase {
   float alpha;
   AlphaMode mode;
-  bool shows;     // the panel's colour, not the backdrop
-  bool blended;   // part panel, part backdrop
+  bool shows;    // the panel's colour, not the backdrop
+  bool blended;  // part panel, part backdrop
 };
 
 TEST_F(Materials, MasksCutAndBlendsMix) {

@@ -17,7 +17,8 @@ namespace {
 ModelPrimitive boxAt(Vec3 offset, int material) {
   ModelPrimitive p;
   p.material = material;
-  for (const host::Vertex& v : host::makeBox().vertices) p.vertices.push_back({v.position + offset, v.normal, v.uv, v.color});
+  for (const host::Vertex& v : host::makeBox().vertices)
+    p.vertices.push_back({v.position + offset, v.normal, v.uv, v.color});
   p.indices = host::makeBox().indices;
   return p;
 }
@@ -88,7 +89,8 @@ TEST_F(HostFixture, ModelPartsDrawInTheirMaterialsAndBatchPerMaterial) {
   host::PixelImage image = shot();
   // The red box left of the middle, the blue one right of it (the engine's
   // +X is screen right), the red top above.
-  Vec3 left = pixelAt(image, kWidth / 2 - 40, kHeight / 2 + 50), right = pixelAt(image, kWidth / 2 + 40, kHeight / 2 + 50);
+  Vec3 left = pixelAt(image, kWidth / 2 - 40, kHeight / 2 + 50),
+       right = pixelAt(image, kWidth / 2 + 40, kHeight / 2 + 50);
   EXPECT_GT(left.r, left.b + 0.2f);
   EXPECT_GT(right.b, right.r + 0.2f);
   Vec3 top = pixelAt(image, kWidth / 2, kHeight / 2 - 40);

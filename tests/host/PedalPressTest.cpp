@@ -23,13 +23,13 @@ constexpr int kW = 1280, kH = 720;
 
 struct Act {
   enum Kind { MouseDown, MouseUp, MouseMove, FingerDown, FingerUp, FingerMove } kind;
-  Control on;     // where it happens
+  Control on;      // where it happens
   int finger = 0;  // SDL's finger id
 };
 
 struct Frame {
-  std::vector<Act> acts;           // the events of one frame, in order
-  std::set<Control> held;          // held after it
+  std::vector<Act> acts;   // the events of one frame, in order
+  std::set<Control> held;  // held after it
 };
 
 struct Case {
@@ -44,7 +44,9 @@ const Control GO = Control::Throttle, BRAKE = Control::Brake, LEFT = Control::Le
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       {"mouse: off GO and onto the arrow in one frame",
-       {{{{A::MouseDown, GO}}, {GO}}, {{{A::MouseUp, GO}, {A::MouseDown, RIGHT}}, {RIGHT}}, {{{A::MouseUp, RIGHT}}, {}}}},
+       {{{{A::MouseDown, GO}}, {GO}},
+        {{{A::MouseUp, GO}, {A::MouseDown, RIGHT}}, {RIGHT}},
+        {{{A::MouseUp, RIGHT}}, {}}}},
       {"mouse: off BRAKE and onto GO in one frame, twice",
        {{{{A::MouseDown, BRAKE}}, {BRAKE}},
         {{{A::MouseUp, BRAKE}, {A::MouseDown, GO}}, {GO}},

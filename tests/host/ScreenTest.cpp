@@ -102,7 +102,9 @@ TEST_F(HostFixture, AnchoredWidgetsStayOnScreenWhenTheWindowIsResized) {
   load(buildMenu);
   if (!loop) return;
   ASSERT_TRUE(frames(1));
-  struct Size { int w, h; };
+  struct Size {
+    int w, h;
+  };
   for (Size size : {Size{480, 240}, Size{200, 300}, Size{320, 240}}) {
     loop->window().resize(size.w, size.h);
     ASSERT_TRUE(frames(2));

@@ -30,7 +30,7 @@ const Vec4 kBackdrop{0.15f, 0.3f, 0.75f, 1.f};
 struct Pane {
   const char* name;
   Vec4 color;
-  float z;       // metres in front of the camera
+  float z;  // metres in front of the camera
   bool unlit;
 };
 
@@ -106,11 +106,12 @@ TEST_P(SeeThrough, APaneMixesItsColourIntoWhatIsBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panes, SeeThrough,
-    ::testing::Values(BlendCase{"an unlit green pane at 0.4", {{"Green", {0.1f, 0.9f, 0.2f, 0.4f}, 5.f, true}}, false},
-                      BlendCase{"a lit red pane at 0.6 over a lit wall", {{"Red", {0.9f, 0.1f, 0.1f, 0.6f}, 6.f, false}}, true},
-                      BlendCase{"a yellow pane behind a white one",
-                                {{"Near", {1.f, 1.f, 1.f, 0.3f}, 4.f, true}, {"Far", {1.f, 0.85f, 0.1f, 0.5f}, 8.f, true}},
-                                false}),
+    ::testing::Values(
+        BlendCase{"an unlit green pane at 0.4", {{"Green", {0.1f, 0.9f, 0.2f, 0.4f}, 5.f, true}}, false},
+        BlendCase{"a lit red pane at 0.6 over a lit wall", {{"Red", {0.9f, 0.1f, 0.1f, 0.6f}, 6.f, false}}, true},
+        BlendCase{"a yellow pane behind a white one",
+                  {{"Near", {1.f, 1.f, 1.f, 0.3f}, 4.f, true}, {"Far", {1.f, 0.85f, 0.1f, 0.5f}, 8.f, true}},
+                  false}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(HostFixture, AnOpaqueBoxInFrontHidesASeeThroughPane) {

@@ -2,8 +2,8 @@
 // the address as one argument (no shell sees it), and the mixer output
 // plays, re-pitches, pauses and stops sources and their one-shots on SDL's
 // dummy driver.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

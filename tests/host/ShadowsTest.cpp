@@ -18,7 +18,7 @@ namespace {
 
 struct Layout {
   const char* what;
-  Vec3 sun;          // the sun object's Euler angles
+  Vec3 sun;  // the sun object's Euler angles
   Vec3 caster, casterSize;
   bool wall;         // an upright wall behind the caster, the receiver
   Vec3 shaded, lit;  // world points on the receiver
@@ -29,14 +29,32 @@ void PrintTo(const Layout& l, std::ostream* out) { *out << l.what; }
 
 const Layout kLayouts[] = {
     // Sun 60 degrees up from the left: the shadow falls to the right (+X).
-    {"a still box on the ground", {60.f, 90.f, 0.f}, {0.f, 1.f, 0.f}, Vec3(2.f), false, {1.5f, 0.f, 0.f},
-     {-2.6f, 0.f, 0.f}, false},
-    {"a moving box on the ground", {60.f, 90.f, 0.f}, {0.f, 1.f, 0.f}, Vec3(2.f), false, {1.5f, 0.f, 0.f},
-     {-2.6f, 0.f, 0.f}, true},
+    {"a still box on the ground",
+     {60.f, 90.f, 0.f},
+     {0.f, 1.f, 0.f},
+     Vec3(2.f),
+     false,
+     {1.5f, 0.f, 0.f},
+     {-2.6f, 0.f, 0.f},
+     false},
+    {"a moving box on the ground",
+     {60.f, 90.f, 0.f},
+     {0.f, 1.f, 0.f},
+     Vec3(2.f),
+     false,
+     {1.5f, 0.f, 0.f},
+     {-2.6f, 0.f, 0.f},
+     true},
     // A low sun from behind and left: the pole's shadow climbs the wall 2 m
     // behind it, a metre to its right.
-    {"a pole before a wall", {20.f, 30.f, 0.f}, {0.f, 2.f, 0.f}, {0.4f, 4.f, 0.4f}, true, {1.f, 1.5f, 1.74f},
-     {-2.f, 1.5f, 1.74f}, false},
+    {"a pole before a wall",
+     {20.f, 30.f, 0.f},
+     {0.f, 2.f, 0.f},
+     {0.4f, 4.f, 0.4f},
+     true,
+     {1.f, 1.5f, 1.74f},
+     {-2.f, 1.5f, 1.74f},
+     false},
 };
 
 void build(Scene& s, const Layout& l) {

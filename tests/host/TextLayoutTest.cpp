@@ -52,7 +52,8 @@ class TextLayoutTest : public ::testing::Test {
 };
 
 TEST_F(TextLayoutTest, WrapsAsWordsAddedOneByOne) {
-  const char* words[] = {"Park", "the", "car", "in", "bay", "seven", "before", "time", "runs", "out", "", "\n", "Level"};
+  const char* words[] = {"Park", "the",  "car", "in", "bay", "seven", "before",
+                         "time", "runs", "out", "",   "\n",  "Level"};
   std::mt19937 random(42);
   for (int n = 0; n < 300; ++n) {
     std::string text;

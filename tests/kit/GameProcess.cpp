@@ -78,9 +78,8 @@ struct ReachableGame {
       fs::copy_file(gameBinary(), exe, ec);
       if (!ec) fs::copy(shippedContent(), made / "content", fs::copy_options::recursive, ec);
       const std::string exePath = exe.string(), build = (made / "content" / "build.json").string();
-      if (!ec && trueForUnprivileged([&] {
-            return ::access(exePath.c_str(), X_OK) == 0 && ::access(build.c_str(), R_OK) == 0;
-          })) {
+      if (!ec && trueForUnprivileged(
+                     [&] { return ::access(exePath.c_str(), X_OK) == 0 && ::access(build.c_str(), R_OK) == 0; })) {
         folder = made.string();
         binary = exePath;
         content = (made / "content").string();
@@ -162,8 +161,7 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
     }
     if (drop) {
       gid_t group = kUnprivilegedId;
-      if (::setgroups(1, &group) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)
-        ::_exit(126);
+      if (::setgroups(1, &group) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0) ::_exit(126);
     }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);

@@ -11,7 +11,7 @@ class OutcomeProbe : public Behaviour, public LevelOutcome {
  public:
   OutcomeProbe() : LevelOutcome(*this, {"OutcomeProbe", "complete", "fail"}) {}
 
-  float clock = -1.f;  // what secondsLeft() answers
+  float clock = -1.f;   // what secondsLeft() answers
   int completions = 0;  // reports that counted
   int failures = 0;
 

@@ -73,7 +73,8 @@ TEST_F(LevelPrefabsTest, BarrierAttendantReachesEveryDoor) {
                       "children": [{"name": "CarDoor", "position": [%g, -0.2, 0.3]}]})",
                   c.x, c.z, c.doorSide);
     load(R"({"prefab": "level/BarrierGate", "name": "Gate"},
-            {"name": "Controls"}, )" + std::string(car));
+            {"name": "Controls"}, )" +
+         std::string(car));
     find("Gate").getComponent<BarrierTrigger>()->Controls = Ref<Object>(&find("Controls"));
     runFor(0.1f);
     ASSERT_FALSE(find("Gate").getComponent<BarrierTrigger>()->taketicket) << c.x << "," << c.z;
@@ -101,7 +102,8 @@ TEST_F(LevelPrefabsTest, BarrierAttendantReachesEveryVehicle) {
     load(R"({"name": "Road", "tag": "Ground", "position": [0, -0.5, 0],
              "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
             {"prefab": "level/BarrierGate", "name": "Gate"},
-            {"prefab": "vehicles/)" + vehicle + R"(", "name": "Car", "position": [0, 0.6, -4.5]})");
+            {"prefab": "vehicles/)" +
+         vehicle + R"(", "name": "Car", "position": [0, 0.6, -4.5]})");
     runFor(0.2f);
     ASSERT_FALSE(find("Gate").getComponent<BarrierTrigger>()->taketicket) << vehicle;
     runFor(9.5f);

@@ -94,8 +94,8 @@ TEST(ParkingAngle, MeasuresAsTheBaysWereTuned) {
     Vec3 from, to;
     float degrees;
   } cases[] = {
-      {{0, 0, 1}, {0, 0, 1}, 0.f},      {{0, 0, 1}, {1, 0, 0}, 90.f},   {{0, 0, 2}, {0, 0, -3}, 180.f},
-      {{0, 0, 0}, {0, 0, 1}, 0.f},      {{1, 0, 1}, {0, 0, 5}, 45.f},   {{1e-16f, 0, 0}, {0, 0, 1}, 0.f},
+      {{0, 0, 1}, {0, 0, 1}, 0.f}, {{0, 0, 1}, {1, 0, 0}, 90.f}, {{0, 0, 2}, {0, 0, -3}, 180.f},
+      {{0, 0, 0}, {0, 0, 1}, 0.f}, {{1, 0, 1}, {0, 0, 5}, 45.f}, {{1e-16f, 0, 0}, {0, 0, 1}, 0.f},
   };
   for (auto& c : cases) EXPECT_NEAR(ParkingSpot::angleBetween(c.from, c.to), c.degrees, 1e-3f);
   // The float/double mix of the measure: a 5-degree turn reads just under 5.
@@ -155,12 +155,12 @@ TEST_F(ParkingSpotTest, IndicatorFillFollowsTheDistance) {
     bool shown;
     float fill;
   } steps[] = {
-      {{7.f, 0, 0}, 0.f, true, 1.f},    // lined up but 5 or more away: shown, unchanged
-      {{4.f, 0, 0}, 0.f, true, 0.8f},   // d / 5
-      {{5.f, 0, 0}, 0.f, true, 0.8f},   // exactly 5: keeps the last value
-      {{0, 0, 2.5f}, 0.f, true, 0.5f},  // any direction counts
-      {{0, 0, 2.5f}, 10.f, false, 1.f}, // turned away: hidden and refilled
-      {{3.f, 0, 0}, 0.f, true, 0.6f},   // the next lined-up step sets it again
+      {{7.f, 0, 0}, 0.f, true, 1.f},     // lined up but 5 or more away: shown, unchanged
+      {{4.f, 0, 0}, 0.f, true, 0.8f},    // d / 5
+      {{5.f, 0, 0}, 0.f, true, 0.8f},    // exactly 5: keeps the last value
+      {{0, 0, 2.5f}, 0.f, true, 0.5f},   // any direction counts
+      {{0, 0, 2.5f}, 10.f, false, 1.f},  // turned away: hidden and refilled
+      {{3.f, 0, 0}, 0.f, true, 0.6f},    // the next lined-up step sets it again
   };
   for (auto& step : steps) {
     find("Car").setPosition(step.position);

@@ -182,7 +182,9 @@ class ChainLinkTest : public test::SceneFixture {
     frames(1);
     link = Ref<Object>(&find("Link"));
   }
-  void enter(const char* who) { link->getComponent<checkpointcollect>()->onTriggerEnter(*find(who).getComponent<BoxCollider>()); }
+  void enter(const char* who) {
+    link->getComponent<checkpointcollect>()->onTriggerEnter(*find(who).getComponent<BoxCollider>());
+  }
   Ref<Object> link;
 };
 

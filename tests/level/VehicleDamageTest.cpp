@@ -77,8 +77,8 @@ TEST_F(VehicleDamageTest, FourHitsFromFullHealth) {
   struct After {
     float bar;
     bool smoke, fire, failed;  // one second after the hit
-  } table[] = {{0.75f, false, false, false}, {0.5f, false, false, false}, {0.25f, true, false, false},
-               {0.f, true, true, true}};
+  } table[] = {
+      {0.75f, false, false, false}, {0.5f, false, false, false}, {0.25f, true, false, false}, {0.f, true, true, true}};
   for (const Mode& mode : kModes) {
     build(mode);
     for (auto& row : table) {
@@ -103,8 +103,8 @@ TEST_F(VehicleDamageTest, ThresholdsAreStrict) {
   struct Case {
     float startHealth;  // one hit of 25 leaves 25 less
     bool smoke, fire, failed;
-  } cases[] = {{75.f, false, false, false}, {45.f, true, false, false}, {25.f, true, true, true},
-               {10.f, true, true, true}};
+  } cases[] = {
+      {75.f, false, false, false}, {45.f, true, false, false}, {25.f, true, true, true}, {10.f, true, true, true}};
   for (auto& c : cases) {
     build(kModes[0], c.startHealth);
     hit("Wall");

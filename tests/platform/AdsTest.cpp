@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Time.h"
 #include "platform/ads/AdsConfig.h"
 #include "platform/ads/HouseAds.h"
-#include "platform/Time.h"
 #include "platform/ads/RecordingAds.h"
 
 namespace bl {
@@ -134,8 +134,8 @@ TEST(HouseAdsTest, InterstitialsShowNoSoonerThanTheSettingsAllow) {
     double at;  // real seconds into the session
     bool shown;
   };
-  const Step steps[] = {{0.0, false},   {30.0, false},  {59.9, false}, {60.0, true},  {100.0, false},
-                        {149.9, false}, {150.0, true},  {151.0, false}, {300.0, true}};
+  const Step steps[] = {{0.0, false},   {30.0, false}, {59.9, false},  {60.0, true}, {100.0, false},
+                        {149.9, false}, {150.0, true}, {151.0, false}, {300.0, true}};
   Time clock;
   HouseAds ads;
   ads.setClock(&clock);
@@ -179,11 +179,11 @@ TEST(AdsConfigTest, LimitsAndCardsComeFromSettingsAndBadOnesKeepTheDefault) {
   Value fine(Value::Map{
       {"interstitialGraceSeconds", Value(10)},
       {"interstitialGapSeconds", Value(45.5)},
-      {"promotions", Value(Value::Array{Value(Value::Map{{"headline", Value("Night lot")},
-                                                           {"line", Value("Park under the lamps.")},
-                                                           {"art", Value("truck")},
-                                                           {"colour", Value(Value::Array{Value(1), Value(0.5),
-                                                                                         Value(0)})}})})}});
+      {"promotions",
+       Value(Value::Array{Value(Value::Map{{"headline", Value("Night lot")},
+                                           {"line", Value("Park under the lamps.")},
+                                           {"art", Value("truck")},
+                                           {"colour", Value(Value::Array{Value(1), Value(0.5), Value(0)})}})})}});
   AdsConfig c = AdsConfig::fromSettings(&fine, problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_EQ(c.interstitialGraceSeconds, 10.0);
@@ -199,7 +199,9 @@ TEST(AdsConfigTest, LimitsAndCardsComeFromSettingsAndBadOnesKeepTheDefault) {
     size_t problems;
   };
   auto card = [](const char* key, Value v) {
-    Value::Map m{{"headline", Value("Yard")}, {"line", Value("A line.")}, {"art", Value("car")},
+    Value::Map m{{"headline", Value("Yard")},
+                 {"line", Value("A line.")},
+                 {"art", Value("car")},
                  {"colour", Value(Value::Array{Value(0), Value(0), Value(1)})}};
     m[key] = std::move(v);
     return Value(Value::Map{{"promotions", Value(Value::Array{Value(std::move(m))})}});

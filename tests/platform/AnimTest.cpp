@@ -69,8 +69,8 @@ class AnimTest : public ::testing::Test {
       AnimationClip idle = clip("Idle", 1.f, true);
       idle.events.push_back(AnimationEvent{0.5f, "Step", 1});
       AnimationClip give = clip("Give", 2.f, false);
-      give.curves.push_back(curve("Body/Arm", AnimationCurve::Property::LocalPosition, {0.f, 2.f},
-                                  {Vec3(0.f), Vec3(0.f, 2.f, 4.f)}));
+      give.curves.push_back(
+          curve("Body/Arm", AnimationCurve::Property::LocalPosition, {0.f, 2.f}, {Vec3(0.f), Vec3(0.f, 2.f, 4.f)}));
       give.curves.push_back(curve("Body/Arm", AnimationCurve::Property::LocalRotation, {0.f, 1.f, 2.f},
                                   {Vec3(0.f), Vec3(0.f, 90.f, 0.f), Vec3(0.f, 180.f, 0.f)},
                                   AnimationCurve::Interpolation::Step));
@@ -126,7 +126,7 @@ TEST_F(AnimTest, NormalizedTimeStopsAtOneForAClipPlayedOnce) {
   EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.f);
   EXPECT_FALSE(animator->isPlaying());
   EXPECT_NEAR(arm->localPosition().z, 4.f, 1e-4f);  // held at the last key
-  EXPECT_EQ(animator->currentState(), "Ticket");  // "Ticket" still set
+  EXPECT_EQ(animator->currentState(), "Ticket");    // "Ticket" still set
   animator->setBool("Ticket", false);
   frames(1);
   EXPECT_EQ(animator->currentState(), "Idle");
@@ -226,9 +226,11 @@ TEST(AnimatorSceneForm, ClipsStatesAndTransitionsFromTheSceneFile) {
                        {"path", Value("Pole")},
                        {"property", Value("localRotation")},
                        {"keys", Value(Value::Array{Value(Value::Array{Value(0), FieldCodec<Vec3>::encode(Vec3(0.f))}),
-                                                   Value(Value::Array{Value(1.5), FieldCodec<Vec3>::encode(Vec3(0.f, 0.f, 90.f))})})}})})}});
+                                                   Value(Value::Array{Value(1.5), FieldCodec<Vec3>::encode(
+                                                                                      Vec3(0.f, 0.f, 90.f))})})}})})}});
     EXPECT_EQ(set("clips", parse("Open", open)), "");
-    EXPECT_EQ(set("states", Value(Value::Array{Value(Value::Map{{"name", Value("Open")}, {"clip", Value("Open")}})})), "");
+    EXPECT_EQ(set("states", Value(Value::Array{Value(Value::Map{{"name", Value("Open")}, {"clip", Value("Open")}})})),
+              "");
     EXPECT_EQ(gate->validate(), "");
     EXPECT_FLOAT_EQ(gate->clips[0].length, 1.5f);  // from the last key
     // Refused: a state playing a clip that is not there, a curve on a
@@ -243,9 +245,11 @@ TEST(AnimatorSceneForm, ClipsStatesAndTransitionsFromTheSceneFile) {
     auto& keys = bad.asMap()["curves"].asArray()[0].asMap()["keys"].asArray();
     std::swap(keys[0], keys[1]);
     EXPECT_NE(set("clips", parse("Open", bad)).find("times must increase"), std::string::npos);
-    EXPECT_NE(set("transitions", Value(Value::Array{Value(Value::Map{{"from", Value("Open")}, {"to", Value("Open")},
-                                                                     {"when", Value(Value::Map{{"Go", Value(1)}})}})})),
-              "");
+    EXPECT_NE(
+        set("transitions",
+            Value(Value::Array{Value(Value::Map{
+                {"from", Value("Open")}, {"to", Value("Open")}, {"when", Value(Value::Map{{"Go", Value(1)}})}})})),
+        "");
   });
   ASSERT_TRUE(engine.loadSceneNow("Level"));
   Object* pole = engine.activeScene()->find("barrier/Pole");

@@ -157,8 +157,8 @@ TEST_F(AudioTest, PlayRestartsStopRewindsAndHidingStops) {
   EXPECT_FALSE(player->isPlaying());
   player->play();  // inactive: refused with a log line
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(out.log,
-            (std::vector<std::string>{"start Music 0", "stop Music", "start Music 0", "let go SoundManager", "stop Music"}));
+  EXPECT_EQ(out.log, (std::vector<std::string>{"start Music 0", "stop Music", "start Music 0", "let go SoundManager",
+                                               "stop Music"}));
 }
 
 TEST_F(AudioTest, PlayOnAwakeStartsWhenTheSourceComesOn) {

@@ -5,24 +5,23 @@
 // the real physics.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "kit/TempFolder.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
+#include "platform/SolidProbe.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleKit.h"
-#include "kit/TempFolder.h"
-#include "platform/SolidProbe.h"
 
 namespace bl {
 namespace {
@@ -68,8 +67,14 @@ struct Obstacle {
 const std::vector<Obstacle>& obstacles() {
   static const std::vector<Obstacle> table = {
       {"open lot", [](Scene&) {}},
-      {"wall behind", [](Scene& s) { addBox(s, "Wall", {0, 1.5f, -3.4f}, {12, 3, 0.3f}); }},
-      {"tall wall close behind", [](Scene& s) { addBox(s, "Wall", {0, 6, -2.6f}, {12, 12, 0.3f}); }},
+      {"wall behind",
+       [](Scene& s) {
+         addBox(s, "Wall", {0, 1.5f, -3.4f}, {12, 3, 0.3f});
+       }},
+      {"tall wall close behind",
+       [](Scene& s) {
+         addBox(s, "Wall", {0, 6, -2.6f}, {12, 12, 0.3f});
+       }},
       {"post behind",
        [](Scene& s) {
          Object& post = s.addRoot("Post");
@@ -90,14 +95,20 @@ const std::vector<Obstacle>& obstacles() {
          addParked(s, "ParkedR", 2.3f, -0.5f);
          addBox(s, "Wall", {0, 1.5f, -3.2f}, {12, 3, 0.3f});
        }},
-      {"wall beside", [](Scene& s) { addBox(s, "Wall", {1.4f, 1.5f, 0}, {0.3f, 3, 14}); }},
+      {"wall beside",
+       [](Scene& s) {
+         addBox(s, "Wall", {1.4f, 1.5f, 0}, {0.3f, 3, 14});
+       }},
       {"low deck ceiling", [](Scene& s) { addCeiling(s); }},
       {"low deck ceiling and a wall behind",
        [](Scene& s) {
          addCeiling(s);
          addBox(s, "Wall", {0, 1.3f, -3.2f}, {40, 2.6f, 0.3f});
        }},
-      {"height barrier above and behind", [](Scene& s) { addBox(s, "Beam", {0, 2.3f, -3.f}, {8, 0.3f, 0.3f}); }},
+      {"height barrier above and behind",
+       [](Scene& s) {
+         addBox(s, "Beam", {0, 2.3f, -3.f}, {8, 0.3f, 0.3f});
+       }},
   };
   return table;
 }

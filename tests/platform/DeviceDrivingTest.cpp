@@ -48,10 +48,12 @@ TEST(DeviceDriving, ArrowsTurnTheWheelsAtTheSteerRateAndLetThemBackAtTheReturnRa
          return hold(d, none, 0.1f).steer;
        },
        1.f - 0.1f * feel.returnRate},
-      {"let go, 0.5 s later: centred", [&](DeviceDriving& d) {
+      {"let go, 0.5 s later: centred",
+       [&](DeviceDriving& d) {
          hold(d, right, 1.f);
          return hold(d, none, 0.5f).steer;
-       }, 0.f},
+       },
+       0.f},
       {"from full right to left: back to centre at the return rate, then out",
        [&](DeviceDriving& d) {
          hold(d, right, 1.f);
@@ -62,9 +64,8 @@ TEST(DeviceDriving, ArrowsTurnTheWheelsAtTheSteerRateAndLetThemBackAtTheReturnRa
        [&](DeviceDriving& d) { return hold(d, right, 0.2f, 100.f).steer; }, 0.2f * feel.steerRate * 0.4f},
       {"backwards at 50 km/h: at 70 %", [&](DeviceDriving& d) { return hold(d, left, 0.2f, -50.f).steer; },
        -0.2f * feel.steerRate * 0.7f},
-      {"the stick points the wheels part way", [&](DeviceDriving& d) {
-         return hold(d, DeviceState{.stickX = 0.575f}, 1.f).steer;
-       }, 0.5f},
+      {"the stick points the wheels part way",
+       [&](DeviceDriving& d) { return hold(d, DeviceState{.stickX = 0.575f}, 1.f).steer; }, 0.5f},
   };
   for (const Case& c : cases) {
     DeviceDriving d;
@@ -79,14 +80,13 @@ TEST(DeviceDriving, StickAndTriggersHaveDeadZones) {
   };
   const DrivingFeel feel;  // stick 15 %, triggers 8 %
   for (const Case& c : {
-           Case{{.stickX = 0.1f}, 0.f, 0.f, 0.f},          // a resting stick's drift
+           Case{{.stickX = 0.1f}, 0.f, 0.f, 0.f},  // a resting stick's drift
            Case{{.stickX = -0.14f, .stickY = 0.12f}, 0.f, 0.f, 0.f},
-           Case{{.stickX = 1.f}, 0.f, 0.f, 1.f},           // full travel is still full lock
-           Case{{.stickY = 0.575f}, 0.5f, 0.f, 0.f},       // the pedal stick, rescaled past the zone
+           Case{{.stickX = 1.f}, 0.f, 0.f, 1.f},      // full travel is still full lock
+           Case{{.stickY = 0.575f}, 0.5f, 0.f, 0.f},  // the pedal stick, rescaled past the zone
            Case{{.stickY = -1.f}, 0.f, 1.f, 0.f},
            Case{{.throttleTrigger = 0.07f, .brakeTrigger = 0.05f}, 0.f, 0.f, 0.f},  // fingers resting on them
-           Case{{.throttleTrigger = 0.54f}, 0.5f, 0.f, 0.f},
-           Case{{.brakeTrigger = 1.f}, 0.f, 1.f, 0.f},
+           Case{{.throttleTrigger = 0.54f}, 0.5f, 0.f, 0.f}, Case{{.brakeTrigger = 1.f}, 0.f, 1.f, 0.f},
            Case{{.up = true, .throttleTrigger = 0.3f}, 1.f, 0.f, 0.f},  // the larger of key and trigger
        }) {
     DeviceDriving d;
@@ -168,7 +168,7 @@ TEST(TiltWithoutASensor, ASidewaysDragOnNoControlSteers) {
       {{{1, free, P::Began}, {2, gas, P::Began}}, 0.f, true},
       {{{1, free + Vec2(lock * 0.5f, 30.f), P::Moved}, {2, gas, P::Stationary}}, 0.5f, true},
       {{{1, free - Vec2(lock * 2.f, 0.f), P::Moved}, {2, gas, P::Stationary}}, -1.f, true},  // past full lock
-      {{{1, free - Vec2(lock * 2.f, 0.f), P::Ended}, {2, gas, P::Stationary}}, 0.f, true},  // let go: centred
+      {{{1, free - Vec2(lock * 2.f, 0.f), P::Ended}, {2, gas, P::Stationary}}, 0.f, true},   // let go: centred
       {{{2, gas, P::Ended}}, 0.f, false},
   };
   engine.input().setTiltSensor(false);

@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
+#include "platform/CountingAudio.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/CountingAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Collider.h"
@@ -125,15 +125,18 @@ class DrivingAids : public ::testing::Test {
 
 TEST_F(DrivingAids, SensorsMeasureTheNearestObstacleAndBeepFasterAsItNears) {
   struct Case {
-    float gap;          // metres from the back bumper to the wall
-    float sideways;     // the obstacle's centre off the car's middle line
-    bool post;          // a thin post rather than a wall
+    float gap;       // metres from the back bumper to the wall
+    float sideways;  // the obstacle's centre off the car's middle line
+    bool post;       // a thin post rather than a wall
     bool inRange;
-    bool steady;        // the steady tone instead of beeps
+    bool steady;  // the steady tone instead of beeps
   };
   const Case cases[] = {
-      {3.f, 0.f, false, false, false}, {1.8f, 0.f, false, true, false}, {1.f, 0.f, false, true, false},
-      {0.5f, 0.f, false, true, false}, {0.2f, 0.f, false, true, true},
+      {3.f, 0.f, false, false, false},
+      {1.8f, 0.f, false, true, false},
+      {1.f, 0.f, false, true, false},
+      {0.5f, 0.f, false, true, false},
+      {0.2f, 0.f, false, true, true},
       // A post behind a corner: the corner's ray finds it.
       {0.8f, 0.75f, true, true, false},
   };
@@ -322,7 +325,8 @@ TEST_F(DrivingAids, TheReverseBeeperSoundsOnlyInReverse) {
   find("Car/All Audio Sources").setActive(false);
   frames(30);
   EXPECT_FALSE(audio("Car/Noises/Beeper").isPlaying());
-  for (const std::string& line : engine.system().lines()) EXPECT_EQ(line.find("cannot play"), std::string::npos) << line;
+  for (const std::string& line : engine.system().lines())
+    EXPECT_EQ(line.find("cannot play"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -91,9 +91,8 @@ TEST_F(FrameTest, SceneLoadEnablesAwakesThenStartsAndRunsOneFrameInOrder) {
   engine.runFrame(0.02f);
   EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "a:start", "b:start",
                                              "a:fixedUpdate", "b:fixedUpdate", "sys:fixedStep", "sys:afterFixedStep",
-                                             "a:update", "b:update", "sys:afterUpdate", "a:lateUpdate",
-                                             "b:lateUpdate", "sys:afterLateUpdate", "early:frameEnd",
-                                             "sys:frameEnd"}));
+                                             "a:update", "b:update", "sys:afterUpdate", "a:lateUpdate", "b:lateUpdate",
+                                             "sys:afterLateUpdate", "early:frameEnd", "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, TreeVersionMovesOnlyWhenTheTreeChanges) {
@@ -135,9 +134,9 @@ TEST_F(FrameTest, DisabledBehaviourAwakesButStartsOnlyOnceEnabled) {
   calls.clear();
   r->setEnabled(true);
   engine.runFrame(0.005f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:onEnabled", "early:frameStart", "sys:frameStart", "a:start",
-                                             "a:update", "sys:afterUpdate", "a:lateUpdate", "sys:afterLateUpdate",
-                                             "early:frameEnd", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:onEnabled", "early:frameStart", "sys:frameStart", "a:start", "a:update",
+                                             "sys:afterUpdate", "a:lateUpdate", "sys:afterLateUpdate", "early:frameEnd",
+                                             "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, TreeOrderIsDepthFirst) {
@@ -177,17 +176,17 @@ TEST_P(PhysicsSteps, FixedStepsFollowScaledTime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps,
-                         ::testing::Values(StepCase{"OnePerFiftieth", 1.f, {0.02f, 0.02f, 0.02f}, 3},
-                                           StepCase{"RemainderCarriesOver", 1.f, {0.03f, 0.03f}, 3},
-                                           StepCase{"SixtyHertzFrames", 1.f, std::vector<float>(60, 1.f / 60.f), 50},
-                                           StepCase{"LongFrameIsBounded", 1.f, {2.f}, Time::kMaxStepsPerFrame},
-                                           StepCase{"DroppedStepsDoNotPileUp", 1.f, {2.f, 0.02f},
-                                                    Time::kMaxStepsPerFrame + 1},
-                                           StepCase{"HalfSpeed", 0.5f, {0.04f, 0.04f}, 2},
-                                           StepCase{"FrozenRunsNoStep", 0.f, {0.02f, 1.f, 5.f}, 0},
-                                           StepCase{"CrawlRunsAlmostNone", 0.0001f, std::vector<float>(100, 0.1f), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhysicsSteps,
+    ::testing::Values(StepCase{"OnePerFiftieth", 1.f, {0.02f, 0.02f, 0.02f}, 3},
+                      StepCase{"RemainderCarriesOver", 1.f, {0.03f, 0.03f}, 3},
+                      StepCase{"SixtyHertzFrames", 1.f, std::vector<float>(60, 1.f / 60.f), 50},
+                      StepCase{"LongFrameIsBounded", 1.f, {2.f}, Time::kMaxStepsPerFrame},
+                      StepCase{"DroppedStepsDoNotPileUp", 1.f, {2.f, 0.02f}, Time::kMaxStepsPerFrame + 1},
+                      StepCase{"HalfSpeed", 0.5f, {0.04f, 0.04f}, 2},
+                      StepCase{"FrozenRunsNoStep", 0.f, {0.02f, 1.f, 5.f}, 0},
+                      StepCase{"CrawlRunsAlmostNone", 0.0001f, std::vector<float>(100, 0.1f), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, DeactivationStopsPerFrameCallsUntilReactivated) {
   Object& parent = scene().addRoot("P");
@@ -200,14 +199,15 @@ TEST_F(FrameTest, DeactivationStopsPerFrameCallsUntilReactivated) {
   EXPECT_TRUE(parent.child(0)->activeSelf());
   calls.clear();
   engine.runFrame(0.005f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
-                                             "early:frameEnd", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate",
+                                             "sys:afterLateUpdate", "early:frameEnd", "sys:frameEnd"}));
   calls.clear();
   parent.setActive(true);
   engine.runFrame(0.005f);
   // Started once only: reactivation brings back the calls, not start().
-  EXPECT_EQ(calls, (std::vector<std::string>{"c:onEnabled", "early:frameStart", "sys:frameStart", "c:update", "sys:afterUpdate",
-                                             "c:lateUpdate", "sys:afterLateUpdate", "early:frameEnd", "sys:frameEnd"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"c:onEnabled", "early:frameStart", "sys:frameStart", "c:update",
+                                             "sys:afterUpdate", "c:lateUpdate", "sys:afterLateUpdate", "early:frameEnd",
+                                             "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, InactiveObjectAwakesWhenFirstActivated) {
@@ -252,8 +252,9 @@ TEST_F(FrameTest, DestroyedObjectReadsNullAtOnceAndGoesAtFrameEnd) {
   EXPECT_EQ(scene().find("Victim"), nullptr);
   // The child's update did not run in the frame it was destroyed (it comes
   // after the destroyer in tree order); its teardown ran at the frame end.
-  EXPECT_EQ(calls, (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
-                                             "child:onDisabled", "child:onDestroyed", "early:frameEnd", "sys:frameEnd"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"early:frameStart", "sys:frameStart", "sys:afterUpdate", "sys:afterLateUpdate",
+                                      "child:onDisabled", "child:onDestroyed", "early:frameEnd", "sys:frameEnd"}));
 }
 
 TEST_F(FrameTest, DestroyingParentAndChildInOneFrameIsSafe) {

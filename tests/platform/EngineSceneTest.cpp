@@ -135,20 +135,20 @@ TEST_P(Unknown, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Unknown,
-    ::testing::Values(
-        UnknownCase{"Name", [](Engine& e) { e.loadScene("Nowhere"); },
-                    "error: no scene named Nowhere in the build order"},
-        UnknownCase{"NameAsync", [](Engine& e) { e.loadSceneAsync("Nowhere"); },
-                    "error: no scene named Nowhere in the build order"},
-        UnknownCase{"NotInTheOrder", [](Engine& e) { e.loadScene("NotInOrder"); },
-                    "error: no scene named NotInOrder in the build order"},
-        UnknownCase{"InTheOrderButNotBuildable", [](Engine& e) { e.loadScene("Missing"); },
-                    "error: no scene named Missing in the build order"},
-        UnknownCase{"Index", [](Engine& e) { e.loadScene(7); }, "error: no scene with build index 7 in the build order"},
-        UnknownCase{"NegativeIndex", [](Engine& e) { e.loadSceneAsync(-1); },
-                    "error: no scene with build index -1 in the build order"},
-        UnknownCase{"Now", [](Engine& e) { EXPECT_FALSE(e.loadSceneNow("Nowhere")); },
-                    "error: no scene named Nowhere in the build order"}),
+    ::testing::Values(UnknownCase{"Name", [](Engine& e) { e.loadScene("Nowhere"); },
+                                  "error: no scene named Nowhere in the build order"},
+                      UnknownCase{"NameAsync", [](Engine& e) { e.loadSceneAsync("Nowhere"); },
+                                  "error: no scene named Nowhere in the build order"},
+                      UnknownCase{"NotInTheOrder", [](Engine& e) { e.loadScene("NotInOrder"); },
+                                  "error: no scene named NotInOrder in the build order"},
+                      UnknownCase{"InTheOrderButNotBuildable", [](Engine& e) { e.loadScene("Missing"); },
+                                  "error: no scene named Missing in the build order"},
+                      UnknownCase{"Index", [](Engine& e) { e.loadScene(7); },
+                                  "error: no scene with build index 7 in the build order"},
+                      UnknownCase{"NegativeIndex", [](Engine& e) { e.loadSceneAsync(-1); },
+                                  "error: no scene with build index -1 in the build order"},
+                      UnknownCase{"Now", [](Engine& e) { EXPECT_FALSE(e.loadSceneNow("Nowhere")); },
+                                  "error: no scene named Nowhere in the build order"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, OldInstanceIsGoneBeforeTheNewSceneAwakes) {

@@ -29,8 +29,12 @@ class NavTest : public ::testing::Test {
     scenes.add("Level", [this](Scene& s) {
       Object& net = s.addRoot("Network");
       graph = net.addComponent<NavGraph>();
-      graph->nodes = {Vec3(0.f), Vec3(10.f, 0.f, 0.f), Vec3(10.f, 0.f, 10.f), Vec3(-20.f, 0.f, 30.f),
-                      Vec3(50.f, 0.f, 50.f), Vec3(60.f, 0.f, 50.f)};
+      graph->nodes = {Vec3(0.f),
+                      Vec3(10.f, 0.f, 0.f),
+                      Vec3(10.f, 0.f, 10.f),
+                      Vec3(-20.f, 0.f, 30.f),
+                      Vec3(50.f, 0.f, 50.f),
+                      Vec3(60.f, 0.f, 50.f)};
       graph->edges = {{0, 1}, {1, 2}, {0, 3}, {3, 2}, {4, 5}};
       Object& man = s.addRoot("ParkingMan");
       agent = man.addComponent<NavAgent>();
@@ -52,7 +56,7 @@ TEST_F(NavTest, WalksTheShortWayAndArrives) {
   EXPECT_TRUE(std::isinf(agent->remainingDistance()));  // no destination yet
   ASSERT_TRUE(agent->setDestination(Vec3(10.f, 0.f, 10.f)));
   EXPECT_NEAR(agent->remainingDistance(), 20.f, 1e-4f);  // at once, not after a frame
-  frames(50);  // 5 s at 2 units/s: at the corner
+  frames(50);                                            // 5 s at 2 units/s: at the corner
   EXPECT_NEAR(glm::distance(at(), Vec3(10.f, 0.f, 0.f)), 0.f, 1e-3f);
   EXPECT_NEAR(agent->remainingDistance(), 10.f, 1e-3f);
   EXPECT_NEAR(agent->object().eulerAngles().y, 90.f, 1.f);  // facing +X on the first leg
@@ -87,12 +91,12 @@ TEST_P(UnreachableTable, LeavesTheAgentStanding) {
   EXPECT_TRUE(std::isinf(agent->remainingDistance()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnreachableTable,
-    ::testing::Values(Unreachable{"an island no edge joins", Vec3(55.f, 0.f, 50.f)},
-                      Unreachable{"far off every road", Vec3(0.f, 0.f, -40.f)},
-                      Unreachable{"not a number", Vec3(std::numeric_limits<float>::quiet_NaN())},
-                      Unreachable{"infinitely far", Vec3(std::numeric_limits<float>::infinity(), 0.f, 0.f)}));
+INSTANTIATE_TEST_SUITE_P(Table, UnreachableTable,
+                         ::testing::Values(Unreachable{"an island no edge joins", Vec3(55.f, 0.f, 50.f)},
+                                           Unreachable{"far off every road", Vec3(0.f, 0.f, -40.f)},
+                                           Unreachable{"not a number", Vec3(std::numeric_limits<float>::quiet_NaN())},
+                                           Unreachable{"infinitely far",
+                                                       Vec3(std::numeric_limits<float>::infinity(), 0.f, 0.f)}));
 
 TEST_F(NavTest, AnAgentOffTheNetworkCannotStart) {
   agent->object().setPosition(Vec3(0.f, 0.f, -40.f));

@@ -81,12 +81,26 @@ struct Change {
 
 TEST_F(TransformTest, ReadPoseFollowsEveryChangeAboveIt) {
   const Change changes[] = {
-      {"root moves", [](Object& r, Object&, Object&, Object&) { r.setLocalPosition({-4.f, 0.f, 9.f}); }},
-      {"root turns", [](Object& r, Object&, Object&, Object&) { r.setLocalEulerAngles({0.f, 130.f, 5.f}); }},
-      {"mid scales", [](Object&, Object& m, Object&, Object&) { m.setLocalScale({1.f, 3.f, 1.f}); }},
-      {"mid placed in the world", [](Object&, Object& m, Object&, Object&) { m.setPosition({0.f, 8.f, 0.f}); }},
+      {"root moves",
+       [](Object& r, Object&, Object&, Object&) {
+         r.setLocalPosition({-4.f, 0.f, 9.f});
+       }},
+      {"root turns",
+       [](Object& r, Object&, Object&, Object&) {
+         r.setLocalEulerAngles({0.f, 130.f, 5.f});
+       }},
+      {"mid scales",
+       [](Object&, Object& m, Object&, Object&) {
+         m.setLocalScale({1.f, 3.f, 1.f});
+       }},
+      {"mid placed in the world",
+       [](Object&, Object& m, Object&, Object&) {
+         m.setPosition({0.f, 8.f, 0.f});
+       }},
       {"leaf turned in the world",
-       [](Object&, Object&, Object& l, Object&) { l.setRotation(quatFromEulerDegrees({0.f, 90.f, 0.f})); }},
+       [](Object&, Object&, Object& l, Object&) {
+         l.setRotation(quatFromEulerDegrees({0.f, 90.f, 0.f}));
+       }},
       {"leaf moved to another root", [](Object&, Object&, Object& l, Object& o) { l.setParent(&o); }},
       {"mid moved to another root", [](Object&, Object& m, Object&, Object& o) { m.setParent(&o); }},
       {"leaf moved to the scene root", [](Object&, Object&, Object& l, Object&) { l.setParent(nullptr); }},

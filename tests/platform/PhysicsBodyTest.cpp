@@ -158,8 +158,16 @@ struct ShapeMove {
 
 TEST_F(PhysicsBodyTest, StaticShapeFollowsEveryMoveAboveIt) {
   const ShapeMove moves[] = {
-      {"its parent moves", [](Object& arm, Object&, Object&) { arm.setLocalPosition({10, 0, 0}); }, 10.f},
-      {"its grandparent moves", [](Object&, Object& base, Object&) { base.setLocalPosition({-6, 0, 0}); }, -6.f},
+      {"its parent moves",
+       [](Object& arm, Object&, Object&) {
+         arm.setLocalPosition({10, 0, 0});
+       },
+       10.f},
+      {"its grandparent moves",
+       [](Object&, Object& base, Object&) {
+         base.setLocalPosition({-6, 0, 0});
+       },
+       -6.f},
       {"its parent moves twice before the step",
        [](Object& arm, Object&, Object&) {
          arm.setLocalPosition({20, 0, 0});
@@ -320,7 +328,8 @@ std::vector<float> runPile() {
   scenes.add("Pile", [](Scene& s) {
     floorOf(s);
     for (int i = 0; i < 12; ++i) {
-      Object& o = box(s, ("Crate" + std::to_string(i)).c_str(), {0.3f * (i % 3), 1.f + 1.1f * i, 0.2f * (i % 2)}, 1.f + i);
+      Object& o =
+          box(s, ("Crate" + std::to_string(i)).c_str(), {0.3f * (i % 3), 1.f + 1.1f * i, 0.2f * (i % 2)}, 1.f + i);
       o.setLocalEulerAngles({0, 17.f * i, 5.f * i});
     }
   });

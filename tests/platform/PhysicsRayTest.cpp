@@ -149,7 +149,8 @@ TEST_F(PhysicsRayTest, RaysMeetEveryShapeAtItsSurface) {
     int hits = 0;
     for (int n = 0; n < kRays; ++n) {
       Vec3 from;
-      do from = Vec3(unit(random), unit(random), unit(random)); while (glm::length(from) < 0.2f);
+      do from = Vec3(unit(random), unit(random), unit(random));
+      while (glm::length(from) < 0.2f);
       from = middle + glm::normalize(from) * 8.f;
       const Vec3 to = middle - (from - middle) + Vec3(unit(random), unit(random), unit(random)) * 1.5f;
       // The walk: the first sample inside, refined by halving.

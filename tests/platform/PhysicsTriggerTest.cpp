@@ -21,7 +21,7 @@ std::vector<std::string>* gLog = nullptr;
 // Writes "<own name> <event> <other object's name>" for each callback.
 class PhysicsProbe : public Behaviour {
  public:
-  std::string destroyOnEnter;     // tag whose object this probe destroys on trigger enter
+  std::string destroyOnEnter;  // tag whose object this probe destroys on trigger enter
   bool deactivateOtherOnEnter = false;
   void onTriggerEnter(Collider& other) override {
     note("enter", other.bodyObject());
@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Object& car, Object&) { car.getComponent<SphereCollider>()->setEnabled(false); },
                   {"Spot exit Car", "Car exit Spot"}},
         // Without its body the collider is static, which no trigger sees.
-        LeaveCase{"CarBodyDisabled", [](Object& car, Object&) { car.getComponent<Rigidbody>()->setEnabled(false); },
+        LeaveCase{"CarBodyDisabled",
+                  [](Object& car, Object&) { car.getComponent<Rigidbody>()->setEnabled(false); },
                   {"Spot exit Car", "Car exit Spot"}},
         LeaveCase{"SpotDestroyed", [](Object&, Object& spot) { spot.scene()->destroy(spot); }, {"Car exit Spot"}},
         LeaveCase{"SpotDeactivated", [](Object&, Object& spot) { spot.setActive(false); }, {"Car exit Spot"}}),

@@ -127,15 +127,13 @@ TEST_P(Waits, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
   EXPECT_EQ(framesUntilEnd(0.1f, 100), c.expectedFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Waits,
-                         ::testing::Values(WaitCase{"ScaledAtFullSpeed", false, 1.f, 10},
-                                           WaitCase{"ScaledAtHalfSpeed", false, 0.5f, 20},
-                                           WaitCase{"ScaledFrozen", false, 0.f, -1},
-                                           WaitCase{"ScaledCrawling", false, 0.0001f, -1},
-                                           WaitCase{"RealAtFullSpeed", true, 1.f, 10},
-                                           WaitCase{"RealFrozen", true, 0.f, 10},
-                                           WaitCase{"RealCrawling", true, 0.0001f, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Waits,
+    ::testing::Values(WaitCase{"ScaledAtFullSpeed", false, 1.f, 10}, WaitCase{"ScaledAtHalfSpeed", false, 0.5f, 20},
+                      WaitCase{"ScaledFrozen", false, 0.f, -1}, WaitCase{"ScaledCrawling", false, 0.0001f, -1},
+                      WaitCase{"RealAtFullSpeed", true, 1.f, 10}, WaitCase{"RealFrozen", true, 0.f, 10},
+                      WaitCase{"RealCrawling", true, 0.0001f, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, CrawlingTimeStillGetsThereEventually) {
   engine.time().setTimeScale(0.0001f);

@@ -1,8 +1,8 @@
 // The settings store keeps 32-bit integers under string keys in one JSON
 // file, written atomically; bad files and folders never stop the game.
 #include <fcntl.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,8 +145,7 @@ TEST_P(Corrupt, FileIsMovedAsideUntouchedAndPlayStartsFresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Corrupt,
-                         ::testing::Values(CorruptCase{"Garbage", "not json at all"},
-                                           CorruptCase{"Empty", ""},
+                         ::testing::Values(CorruptCase{"Garbage", "not json at all"}, CorruptCase{"Empty", ""},
                                            CorruptCase{"Truncated", "{\"TotalCoins\": 12"},
                                            CorruptCase{"NotAnObject", "[1, 2, 3]"},
                                            CorruptCase{"BinaryNoise", "\x7f\x45\x4c\x46\x01\x00"}),
@@ -242,8 +241,8 @@ TEST_F(SettingsTest, DefaultFolderFollowsTheEnvironment) {
       if (values[i]) ::setenv(names[i], values[i], 1);
       else ::unsetenv(names[i]);
     }
-    EXPECT_EQ(SettingsStore::defaultFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " "
-                                                           << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(SettingsStore::defaultFolder(), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
   }
   for (int i = 0; i < 2; ++i) {
     if (saved[i].first) ::setenv(names[i], saved[i].second.c_str(), 1);

@@ -50,10 +50,10 @@ class SolidSet {
   struct Solid {
     const Object* object;
     Kind kind;
-    Vec3 centre;     // world
-    Quat toLocal;    // world to the shape's frame
-    Vec3 half;       // box half extents; else radius in x, half height in y
-    float reach;     // bounding radius about `centre`
+    Vec3 centre;   // world
+    Quat toLocal;  // world to the shape's frame
+    Vec3 half;     // box half extents; else radius in x, half height in y
+    float reach;   // bounding radius about `centre`
   };
 
   static bool under(const Object& o, const Object* skip) {
@@ -68,8 +68,7 @@ class SolidSet {
       case Kind::Box:
         return std::fabs(local.x) < s.half.x + margin && std::fabs(local.y) < s.half.y + margin &&
                std::fabs(local.z) < s.half.z + margin;
-      case Kind::Ball:
-        return glm::length(local) < s.half.x + margin;
+      case Kind::Ball: return glm::length(local) < s.half.x + margin;
       case Kind::Cylinder:
         return std::hypot(local.x, local.z) < s.half.x + margin && std::fabs(local.y) < s.half.y + margin;
       case Kind::Capsule: {

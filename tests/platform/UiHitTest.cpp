@@ -93,39 +93,53 @@ TEST_P(HitTable, TopmostPressableButtonOrNothing) {
   EXPECT_EQ(hit ? hit->object().name() : std::string(), GetParam().expected) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HitTable,
-    ::testing::Values(
-        HitCase{"play, through its own label", nullptr, {560.f, 360.f}, "Play"},
-        HitCase{"the later sibling is on top", nullptr, {700.f, 360.f}, "Over"},
-        HitCase{"a locked button lets the touch through", [](Scene& s) { buttonOf(s, "Canvas/Over")->setInteractable(false); },
-                {700.f, 360.f}, "Play"},
-        HitCase{"a disabled button lets the touch through", [](Scene& s) { buttonOf(s, "Canvas/Over")->setEnabled(false); },
-                {700.f, 360.f}, "Play"},
-        HitCase{"a hidden button is not there", [](Scene& s) { s.find("Canvas/Over")->setActive(false); },
-                {700.f, 360.f}, "Play"},
-        HitCase{"a locked button's raycast label blocks", [](Scene& s) { buttonOf(s, "Canvas/Play")->setInteractable(false); },
-                {560.f, 360.f}, ""},
-        HitCase{"a panel over the menu blocks it", [](Scene& s) { s.find("Canvas/Panel")->setActive(true); },
-                {560.f, 360.f}, ""},
-        HitCase{"a panel that takes no touches does not block",
-                [](Scene& s) {
-                  s.find("Canvas/Panel")->setActive(true);
-                  s.find("Canvas/Panel")->getComponent<Image>()->raycastTarget = false;
-                },
-                {560.f, 360.f}, "Play"},
-        HitCase{"empty space", nullptr, {1000.f, 100.f}, ""},
-        HitCase{"window y grows downward", nullptr, {100.f, 620.f}, "Back"},
-        HitCase{"the mirrored point misses", nullptr, {100.f, 100.f}, ""},
-        HitCase{"the edge of a button still hits it", nullptr, {150.f, 570.f}, "Back"},
-        HitCase{"a higher canvas is above, wherever it stands in the scene",
-                [](Scene& s) { s.find("Top/Popup")->setActive(true); }, {545.f, 360.f}, "Popup"},
-        HitCase{"a panel in a lower canvas cannot block a higher one",
-                [](Scene& s) {
-                  s.find("Top/Popup")->setActive(true);
-                  s.find("Canvas/Panel")->setActive(true);
-                },
-                {545.f, 360.f}, "Popup"}));
+INSTANTIATE_TEST_SUITE_P(Table, HitTable,
+                         ::testing::Values(HitCase{"play, through its own label", nullptr, {560.f, 360.f}, "Play"},
+                                           HitCase{"the later sibling is on top", nullptr, {700.f, 360.f}, "Over"},
+                                           HitCase{"a locked button lets the touch through",
+                                                   [](Scene& s) { buttonOf(s, "Canvas/Over")->setInteractable(false); },
+                                                   {700.f, 360.f},
+                                                   "Play"},
+                                           HitCase{"a disabled button lets the touch through",
+                                                   [](Scene& s) { buttonOf(s, "Canvas/Over")->setEnabled(false); },
+                                                   {700.f, 360.f},
+                                                   "Play"},
+                                           HitCase{"a hidden button is not there",
+                                                   [](Scene& s) { s.find("Canvas/Over")->setActive(false); },
+                                                   {700.f, 360.f},
+                                                   "Play"},
+                                           HitCase{"a locked button's raycast label blocks",
+                                                   [](Scene& s) { buttonOf(s, "Canvas/Play")->setInteractable(false); },
+                                                   {560.f, 360.f},
+                                                   ""},
+                                           HitCase{"a panel over the menu blocks it",
+                                                   [](Scene& s) { s.find("Canvas/Panel")->setActive(true); },
+                                                   {560.f, 360.f},
+                                                   ""},
+                                           HitCase{"a panel that takes no touches does not block",
+                                                   [](Scene& s) {
+                                                     s.find("Canvas/Panel")->setActive(true);
+                                                     s.find("Canvas/Panel")->getComponent<Image>()->raycastTarget =
+                                                         false;
+                                                   },
+                                                   {560.f, 360.f},
+                                                   "Play"},
+                                           HitCase{"empty space", nullptr, {1000.f, 100.f}, ""},
+                                           HitCase{"window y grows downward", nullptr, {100.f, 620.f}, "Back"},
+                                           HitCase{"the mirrored point misses", nullptr, {100.f, 100.f}, ""},
+                                           HitCase{
+                                               "the edge of a button still hits it", nullptr, {150.f, 570.f}, "Back"},
+                                           HitCase{"a higher canvas is above, wherever it stands in the scene",
+                                                   [](Scene& s) { s.find("Top/Popup")->setActive(true); },
+                                                   {545.f, 360.f},
+                                                   "Popup"},
+                                           HitCase{"a panel in a lower canvas cannot block a higher one",
+                                                   [](Scene& s) {
+                                                     s.find("Top/Popup")->setActive(true);
+                                                     s.find("Canvas/Panel")->setActive(true);
+                                                   },
+                                                   {545.f, 360.f},
+                                                   "Popup"}));
 
 TEST(UiSystemTest, ACanvasSwitchedOnLaterTakesTouches) {
   Engine engine;
@@ -179,8 +193,8 @@ class ClickTest : public ::testing::Test {
       buildMenu(s);
       target = s.addRoot("Manager").addComponent<ClickTarget>();
       for (const char* name : {"Play", "Back", "Over"})
-        buttonOf(s, (std::string("Canvas/") + name).c_str())->onClick.push_back(
-            ButtonBinding{Ref<Object>(&target->object()), "OnButtonClick", std::string(name)});
+        buttonOf(s, (std::string("Canvas/") + name).c_str())
+            ->onClick.push_back(ButtonBinding{Ref<Object>(&target->object()), "OnButtonClick", std::string(name)});
     });
     ASSERT_TRUE(engine.loadSceneNow("Menu"));
     engine.system<UiSystem>().setWindowSize(Vec2(1280.f, 720.f));
@@ -236,9 +250,11 @@ TEST_F(ClickTest, ATouchReportedAlsoAsThePointerClicksOnce) {
 }
 
 TEST_F(ClickTest, TwoFingersPressTwoButtons) {
-  engine.input().setTouches({Touch{1, {100.f, 620.f}, Touch::Phase::Began}, Touch{2, {560.f, 360.f}, Touch::Phase::Began}});
+  engine.input().setTouches(
+      {Touch{1, {100.f, 620.f}, Touch::Phase::Began}, Touch{2, {560.f, 360.f}, Touch::Phase::Began}});
   engine.runFrame(1.f / 60.f);
-  engine.input().setTouches({Touch{1, {100.f, 620.f}, Touch::Phase::Ended}, Touch{2, {560.f, 360.f}, Touch::Phase::Ended}});
+  engine.input().setTouches(
+      {Touch{1, {100.f, 620.f}, Touch::Phase::Ended}, Touch{2, {560.f, 360.f}, Touch::Phase::Ended}});
   engine.runFrame(1.f / 60.f);
   EXPECT_EQ(target->got, (std::vector<std::string>{"Back", "Play"}));
 }

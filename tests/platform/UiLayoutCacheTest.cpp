@@ -72,23 +72,40 @@ struct UiChange {
 
 TEST_F(UiLayoutCacheTest, EveryChangeTheLayoutReadsShowsInTheNextFrame) {
   const UiChange changes[] = {
-      {"widget moved", [](UiLayoutCacheTest& t) { t.widget->anchoredPosition = {40.f, -30.f}; }},
-      {"widget resized", [](UiLayoutCacheTest& t) { t.widget->sizeDelta = {50.f, 80.f}; }},
+      {"widget moved",
+       [](UiLayoutCacheTest& t) {
+         t.widget->anchoredPosition = {40.f, -30.f};
+       }},
+      {"widget resized",
+       [](UiLayoutCacheTest& t) {
+         t.widget->sizeDelta = {50.f, 80.f};
+       }},
       {"widget anchored to a corner",
        [](UiLayoutCacheTest& t) {
          t.widget->anchorMin = Vec2(1.f);
          t.widget->anchorMax = Vec2(1.f);
        }},
-      {"widget pivot", [](UiLayoutCacheTest& t) { t.widget->pivot = {0.f, 1.f}; }},
-      {"widget scaled", [](UiLayoutCacheTest& t) { t.widget->object().setLocalScale({1.5f, 0.5f, 1.f}); }},
+      {"widget pivot",
+       [](UiLayoutCacheTest& t) {
+         t.widget->pivot = {0.f, 1.f};
+       }},
+      {"widget scaled",
+       [](UiLayoutCacheTest& t) {
+         t.widget->object().setLocalScale({1.5f, 0.5f, 1.f});
+       }},
       {"canvas reference size",
-       [](UiLayoutCacheTest& t) { t.find("Under").getComponent<Canvas>()->referenceResolution = {640.f, 360.f}; }},
+       [](UiLayoutCacheTest& t) {
+         t.find("Under").getComponent<Canvas>()->referenceResolution = {640.f, 360.f};
+       }},
       {"canvas match",
        [](UiLayoutCacheTest& t) {
          t.find("Under").getComponent<Canvas>()->referenceResolution = {1000.f, 1000.f};
          t.find("Under").getComponent<Canvas>()->matchWidthOrHeight = 1.f;
        }},
-      {"window resized", [](UiLayoutCacheTest& t) { t.ui().setWindowSize({720.f, 1280.f}); }},
+      {"window resized",
+       [](UiLayoutCacheTest& t) {
+         t.ui().setWindowSize({720.f, 1280.f});
+       }},
   };
   for (const UiChange& c : changes) {
     SetUp();

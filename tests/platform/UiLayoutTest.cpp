@@ -81,7 +81,8 @@ TEST_P(Anchoring, CornersBarsAndCentresHoldOnEveryWindowShape) {
   expectNear(bar->windowRect().max, w, "bar spans the bottom");
   expectNear(dialog->windowRect().center(), w * 0.5f, "dialog centred");
   expectNear(dialog->windowRect().size(), Vec2(400.f, 300.f) * s, "dialog size");
-  expectNear(ok->windowRect().max - Vec2(0.f, 0.f), Vec2(w.x * 0.5f + 60.f * s, w.y * 0.5f + 150.f * s - 10.f * s), "ok");
+  expectNear(ok->windowRect().max - Vec2(0.f, 0.f), Vec2(w.x * 0.5f + 60.f * s, w.y * 0.5f + 150.f * s - 10.f * s),
+             "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Anchoring,
@@ -241,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadBinding{"missing target", binding("Nobody", "Quit"), "no object"},
         BadBinding{"unknown operation", binding("GameManager", "Explode"), "has an operation \"Explode\""},
         BadBinding{"a word for a number", binding("GameManager", "SelectLevel", Value("two")), "takes a number"},
-        BadBinding{"a fraction for an integer", binding("GameManager", "SelectLevel", Value(1.5)),
-                   "takes an integer"},
+        BadBinding{"a fraction for an integer", binding("GameManager", "SelectLevel", Value(1.5)), "takes an integer"},
         BadBinding{"an array argument", binding("GameManager", "Quit", Value(Value::Array{})), "arg"},
-        BadBinding{"unknown key", Value(Value::Map{{"target", Value("GameManager")}, {"op", Value("Quit")}, {"args", Value(1)}}),
+        BadBinding{"unknown key",
+                   Value(Value::Map{{"target", Value("GameManager")}, {"op", Value("Quit")}, {"args", Value(1)}}),
                    "unknown key"},
         BadBinding{"no op", Value(Value::Map{{"target", Value("GameManager")}}), "op:"}));
 
@@ -304,17 +305,18 @@ TEST_P(SafeAreaAndTurn, WidgetsKeepToTheSafeAreaAndTakeTheirUprightPlace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SafeAreaAndTurn,
-                         ::testing::Values(SafeCase{"phone upright, notch and home bar", {390.f, 844.f}, {0.f, 47.f, 0.f, 34.f}},
-                                           SafeCase{"phone sideways, notch on the left", {844.f, 390.f}, {47.f, 0.f, 47.f, 21.f}},
-                                           SafeCase{"desktop margin", {1280.f, 720.f}, Insets::uniform(8.f)},
-                                           SafeCase{"no insets", {1024.f, 768.f}, {}}),
-                         [](const ::testing::TestParamInfo<SafeCase>& info) {
-                           std::string name = info.param.what;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SafeAreaAndTurn,
+    ::testing::Values(SafeCase{"phone upright, notch and home bar", {390.f, 844.f}, {0.f, 47.f, 0.f, 34.f}},
+                      SafeCase{"phone sideways, notch on the left", {844.f, 390.f}, {47.f, 0.f, 47.f, 21.f}},
+                      SafeCase{"desktop margin", {1280.f, 720.f}, Insets::uniform(8.f)},
+                      SafeCase{"no insets", {1024.f, 768.f}, {}}),
+    [](const ::testing::TestParamInfo<SafeCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 TEST(RectTransformTest, TheUprightPlacementFromTheSceneForm) {
   Engine engine;
@@ -393,7 +395,7 @@ TEST(ShowWithPanelTest, ASharedHeadingFollowsItsPanels) {
     Object** panel;
     bool on;
     bool headingShown;
-  } steps[] = {{&pause, true, true},     {&pause, false, false}, {&failure, true, true}, {&pause, true, true},
+  } steps[] = {{&pause, true, true},    {&pause, false, false}, {&failure, true, true}, {&pause, true, true},
                {&failure, false, true}, {&pause, false, false}, {&failure, true, true}};
   for (const Step& step : steps) {
     (*step.panel)->setActive(step.on);

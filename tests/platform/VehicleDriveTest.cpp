@@ -318,7 +318,7 @@ TEST_F(VehicleDriveTest, AScriptReversesIntoABay) {
   // Back up, slowing as the bay's centre comes near, then stop on it.
   float t = 0.f;
   for (; t < 20.f && carObject().position().z > -13.8f; t += 0.02f) {
-    const float left = carObject().position().z + 14.f;  // metres still to go
+    const float left = carObject().position().z + 14.f;     // metres still to go
     const float wanted = std::min(12.f, 3.f + 3.f * left);  // km/h backwards
     engine.input().setDriving({.brake = -vehicle().speedKmh() < wanted ? 0.5f : 0.f});
     engine.runFrame(0.02f);

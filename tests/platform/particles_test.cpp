@@ -110,8 +110,11 @@ struct SlideCase {
 };
 
 TEST_F(Particles, DustRisesOnlyFromASidewaysSlide) {
-  const SlideCase cases[] = {{{0.f, 0.f, 12.f}, false}, {{1.f, 0.f, 8.f}, false}, {{8.f, 0.f, 5.f}, true},
-                             {{-8.f, 0.f, 0.f}, true},  {{0.f, 0.f, 0.f}, false}};
+  const SlideCase cases[] = {{{0.f, 0.f, 12.f}, false},
+                             {{1.f, 0.f, 8.f}, false},
+                             {{8.f, 0.f, 5.f}, true},
+                             {{-8.f, 0.f, 0.f}, true},
+                             {{0.f, 0.f, 0.f}, false}};
   load("dust", 60.f);
   for (const SlideCase& c : cases) {
     run(2.f);  // the last case's dust settles

@@ -24,12 +24,13 @@ namespace {
 
 struct ModeCase {
   GameModes::Id id;
-  int* view;                   // the class static the scenes know
+  int* view;                    // the class static the scenes know
   std::function<int()> levels;  // the level list of the running gameplay scene
 };
 
 const ModeCase kCases[] = {
-    {GameModes::Mode1, &LevelSelection::Currentlevel, [] { return static_cast<int>(GameManager::Instance->Levels.size()); }},
+    {GameModes::Mode1, &LevelSelection::Currentlevel,
+     [] { return static_cast<int>(GameManager::Instance->Levels.size()); }},
     {GameModes::Mode2, &levelSelection2::Currentlevel2,
      [] { return static_cast<int>(GameManger2::Instance2->Levels.size()); }},
     {GameModes::Mode3, &levelSelection3::Currentlevel3,
@@ -86,9 +87,10 @@ TEST(GameModes, TheUnlockAndNextLevelRules) {
     const GameMode& mode;
     int level, unlocked;
     bool unlocks;
-  } cases[] = {{mode1, 3, 3, true}, {mode1, 3, 7, false}, {mode1, 18, 18, true}, {mode1, 19, 19, false},
-               {truck, 40, 40, true}, {truck, 0, 1, false}};
-  for (const Case& c : cases) EXPECT_EQ(c.mode.unlocks(c.level, c.unlocked), c.unlocks) << c.mode.name << " " << c.level;
+  } cases[] = {{mode1, 3, 3, true},    {mode1, 3, 7, false},  {mode1, 18, 18, true},
+               {mode1, 19, 19, false}, {truck, 40, 40, true}, {truck, 0, 1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(c.mode.unlocks(c.level, c.unlocked), c.unlocks) << c.mode.name << " " << c.level;
   EXPECT_TRUE(mode1.startsDirectly(18));
   EXPECT_FALSE(mode1.startsDirectly(19));
   EXPECT_FALSE(GameModes::get(GameModes::Mode3).startsDirectly(14));

@@ -30,7 +30,7 @@ struct Splash : Harness {
 TEST(SplashAds, StartPanelForOneSecondThenPictureForFourThenMainMenu) {
   Splash h;
   h.engine->time().setTimeScale(0.3f);  // the splash sets it back to 1
-  h.open("Splash");  // one frame of 0.02 s
+  h.open("Splash");                     // one frame of 0.02 s
   EXPECT_FLOAT_EQ(h.engine->time().timeScale(), 1.f);
   h.run(0.96f);  // 0.98 s in
   EXPECT_TRUE(h.panel->activeSelf());
@@ -178,7 +178,8 @@ TEST(SoundManager, ASecondClickCutsTheFirst) {
   h.engine->runFrame(0.02f);
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.engine->runFrame(0.02f);
-  EXPECT_EQ(heard.log, (std::vector<std::string>{"cut Click", "play Click on Click", "cut Click", "play Click on Click"}));
+  EXPECT_EQ(heard.log,
+            (std::vector<std::string>{"cut Click", "play Click on Click", "cut Click", "play Click on Click"}));
   heard.clear();
   h.manager->PlayBtnClick(h.manager->BtnClick);
   h.manager->PlayBtnClick(h.manager->BtnClick);
@@ -214,7 +215,7 @@ TEST(ADS_PANEL, ShowAndHideRearrangeTheAdverts) {
   EXPECT_TRUE(h.ads.calls().empty());
   panel->setActive(true);
   EXPECT_EQ(h.ads.calls(), (std::vector<std::string>{"hideAllBanners", "showInterstitial", "showBanner TopLeft",
-                                                      "showRectangleBanner BottomLeft"}));
+                                                     "showRectangleBanner BottomLeft"}));
   h.ads.clear();
   panel->setActive(false);
   EXPECT_EQ(h.ads.calls(), (std::vector<std::string>{"hideAllBanners", "showBanner Top"}));

@@ -36,9 +36,9 @@ TEST(AllPrefrences, FreshInstallGetsExactlyTheElevenKeys) {
   Harness h;
   openWithFirstRun(h);
   const std::map<std::string, int32_t, std::less<>> expected = {
-      {"CarIndex", 0},   {"ControlIndex", 0}, {"AdsOn", 0},       {"IsSoundOn", 1},
-      {"TotalCoins", 0}, {"MaxPlayed", 0},    {"LevelIndex", 0},  {"LevelIndex2", 0},
-      {"LevelIndex3", 0}, {"MaxPlayed2", 0},  {"MaxPlayed3", 0},
+      {"CarIndex", 0},    {"ControlIndex", 0}, {"AdsOn", 0},      {"IsSoundOn", 1},
+      {"TotalCoins", 0},  {"MaxPlayed", 0},    {"LevelIndex", 0}, {"LevelIndex2", 0},
+      {"LevelIndex3", 0}, {"MaxPlayed2", 0},   {"MaxPlayed3", 0},
   };
   EXPECT_EQ(h.store.values(), expected);
 }

@@ -37,7 +37,7 @@ struct Fault {
   std::string load;                                      // the scene the script loads
   std::vector<std::string> logged;                       // each on a line of stderr
   std::string checkNames;                                // a line of --check-content
-  bool checkFails = true;  // a missing scene file is only a warning of the check
+  bool checkFails = true;                                // a missing scene file is only a warning of the check
 };
 
 void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.what; }
@@ -64,12 +64,15 @@ const std::vector<Fault>& faults() {
          addToBuildOrder(c, "Broken");
        },
        "Broken",
-       {"content/scenes/Broken.json: object 'Menu' component 'MainMenu' field 'LoadingImg': no object \"Canvas/Nowhere\"",
+       {"content/scenes/Broken.json: object 'Menu' component 'MainMenu' field 'LoadingImg': no object "
+        "\"Canvas/Nowhere\"",
         "content/scenes/Broken.json: object 'Menu' component 'MainMenu' field 'SoundOnBtn': expected",
-        "content/scenes/Broken.json: object 'Clock' component 'Timer' field 'totalTimeSec': expected a number, got string",
+        "content/scenes/Broken.json: object 'Clock' component 'Timer' field 'totalTimeSec': expected a number, got "
+        "string",
         "content/scenes/Broken.json: object 'Clock' component 'Tiemr': no such class",
         "content/scenes/Broken.json: object 'Limit' component 'LevelTimeLimit' field 'secnods': no such field",
-        "content/scenes/Broken.json: object 'Coins' component 'CoinsManager' field 'TotalCoins': integer out of the 32-bit range",
+        "content/scenes/Broken.json: object 'Coins' component 'CoinsManager' field 'TotalCoins': integer out of the "
+        "32-bit range",
         "content/scenes/Broken.json: object 'Twin': duplicate name",
         "content/scenes/Broken.json: object 'Bent' field 'position': expected [x, y, z], got an array of 2",
         "content/scenes/Broken.json: object 7: an object needs a \"name\"",
@@ -87,7 +90,11 @@ const std::vector<Fault>& faults() {
        {"content/scenes/GamePlay2.json: line "},
        "content/scenes/GamePlay2.json: line "},
       {"binary bytes in a prefab",
-       [](auto& c) { writeFile(c + "/prefabs/levels/m3/Level0.json", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 12)); },
+       [](auto& c) {
+         writeFile(c + "/prefabs/levels/m3/Level0.json", std::string("\x7f"
+                                                                     "ELF\x02\x01\x01\0\0\xff\xfe",
+                                                                     12));
+       },
        "GamePlay_Torvane",
        {"content/scenes/GamePlay_Torvane.json: child 0 of 'Levels': prefab 'levels/m3/Level0': line 1, column 1"},
        "prefab 'levels/m3/Level0': line 1, column 1"},
@@ -109,9 +116,10 @@ const std::vector<Fault>& faults() {
            if (i + 2 < 200000 && i % 3 == 0)
              indices += (i ? "," : "") + std::to_string(i) + "," + std::to_string(i + 1) + "," + std::to_string(i + 2);
          }
-         writeFile(c + "/scenes/Ramp.json", "{\"objects\": [{\"name\": \"Ramp\", \"components\": [{\"type\": "
-                                            "\"MeshCollider\", \"vertices\": [" + vertices + "], \"indices\": [" +
-                                            indices + "]}]}]}");
+         writeFile(c + "/scenes/Ramp.json",
+                   "{\"objects\": [{\"name\": \"Ramp\", \"components\": [{\"type\": "
+                   "\"MeshCollider\", \"vertices\": [" +
+                       vertices + "], \"indices\": [" + indices + "]}]}]}");
          addToBuildOrder(c, "Ramp");
        },
        "Ramp",
@@ -190,7 +198,9 @@ TEST(MissingContent, AMissingSoundFileIsNamedByTheCheckAndPlayGoesOn) {
       gameBinary() + " --check-content --content-dir " + content + " > " + (root / "check.txt") + " 2>&1";
   const int check = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(check) && WEXITSTATUS(check) == 1) << describeStatus(check);
-  EXPECT_GE(countLines(readFile(root / "check.txt"), "content/assets/common.json: clip 'Click': no file content/audio/click.wav"), 1)
+  EXPECT_GE(countLines(readFile(root / "check.txt"),
+                       "content/assets/common.json: clip 'Click': no file content/audio/click.wav"),
+            1)
       << readFile(root / "check.txt");
 }
 
@@ -219,7 +229,8 @@ TEST(MissingContent, AFileEveryStartNeedsStopsTheStartWithOneLine) {
 // Runs --check-content on `content`: its exit status and output.
 int checkContent(const TempFolder& root, const std::string& content, std::string& report) {
   const std::string out = root / "check.txt";
-  const int status = std::system((gameBinary() + " --check-content --content-dir " + content + " > " + out + " 2>&1").c_str());
+  const int status =
+      std::system((gameBinary() + " --check-content --content-dir " + content + " > " + out + " 2>&1").c_str());
   report = readFile(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -255,7 +266,8 @@ TEST(BuildOrder, AHugeOneGivesABoundedReport) {
   EXPECT_EQ(checkContent(root, content, report), 0) << report.substr(0, 2000);
   EXPECT_LE(countLines(report, ""), 2 * 201 + 1) << report.substr(0, 2000);
   EXPECT_EQ(countLines(report, "has no file content/scenes/Extra"), 200);
-  EXPECT_EQ(countLines(report, "warning: ... and 699800 more like these, not shown"), 1) << report.substr(report.size() - 500);
+  EXPECT_EQ(countLines(report, "warning: ... and 699800 more like these, not shown"), 1)
+      << report.substr(report.size() - 500);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ int roundsFromEnvironment(int fallback) {
 // What a round of play does between its persists, chosen at random: scene
 // loads (mid-load kills), driving, button presses and runs of frames.
 const char* const kPlay[] = {
-    "load GamePlay", "load GamePlay2", "load GamePlay_Torvane", "load MainMenu", "load TruckMission",
-    "press OkObj",   "drive 0.7 0 0.3 0", "drive 0 1 -0.5 1", "seconds 0.4",  "frames 7",
+    "load GamePlay", "load GamePlay2",    "load GamePlay_Torvane", "load MainMenu", "load TruckMission",
+    "press OkObj",   "drive 0.7 0 0.3 0", "drive 0 1 -0.5 1",      "seconds 0.4",   "frames 7",
 };
 const char* const kScenes[] = {"Splash", "MainMenu", "GamePlay", "GamePlay2", "GamePlay_Torvane"};
 
@@ -56,9 +56,9 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
       } else {
         ++sent;
         // Two keys that must always match, persisted at the end of the frame.
-        steps.push_back({"setkey Progress " + std::to_string(sent) + "\nsetkey Mirror " + std::to_string(sent) +
-                             "\nframes 1",
-                         3, sent});
+        steps.push_back(
+            {"setkey Progress " + std::to_string(sent) + "\nsetkey Mirror " + std::to_string(sent) + "\nframes 1", 3,
+             sent});
       }
     }
     std::string all;
@@ -69,7 +69,8 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
     std::string progress = game.answer(), mirror = game.answer();
     ASSERT_FALSE(progress.empty()) << "no answer: " << readFile(errPath);
     int found = 0;
-    if (progress != "key Progress absent") found = std::atoi(progress.substr(std::string("key Progress ").size()).c_str());
+    if (progress != "key Progress absent")
+      found = std::atoi(progress.substr(std::string("key Progress ").size()).c_str());
     EXPECT_EQ(mirror, progress == "key Progress absent" ? "key Mirror absent" : "key Mirror " + std::to_string(found));
     EXPECT_GE(found, acknowledged);
     EXPECT_LE(found, sent);
@@ -89,8 +90,8 @@ TEST(KilledDuringPlay, EveryAcknowledgedPersistSurvivesAndNoFileIsTorn) {
     game.kill9();
     const int status = game.wait();
     // Killed by us, not dead of its own accord.
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << describeStatus(status) << "\n" << readFile(errPath);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << describeStatus(status) << "\n"
+                                                                    << readFile(errPath);
   }
 
   // The last start: everything acknowledged is there, the file is whole and

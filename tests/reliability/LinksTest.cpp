@@ -152,8 +152,9 @@ TEST(Links, MainMenuLinkButtonsOpenNothingHostile) {
 TEST(Links, DesktopOpenerPassesOnlySafeAddressesAsOneArgument) {
   TempFolder root("xdg");
   const std::string record = root / "argv.txt";
-  writeFile(root / "xdg-open", "#!/bin/sh\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> " +
-                                   record + "\n");
+  writeFile(
+      root / "xdg-open",
+      "#!/bin/sh\n{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> " + record + "\n");
   ::chmod((root / "xdg-open").c_str(), 0755);
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/ScratchFolder.h"
 #include "kit/GameProcess.h"
 #include "kit/TempFolder.h"
-#include "app/replay/ScratchFolder.h"
 
 namespace bl::test {
 namespace {
@@ -49,8 +49,7 @@ TEST(ScratchData, TheAutopilotLeavesThePlayersProgressAndNoFolderBehind) {
   Launch launch;
   launch.scripted = false;
   launch.args = {"--autoplay", "truck"};
-  launch.env = {"XDG_DATA_HOME=" + (root / "player"), "HOME=" + (root / "home"), "TMPDIR=" + tmp,
-                "BAYLINE_DATA_DIR="};
+  launch.env = {"XDG_DATA_HOME=" + (root / "player"), "HOME=" + (root / "home"), "TMPDIR=" + tmp, "BAYLINE_DATA_DIR="};
   GameProcess game(launch, root / "stderr.txt");
   EXPECT_EQ(game.answer(),
             "autoplay: on a scratch data folder, removed at the end (the player's progress is not touched; "

@@ -20,7 +20,8 @@ TEST(ScriptAnswers, RefusedKeysAndPositionsAnswerError) {
   for (const char* line : {"setkey LevelIndex 0", "load GamePlay", "seconds 0.5", "press OkObj"})
     ASSERT_NE(game.ask(line).rfind("error", 0), 0u) << line << readFile(root / "stderr.txt");
   const std::string refusedKey = "error: the store refused the key (not well-formed text, or longer than 256 bytes)";
-  const std::string refusedMove = "error: move takes a position X Y Z and a yaw in degrees, each within the float range";
+  const std::string refusedMove =
+      "error: move takes a position X Y Z and a yaw in degrees, each within the float range";
   const struct {
     std::string line;
     std::string answer;

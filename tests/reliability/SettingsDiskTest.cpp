@@ -78,8 +78,8 @@ TEST(SettingsWrites, NoWriteMakesAFileTheNextStartRefuses) {
   EXPECT_EQ(saved.find("IsCar"), std::string::npos);
   EXPECT_EQ(saved.find_first_of(" \n"), saved.size() - 1) << saved;
 
-  nextStartReads(data, root / "next.txt", {{"key Coins", "key Coins 5"},
-                                            {"key IsCar0Purchased", "key IsCar0Purchased absent"}});
+  nextStartReads(data, root / "next.txt",
+                 {{"key Coins", "key Coins 5"}, {"key IsCar0Purchased", "key IsCar0Purchased absent"}});
   EXPECT_FALSE(fileExists(data + "/settings.json.corrupt-1"));
 }
 
@@ -92,7 +92,7 @@ struct Unreadable {
 void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
 
 const Unreadable kUnreadable[] = {
-    {"PermissionDenied", "", EACCES}, {"OpenFailsWithEIO", "open", EIO},
+    {"PermissionDenied", "", EACCES},        {"OpenFailsWithEIO", "open", EIO},
     {"OpenFailsWithEMFILE", "open", EMFILE}, {"OpenFailsWithENFILE", "open", ENFILE},
     {"OpenFailsWithENOMEM", "open", ENOMEM}, {"ReadFailsWithEIO", "read", EIO},
 };
@@ -144,7 +144,8 @@ TEST_P(UnreadableSettingsFile, StaysWhereItIsAndPlayGoesOnInMemory) {
   EXPECT_FALSE(fileExists(file + ".corrupt-1"));
 
   // The next start where the file can be read has every value.
-  nextStartReads(data, root / "next.txt", {{"key TotalCoins", "key TotalCoins 480"}, {"key MaxPlayed", "key MaxPlayed 6"}});
+  nextStartReads(data, root / "next.txt",
+                 {{"key TotalCoins", "key TotalCoins 480"}, {"key MaxPlayed", "key MaxPlayed 6"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableSettingsFile, ::testing::ValuesIn(kUnreadable),

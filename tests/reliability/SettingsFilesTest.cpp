@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -22,9 +22,8 @@ namespace {
 
 // The first-run values the splash scene writes.
 const std::map<std::string, int32_t, std::less<>> kFirstRun = {
-    {"CarIndex", 0},   {"ControlIndex", 0}, {"AdsOn", 0},       {"IsSoundOn", 1},
-    {"TotalCoins", 0}, {"MaxPlayed", 0},    {"LevelIndex", 0},  {"LevelIndex2", 0},
-    {"LevelIndex3", 0}, {"MaxPlayed2", 0},  {"MaxPlayed3", 0},
+    {"CarIndex", 0},   {"ControlIndex", 0}, {"AdsOn", 0},       {"IsSoundOn", 1},  {"TotalCoins", 0}, {"MaxPlayed", 0},
+    {"LevelIndex", 0}, {"LevelIndex2", 0},  {"LevelIndex3", 0}, {"MaxPlayed2", 0}, {"MaxPlayed3", 0},
 };
 
 constexpr long kHugeBytes = 100L * 1024 * 1024;
@@ -192,8 +191,7 @@ const OddMember kOddMembers[] = {
      "holds an array, not a 32-bit integer"},
     {"ControlCharacterKey", R"({"Total\u001b[2JCoins": 5, "MaxPlayed": 4})", "Total\\x1b[2JCoins",
      "is not well-formed text"},
-    {"HugeKey", "{\"" + std::string(300, 'K') + "\": 5, \"MaxPlayed\": 4}", "KKKKKKKKKK",
-     "is longer than 256 bytes"},
+    {"HugeKey", "{\"" + std::string(300, 'K') + "\": 5, \"MaxPlayed\": 4}", "KKKKKKKKKK", "is longer than 256 bytes"},
 };
 
 class OddSettingsMember : public ::testing::TestWithParam<OddMember> {};

@@ -102,9 +102,10 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
   RecordProperty("won", won);
   RecordProperty("rss_kb_warm_up_peak", static_cast<int>(rssWarm));
   RecordProperty("rss_kb_later_peak", static_cast<int>(rssLater));
-  std::printf("soak: %d levels (%d won), warm-up %d levels; resident peak %ld KiB in the warm-up, %ld KiB after; "
-              "live heap peak %ld KiB, then %ld KiB\n",
-              played, won, warmUp, rssWarm, rssLater, heapWarm, heapLater);
+  std::printf(
+      "soak: %d levels (%d won), warm-up %d levels; resident peak %ld KiB in the warm-up, %ld KiB after; "
+      "live heap peak %ld KiB, then %ld KiB\n",
+      played, won, warmUp, rssWarm, rssLater, heapWarm, heapLater);
 #ifdef BAYLINE_ASAN
   // The quarantine of freed blocks grows the sanitizer build's resident size
   // on a schedule of its own; what the game holds there is the live heap.

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/GameApp.h"
 #include "kit/GameProcess.h"
 #include "kit/TempFolder.h"
-#include "app/GameApp.h"
 
 namespace bl::test {
 namespace {

@@ -95,7 +95,13 @@ TEST(SoundFile, SixteenBitMonoAndStereoKeepTheirSamples) {
   EXPECT_EQ(sound.samples, (std::vector<int16_t>{0, 1000, -32768, 32767}));
 
   // A stereo clip with half a frame at the end: the torn frame is dropped.
-  ASSERT_TRUE(sound.decode(wavWith([](WavSpec& s) { s.channels = 2; s.rate = 44100; s.data = pcm16({1, 2, 3, 4, 5}); }), error)) << error;
+  ASSERT_TRUE(sound.decode(wavWith([](WavSpec& s) {
+                             s.channels = 2;
+                             s.rate = 44100;
+                             s.data = pcm16({1, 2, 3, 4, 5});
+                           }),
+                           error))
+      << error;
   EXPECT_EQ(sound.channels, 2);
   EXPECT_EQ(sound.rate, 44100);
   EXPECT_EQ(sound.samples, (std::vector<int16_t>{1, 2, 3, 4}));
@@ -104,7 +110,12 @@ TEST(SoundFile, SixteenBitMonoAndStereoKeepTheirSamples) {
 TEST(SoundFile, EightBitSamplesAreWidenedAroundTheirMidpoint) {
   SoundFile sound;
   std::string error;
-  ASSERT_TRUE(sound.decode(wavWith([](WavSpec& s) { s.bits = 8; s.data = {0, 128, 255}; }), error)) << error;
+  ASSERT_TRUE(sound.decode(wavWith([](WavSpec& s) {
+                             s.bits = 8;
+                             s.data = {0, 128, 255};
+                           }),
+                           error))
+      << error;
   EXPECT_EQ(sound.samples, (std::vector<int16_t>{-32768, 0, 32512}));
 }
 
@@ -115,7 +126,12 @@ TEST(SoundFile, UnknownChunksAreSkippedWithTheirPadByte) {
   list.insert(list.end(), {'a', 'b', 'c', 0});
   SoundFile sound;
   std::string error;
-  ASSERT_TRUE(sound.decode(wavWith([&](WavSpec& s) { s.data = pcm16({7, 8}); s.extraChunk = list; }), error)) << error;
+  ASSERT_TRUE(sound.decode(wavWith([&](WavSpec& s) {
+                             s.data = pcm16({7, 8});
+                             s.extraChunk = list;
+                           }),
+                           error))
+      << error;
   EXPECT_EQ(sound.samples, (std::vector<int16_t>{7, 8}));
 }
 
@@ -131,11 +147,27 @@ TEST(SoundFile, BrokenAndForeignFilesAreRefusedWithAReason) {
       {"empty", {}},
       {"not a sound", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
       {"truncated data chunk", truncated},
-      {"data before the format", wavWith([](WavSpec& s) { s.data = pcm16({1}); s.formatFirst = false; })},
-      {"float samples", wavWith([](WavSpec& s) { s.format = 3; s.bits = 32; s.data = {0, 0, 0, 0}; })},
-      {"24-bit samples", wavWith([](WavSpec& s) { s.bits = 24; s.data = {0, 0, 0}; })},
-      {"no channels", wavWith([](WavSpec& s) { s.channels = 0; s.data = pcm16({1}); })},
-      {"six channels", wavWith([](WavSpec& s) { s.channels = 6; s.data = pcm16({1, 2, 3, 4, 5, 6}); })},
+      {"data before the format", wavWith([](WavSpec& s) {
+         s.data = pcm16({1});
+         s.formatFirst = false;
+       })},
+      {"float samples", wavWith([](WavSpec& s) {
+         s.format = 3;
+         s.bits = 32;
+         s.data = {0, 0, 0, 0};
+       })},
+      {"24-bit samples", wavWith([](WavSpec& s) {
+         s.bits = 24;
+         s.data = {0, 0, 0};
+       })},
+      {"no channels", wavWith([](WavSpec& s) {
+         s.channels = 0;
+         s.data = pcm16({1});
+       })},
+      {"six channels", wavWith([](WavSpec& s) {
+         s.channels = 6;
+         s.data = pcm16({1, 2, 3, 4, 5, 6});
+       })},
       {"no samples", wavWith([](WavSpec& s) { s.data = {}; })},
       {"the first 200 bytes of an Ogg file", oggHead},
   };

@@ -10,12 +10,12 @@ namespace bl {
 
 namespace {
 
-constexpr float kLegDoneMetres = 1.5f;     // a cusp counts as reached this near
-constexpr float kOvershootMetres = 2.5f;   // past the goal by this much: try again
-constexpr float kStopMetres = 0.7f;        // a Stop goal holds the car this near
-constexpr float kStuckSeconds = 2.f;       // standing although asked to move
-constexpr float kEscapeSeconds = 1.4f;     // backing off an obstacle
-constexpr float kExtensionMetres = 10.f;   // the route goes on past the goal for the pursuit point
+constexpr float kLegDoneMetres = 1.5f;    // a cusp counts as reached this near
+constexpr float kOvershootMetres = 2.5f;  // past the goal by this much: try again
+constexpr float kStopMetres = 0.7f;       // a Stop goal holds the car this near
+constexpr float kStuckSeconds = 2.f;      // standing although asked to move
+constexpr float kEscapeSeconds = 1.4f;    // backing off an obstacle
+constexpr float kExtensionMetres = 10.f;  // the route goes on past the goal for the pursuit point
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -88,8 +88,7 @@ Vec2 Autopilot::pointAt(const Leg& leg, float arc) {
   for (size_t i = 0; i + 1 < leg.points.size(); ++i) {
     Vec2 a = leg.points[i], b = leg.points[i + 1];
     float len = length(b - a);
-    if (arc <= start + len || i + 2 == leg.points.size())
-      return len > 1e-4f ? a + (b - a) * ((arc - start) / len) : b;
+    if (arc <= start + len || i + 2 == leg.points.size()) return len > 1e-4f ? a + (b - a) * ((arc - start) / len) : b;
     start += len;
   }
   return leg.points.back();

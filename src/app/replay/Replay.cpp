@@ -18,9 +18,8 @@ bool sameDriving(const DrivingInput& a, const DrivingInput& b) {
 }  // namespace
 
 bool operator==(const ReplayFrame& a, const ReplayFrame& b) {
-  return a.seconds == b.seconds && a.window == b.window && a.pointer == b.pointer &&
-         a.pointerFlags == b.pointerFlags && sameTouches(a.touches, b.touches) && sameDriving(a.driving, b.driving) &&
-         a.tilt == b.tilt;
+  return a.seconds == b.seconds && a.window == b.window && a.pointer == b.pointer && a.pointerFlags == b.pointerFlags &&
+         sameTouches(a.touches, b.touches) && sameDriving(a.driving, b.driving) && a.tilt == b.tilt;
 }
 
 // Exact comparison on purpose: a replay on the same build reproduces the

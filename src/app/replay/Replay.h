@@ -62,7 +62,7 @@ struct Replay {
   static constexpr int kVersion = 1;
 
   uint32_t seed = 0;
-  std::string scene;  // the scene it started in
+  std::string scene;                        // the scene it started in
   std::map<std::string, int32_t> store;     // the game's settings store at the start
   std::map<std::string, int32_t> kitStore;  // the vehicle kit's store at the start
   std::vector<ReplayStep> steps;

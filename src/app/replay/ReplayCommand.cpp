@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -34,7 +34,6 @@ namespace bl {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string number(float v) {
   char buffer[32];
@@ -70,7 +69,8 @@ bool report(const Replay& replay, const ReplayPlayer& player, std::ostream& out)
     out << "replay: DIFFERS: recorded vehicle " << pose(want) << '\n';
   for (const auto& [key, value] : want.store) {
     auto it = got.store.find(key);
-    if (it == got.store.end() || it->second != value) out << "replay: DIFFERS: recorded key " << key << ' ' << value << '\n';
+    if (it == got.store.end() || it->second != value)
+      out << "replay: DIFFERS: recorded key " << key << ' ' << value << '\n';
   }
   for (const auto& [key, value] : got.store)
     if (!want.store.count(key)) out << "replay: DIFFERS: key " << key << " was not recorded\n";
@@ -113,12 +113,14 @@ int withReplay(const CommandLine& cli, const std::string& path, const char* opti
 }  // namespace
 
 void ReplayCommand::addOptions(CLI::App& app) {
-  auto* rec = app.add_option("--record", recordPath, "Record every frame's input to FILE while playing (headless or window)");
+  auto* rec =
+      app.add_option("--record", recordPath, "Record every frame's input to FILE while playing (headless or window)");
   auto* rep = app.add_option("--replay", replayPath,
                              "Play the recording FILE back (headless or window) and check it ends as recorded");
-  auto* bench = app.add_flag("--benchmark", benchmark,
-               "Play the shipped replay of a gameplay level (or --replay FILE) as fast as possible, timing each "
-               "frame; writes --benchmark-csv and prints a summary");
+  auto* bench =
+      app.add_flag("--benchmark", benchmark,
+                   "Play the shipped replay of a gameplay level (or --replay FILE) as fast as possible, timing each "
+                   "frame; writes --benchmark-csv and prints a summary");
   app.add_option("--benchmark-csv", csvPath, "Where --benchmark writes its frame times")->capture_default_str();
   rec->excludes(rep);
   // The autopilot acts on the game between frames where no recorder sees
@@ -150,8 +152,7 @@ std::string ReplayCommand::shippedReplay() {
   return ((ec ? fs::path(".") : self.parent_path()) / "bench" / "replays" / "level.replay").string();
 }
 
-int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder, std::istream& in,
-                                std::ostream& out) {
+int ReplayCommand::recordScript(HeadlessRunner& runner, ReplayRecorder& recorder, std::istream& in, std::ostream& out) {
   ControlScript script(runner);
   std::string line;
   std::vector<std::string> words;
@@ -203,76 +204,79 @@ int ReplayCommand::record(const CommandLine& cli) const {
 }
 
 int ReplayCommand::replay(const CommandLine& cli) const {
-  return withReplay(cli, replayPath, "--replay", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
+  return withReplay(
+      cli, replayPath, "--replay", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
 #ifdef BAYLINE_HAS_DESKTOP
-    if (window) {
-      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
-      desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
-      if (int status = StartUp::runWindow(app, desktop); status != 0) return status;
-      player.finish();
-    }
+        if (window) {
+          host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
+          desktop.frames = static_cast<int>(std::min<uint64_t>(replay.frameCount(), std::numeric_limits<int>::max()));
+          if (int status = StartUp::runWindow(app, desktop); status != 0) return status;
+          player.finish();
+        }
 #endif
-    if (!window) player.playToEnd();
-    return report(replay, player, std::cout) ? 0 : 1;
-  });
+        if (!window) player.playToEnd();
+        return report(replay, player, std::cout) ? 0 : 1;
+      });
 }
 
 int ReplayCommand::runBenchmark(const CommandLine& cli) const {
   const std::string path = replayPath.empty() ? shippedReplay() : replayPath;
-  return withReplay(cli, path, "--benchmark", [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
-    Engine& engine = app.engine();
-    FrameStats stats;
-    using Clock = std::chrono::steady_clock;
-    auto ms = [](Clock::time_point a, Clock::time_point b) {
-      return std::chrono::duration<double, std::milli>(b - a).count();
-    };
+  return withReplay(cli, path, "--benchmark",
+                    [&](GameApp& app, ReplayPlayer& player, const Replay& replay, bool window) {
+                      Engine& engine = app.engine();
+                      FrameStats stats;
+                      using Clock = std::chrono::steady_clock;
+                      auto ms = [](Clock::time_point a, Clock::time_point b) {
+                        return std::chrono::duration<double, std::milli>(b - a).count();
+                      };
 #ifdef BAYLINE_HAS_DESKTOP
-    if (window) {
-      host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
-      desktop.vsync = false;  // as fast as the machine draws
-      desktop.fpsCap = 0;
-      FrameStep step(engine);
-      host::DesktopLoop loop(engine, desktop, step.forHost());
-      std::string error;
-      if (!loop.open(error)) {
-        std::cerr << "--benchmark: " << error << '\n';
-        return 1;
-      }
-      // A backgrounded window runs no frame; give up rather than spin.
-      int idle = 0;
-      while (!player.framesDone() && idle < 1000) {
-        uint64_t before = player.framesPlayed();
-        auto t0 = Clock::now();
-        if (!loop.frame(1.f / 60.f)) break;
-        loop.present();
-        auto t1 = Clock::now();
-        if (player.framesPlayed() == before) {
-          ++idle;
-          continue;
-        }
-        idle = 0;
-        stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
-      }
-      player.finish();
-      loop.close();
-    }
+                      if (window) {
+                        host::DesktopOptions desktop = StartUp::desktopOptions(cli, app);
+                        desktop.vsync = false;  // as fast as the machine draws
+                        desktop.fpsCap = 0;
+                        FrameStep step(engine);
+                        host::DesktopLoop loop(engine, desktop, step.forHost());
+                        std::string error;
+                        if (!loop.open(error)) {
+                          std::cerr << "--benchmark: " << error << '\n';
+                          return 1;
+                        }
+                        // A backgrounded window runs no frame; give up rather than spin.
+                        int idle = 0;
+                        while (!player.framesDone() && idle < 1000) {
+                          uint64_t before = player.framesPlayed();
+                          auto t0 = Clock::now();
+                          if (!loop.frame(1.f / 60.f)) break;
+                          loop.present();
+                          auto t1 = Clock::now();
+                          if (player.framesPlayed() == before) {
+                            ++idle;
+                            continue;
+                          }
+                          idle = 0;
+                          stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
+                        }
+                        player.finish();
+                        loop.close();
+                      }
 #endif
-    if (!window) {
-      while (!player.framesDone() && !engine.system().quitRequested()) {
-        auto t0 = Clock::now();
-        engine.runFrame(0.f);
-        stats.add(ms(t0, Clock::now()));
-      }
-      player.finish();
-    }
-    std::ofstream csv(csvPath);
-    if (csv) stats.writeCsv(csv);
-    if (!csv) std::cerr << "--benchmark: cannot write " << csvPath << '\n';
-    std::cout << "benchmark: " << path << (window ? " in a window" : " headless") << ", frame times in " << csvPath << '\n';
-    FrameStats::writeSummary(std::cout, stats.summary());
-    bool same = report(replay, player, std::cout);
-    return same && csv ? 0 : 1;
-  });
+                      if (!window) {
+                        while (!player.framesDone() && !engine.system().quitRequested()) {
+                          auto t0 = Clock::now();
+                          engine.runFrame(0.f);
+                          stats.add(ms(t0, Clock::now()));
+                        }
+                        player.finish();
+                      }
+                      std::ofstream csv(csvPath);
+                      if (csv) stats.writeCsv(csv);
+                      if (!csv) std::cerr << "--benchmark: cannot write " << csvPath << '\n';
+                      std::cout << "benchmark: " << path << (window ? " in a window" : " headless")
+                                << ", frame times in " << csvPath << '\n';
+                      FrameStats::writeSummary(std::cout, stats.summary());
+                      bool same = report(replay, player, std::cout);
+                      return same && csv ? 0 : 1;
+                    });
 }
 
 }  // namespace bl

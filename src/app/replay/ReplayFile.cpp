@@ -81,7 +81,8 @@ class Parser {
     std::string_view line;
     if (!next(line)) return fail("empty file: not a replay");
     auto head = fields(line);
-    if (head.size() != 2 || head[0] != ReplayFile::kMagic) return fail("not a replay file (no '" + std::string(ReplayFile::kMagic) + " VERSION' line)");
+    if (head.size() != 2 || head[0] != ReplayFile::kMagic)
+      return fail("not a replay file (no '" + std::string(ReplayFile::kMagic) + " VERSION' line)");
     int version = 0;
     if (!parseInt(head[1], version)) return fail("unreadable version '" + std::string(head[1]) + "'");
     if (version != Replay::kVersion)
@@ -313,7 +314,8 @@ void ReplayFile::write(std::ostream& out, const Replay& replay) {
   writeKeys(out, "kitkey", replay.kitStore);
   out << "begin\n";
   for (const auto& step : replay.steps) {
-    for (const auto& e : step.events) out << (e.kind == ReplayEvent::Kind::Action ? "a " : "c ") << escape(e.text) << '\n';
+    for (const auto& e : step.events)
+      out << (e.kind == ReplayEvent::Kind::Action ? "a " : "c ") << escape(e.text) << '\n';
     if (step.repeat == 0) continue;
     const ReplayFrame& f = step.frame;
     out << "f " << bits(f.seconds) << ' ' << bits(f.window.x) << ' ' << bits(f.window.y) << ' ' << bits(f.pointer.x)
@@ -386,15 +388,10 @@ bool ReplayFile::load(const std::string& path, Replay& replay, std::string& erro
   // refused instead of waited on.
   const PlainFile::Contents file = PlainFile::read(path, kMaxFileBytes);
   switch (file.status) {
-    case Status::Read:
-      break;
+    case Status::Read: break;
     case Status::Missing:
-    case Status::Unreadable:
-      error = "cannot read " + path + ": " + std::strerror(file.error);
-      return false;
-    case Status::NotRegular:
-      error = path + " is not a replay file (a folder, a pipe or a device)";
-      return false;
+    case Status::Unreadable: error = "cannot read " + path + ": " + std::strerror(file.error); return false;
+    case Status::NotRegular: error = path + " is not a replay file (a folder, a pipe or a device)"; return false;
     case Status::TooLarge:
       error = path + ": not a replay (larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
       return false;

@@ -32,11 +32,13 @@ void ReplayPlayer::runEvents(const ReplayStep& step) {
   for (const auto& e : step.events) {
     if (e.kind == ReplayEvent::Kind::Action) {
       std::string answer = script_.execute(e.text);
-      if (answer.rfind("error:", 0) == 0) faults_.push_back("frame " + std::to_string(played_) + ": " + e.text + ": " + answer);
+      if (answer.rfind("error:", 0) == 0)
+        faults_.push_back("frame " + std::to_string(played_) + ": " + e.text + ": " + answer);
     } else {
       UiSystem& ui = runner_.engine().system<UiSystem>();
       ui.layout();
-      if (!ui.pressByName(e.text)) faults_.push_back("frame " + std::to_string(played_) + ": no button " + e.text + " to click");
+      if (!ui.pressByName(e.text))
+        faults_.push_back("frame " + std::to_string(played_) + ": no button " + e.text + " to click");
     }
   }
 }

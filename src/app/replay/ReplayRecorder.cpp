@@ -31,16 +31,17 @@ float ReplayRecorder::onFrame(float seconds) {
   frame.seconds = seconds;
   frame.window = ui.windowSize();
   frame.pointer = input.pointerPosition();
-  frame.pointerFlags = static_cast<uint8_t>((input.pointerHeld() ? ReplayFrame::kHeld : 0) |
-                                            (input.pointerDown() ? ReplayFrame::kDown : 0) |
-                                            (input.pointerUp() ? ReplayFrame::kUp : 0));
+  frame.pointerFlags =
+      static_cast<uint8_t>((input.pointerHeld() ? ReplayFrame::kHeld : 0) |
+                           (input.pointerDown() ? ReplayFrame::kDown : 0) | (input.pointerUp() ? ReplayFrame::kUp : 0));
   frame.touches = input.touches();
   frame.driving = input.driving();
   frame.tilt = input.tilt();
   // Between frames the queue holds only what keys and scripts pressed; the
   // pointer's clicks are found again from the pointer when played back.
   for (const auto& click : ui.queuedClicks())
-    if (Button* button = click.get()) pending_.push_back(ReplayEvent{ReplayEvent::Kind::Click, button->object().path()});
+    if (Button* button = click.get())
+      pending_.push_back(ReplayEvent{ReplayEvent::Kind::Click, button->object().path()});
   ++frames_;
   if (pending_.empty() && !replay_.steps.empty() && replay_.steps.back().repeat > 0 &&
       replay_.steps.back().frame == frame) {

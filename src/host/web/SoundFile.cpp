@@ -92,10 +92,8 @@ bool SoundFile::decode(const std::vector<uint8_t>& bytes, std::string& error) {
   bool ok = false;
   if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
     ok = decodeWav(bytes, *this, error);
-  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    ok = decodeOgg(bytes, *this, error);
-  else
-    error = "neither a WAV nor an Ogg Vorbis file";
+  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) ok = decodeOgg(bytes, *this, error);
+  else error = "neither a WAV nor an Ogg Vorbis file";
   if (ok && samples.empty()) {
     error = "no samples";
     ok = false;

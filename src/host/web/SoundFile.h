@@ -8,8 +8,8 @@
 namespace bl::host::web {
 
 struct SoundFile {
-  int channels = 0;  // 1 or 2
-  int rate = 0;      // frames per second
+  int channels = 0;              // 1 or 2
+  int rate = 0;                  // frames per second
   std::vector<int16_t> samples;  // interleaved
 
   // Reads and decodes `path` by its contents (RIFF/WAVE or OggS); false with

@@ -68,7 +68,7 @@ class WebInput {
   // The keys, and the first connected gamepad sampled now.
   DeviceState devices();
 
-  DeviceState keys_;  // the driving keys held
+  DeviceState keys_;       // the driving keys held
   bool viewNext_ = false;  // C went down since the last frame
   bool padY_ = false;      // the pad's Y was down at the last sample
   bool haveTilt_ = false;

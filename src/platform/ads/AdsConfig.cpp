@@ -136,9 +136,13 @@ AdsConfig AdsConfig::fromSettings(const Value* ads, std::vector<std::string>& pr
     problems.push_back(std::string("ads: expected an object, got ") + ads->typeName() + "; using the house units");
     return config;
   }
-  static const char* const kKeys[] = {"bannerUnit",        "rectangleUnit", "adaptiveUnit",
-                                      "interstitialUnit",  "interstitialGraceSeconds",
-                                      "interstitialGapSeconds", "promotions"};
+  static const char* const kKeys[] = {"bannerUnit",
+                                      "rectangleUnit",
+                                      "adaptiveUnit",
+                                      "interstitialUnit",
+                                      "interstitialGraceSeconds",
+                                      "interstitialGapSeconds",
+                                      "promotions"};
   for (const auto& [key, value] : ads->asMap()) {
     (void)value;
     bool known = false;

@@ -33,9 +33,9 @@ void HouseAds::showAdaptiveBanner(AdPosition position, int customWidth) {
 }
 
 void HouseAds::hideBanner(AdPosition position) {
-  banners_.erase(std::remove_if(banners_.begin(), banners_.end(),
-                                [position](const Banner& b) { return b.position == position; }),
-                 banners_.end());
+  banners_.erase(
+      std::remove_if(banners_.begin(), banners_.end(), [position](const Banner& b) { return b.position == position; }),
+      banners_.end());
 }
 
 void HouseAds::hideAllBanners() { banners_.clear(); }

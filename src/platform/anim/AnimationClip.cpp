@@ -84,7 +84,8 @@ std::string readCurve(const Value& v, AnimationCurve& c) {
   bool known = false;
   for (auto& p : kProperties)
     if (prop->asString() == p.name) c.property = p.property, known = true;
-  if (!known) return "property: expected localPosition, localRotation, localScale or active, got \"" + prop->asString() + "\"";
+  if (!known)
+    return "property: expected localPosition, localRotation, localScale or active, got \"" + prop->asString() + "\"";
   if (const Value* interp = v.find("interpolation")) {
     if (interp->isString() && interp->asString() == "linear") c.interpolation = AnimationCurve::Interpolation::Linear;
     else if (interp->isString() && interp->asString() == "step") c.interpolation = AnimationCurve::Interpolation::Step;
@@ -95,8 +96,7 @@ std::string readCurve(const Value& v, AnimationCurve& c) {
   for (size_t i = 0; i < keys->asArray().size(); ++i) {
     const Value& k = keys->asArray()[i];
     std::string at = "keys[" + std::to_string(i) + "]: ";
-    if (!k.isArray() || k.asArray().size() != 2 || !finiteNumber(k.asArray()[0]))
-      return at + "expected [time, value]";
+    if (!k.isArray() || k.asArray().size() != 2 || !finiteNumber(k.asArray()[0])) return at + "expected [time, value]";
     float t = static_cast<float>(k.asArray()[0].asNumber());
     if (t < 0.f) return at + "time must not be negative";
     if (!c.times.empty() && t <= c.times.back()) return at + "times must increase";

@@ -23,9 +23,9 @@ struct AnimationCurve {
   std::string path;  // below the animator's object; "" is the object itself
   Property property = Property::LocalPosition;
   Interpolation interpolation = Interpolation::Linear;  // active flags always step
-  std::vector<float> times;  // ascending
-  std::vector<Vec3> values;  // active flags: x is 1 (on) or 0 (off)
-  Ref<Object> target;        // resolved by the animator
+  std::vector<float> times;                             // ascending
+  std::vector<Vec3> values;                             // active flags: x is 1 (on) or 0 (off)
+  Ref<Object> target;                                   // resolved by the animator
 
   // The curve's value at `t` seconds: the first key before it, the last
   // after it.

@@ -311,7 +311,8 @@ std::string readTransitions(const Value& v, std::vector<Animator::Transition>& o
 
 template <class T>
 FieldSetter setterOf(std::string (*read)(const Value&, T&), T Animator::*member) {
-  return [read, member](Component& c, const Value& v, LoadContext&) { return read(v, static_cast<Animator&>(c).*member); };
+  return
+      [read, member](Component& c, const Value& v, LoadContext&) { return read(v, static_cast<Animator&>(c).*member); };
 }
 
 }  // namespace
@@ -330,7 +331,8 @@ BL_REGISTER_CLASS(Animator, [](auto& c) {
   c.custom("states", "array<state>", setterOf(&readStates, &Animator::states), [](const Component& comp) {
     Value::Array a;
     for (auto& s : static_cast<const Animator&>(comp).states)
-      a.push_back(Value(Value::Map{{"name", Value(s.name)}, {"clip", Value(s.clip)}, {"speed", Value(static_cast<double>(s.speed))}}));
+      a.push_back(Value(Value::Map{
+          {"name", Value(s.name)}, {"clip", Value(s.clip)}, {"speed", Value(static_cast<double>(s.speed))}}));
     return Value(std::move(a));
   });
   c.custom("transitions", "array<transition>", setterOf(&readTransitions, &Animator::transitions),

@@ -75,8 +75,8 @@ class Animator : public Component {
 
  private:
   struct Links {
-    std::vector<int> stateClip;  // clip index per state
-    std::vector<int> transitionFrom, transitionTo;  // state indexes; -1 for any
+    std::vector<int> stateClip;                                 // clip index per state
+    std::vector<int> transitionFrom, transitionTo;              // state indexes; -1 for any
     std::vector<std::vector<std::pair<int, bool>>> conditions;  // parameter index, value
     int initial = -1;
     std::string error;

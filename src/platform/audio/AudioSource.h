@@ -12,7 +12,7 @@ class AudioClip : public Asset {
  public:
   static constexpr const char* kKind = "clip";
   const char* kind() const override { return kKind; }
-  std::string file;        // path under content/, e.g. "audio/click.wav"
+  std::string file;           // path under content/, e.g. "audio/click.wav"
   float lengthSeconds = 0.f;  // 0: unknown, a non-looping play then lasts until stopped
 };
 

@@ -16,7 +16,7 @@ class AudioSystem : public EngineSystem {
  public:
   struct OneShot {
     const AudioClip* clip;
-    float volume;                // the source's volume times the call's scale, 0..1
+    float volume;               // the source's volume times the call's scale, 0..1
     const AudioSource* source;  // whose stop cuts it; null once that source has gone
   };
 

@@ -16,10 +16,10 @@ class NavGraph;
 
 class NavAgent : public Component {
  public:
-  float speed = 1.5f;          // units per second
-  float angularSpeed = 360.f;  // degrees per second, turning toward the path
+  float speed = 1.5f;            // units per second
+  float angularSpeed = 360.f;    // degrees per second, turning toward the path
   float stoppingDistance = 0.f;  // it halts this far before the end of the path
-  Ref<NavGraph> graph;         // null: the enabled graph nearest the agent
+  Ref<NavGraph> graph;           // null: the enabled graph nearest the agent
 
   // False (and standing) when no path leads there. The path is found at
   // once, so remainingDistance() is right from the next line on.

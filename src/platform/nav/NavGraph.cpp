@@ -194,7 +194,8 @@ BL_REGISTER_CLASS(NavGraph, [](auto& c) {
       },
       [](const Component& comp) {
         Value::Array a;
-        for (auto [x, y] : static_cast<const NavGraph&>(comp).edges) a.push_back(Value(Value::Array{Value(x), Value(y)}));
+        for (auto [x, y] : static_cast<const NavGraph&>(comp).edges)
+          a.push_back(Value(Value::Array{Value(x), Value(y)}));
         return Value(std::move(a));
       });
   c.field("snapDistance", &NavGraph::snapDistance);

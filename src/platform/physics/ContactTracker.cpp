@@ -20,7 +20,7 @@ Vec3 toVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 // one destroyed in an earlier callback of this frame drops out at once.
 bool takesPart(const PhysicsEntry& e) {
   const Component* c = e.kind == PhysicsEntry::Kind::Body ? static_cast<const Component*>(e.rigidbody)
-                                                         : static_cast<const Component*>(e.collider);
+                                                          : static_cast<const Component*>(e.collider);
   return c && c->alive() && e.object->alive() && c->isActiveAndEnabled();
 }
 
@@ -102,12 +102,13 @@ void ContactTracker::scan(btDispatcher& dispatcher) {
   // Merge with the previous step's pairs, both sorted by key.
   size_t i = 0, j = 0;
   while (i < previous_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < previous_.size() && keyLess(previous_[i], current_[j]) &&
-                                 !sameKey(previous_[i], current_[j]))) {
+    if (j == current_.size() ||
+        (i < previous_.size() && keyLess(previous_[i], current_[j]) && !sameKey(previous_[i], current_[j]))) {
       if (previous_[i].trigger) events_.push_back(eventOf(EventKind::TriggerExit, previous_[i]));
       ++i;
     } else if (i == previous_.size() || !sameKey(previous_[i], current_[j])) {
-      events_.push_back(eventOf(current_[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, current_[j]));
+      events_.push_back(
+          eventOf(current_[j].trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, current_[j]));
       ++j;
     } else {
       if (current_[j].trigger) events_.push_back(eventOf(EventKind::TriggerStay, current_[j]));
@@ -148,8 +149,7 @@ void ContactTracker::deliver(const Event& e) {
   Collider& a = *e.colliderA;
   Collider& b = *e.colliderB;
   switch (e.kind) {
-    case EventKind::None:
-      break;
+    case EventKind::None: break;
     case EventKind::TriggerEnter:
       forEachBehaviour(e.objectA, [&](Behaviour& x) { x.onTriggerEnter(b); });
       forEachBehaviour(e.objectB, [&](Behaviour& x) { x.onTriggerEnter(a); });

@@ -37,9 +37,9 @@ class ContactTracker {
 
  private:
   struct Pair {
-    uint32_t first = 0;   // trigger pairs: the trigger's entry id
+    uint32_t first = 0;  // trigger pairs: the trigger's entry id
     uint32_t second = 0;
-    uint32_t order = 0;   // manifold index, to keep the first of duplicates
+    uint32_t order = 0;  // manifold index, to keep the first of duplicates
     bool trigger = false;
     const PhysicsEntry* a = nullptr;  // trigger pairs: the trigger
     const PhysicsEntry* b = nullptr;

@@ -1,8 +1,8 @@
 // Exact ray tests per shape kind, over the broadphase's candidates.
 #include "platform/physics/ExactRaycast.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -227,9 +227,7 @@ struct Candidates : btBroadphaseRayCallback {
         hit = rayCylinder(r, up, half[up == 0 ? 1 : 0], half[up], best_, f);
         break;
       }
-      default:
-        bulletTest(object, s, pose, child);
-        return;
+      default: bulletTest(object, s, pose, child); return;
     }
     if (!hit || !(f.t < best_)) return;
     best_ = f.t;

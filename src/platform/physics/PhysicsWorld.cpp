@@ -46,9 +46,7 @@ Vec3 worldScale(const Object& o) {
   return s;
 }
 
-btTransform poseOf(const Object& o) {
-  return btTransform(toBt(glm::normalize(o.rotation())), toBt(o.position()));
-}
+btTransform poseOf(const Object& o) { return btTransform(toBt(glm::normalize(o.rotation())), toBt(o.position())); }
 
 // The collider's shape pose in the world: its object's pose and its center
 // (in the object's scaled local units).
@@ -210,12 +208,8 @@ PhysicsEntry* PhysicsWorld::entryOfCollider(const Collider& collider) const {
 void PhysicsWorld::addToWorld(PhysicsEntry& e) {
   if (e.inWorld) return;
   switch (e.kind) {
-    case PhysicsEntry::Kind::Static:
-      world_->addCollisionObject(e.bullet.get(), kStaticGroup, kStaticMask);
-      break;
-    case PhysicsEntry::Kind::Trigger:
-      world_->addCollisionObject(e.bullet.get(), kTriggerGroup, kTriggerMask);
-      break;
+    case PhysicsEntry::Kind::Static: world_->addCollisionObject(e.bullet.get(), kStaticGroup, kStaticMask); break;
+    case PhysicsEntry::Kind::Trigger: world_->addCollisionObject(e.bullet.get(), kTriggerGroup, kTriggerMask); break;
     case PhysicsEntry::Kind::Body: {
       int group = e.rigidbody->isKinematic() ? kKinematicGroup : kDynamicGroup;
       int mask = !e.hasShape ? 0 : e.rigidbody->isKinematic() ? kKinematicMask : kAll;
@@ -250,7 +244,7 @@ PhysicsEntry* PhysicsWorld::makeStaticOrTrigger(Collider& c) {
     e.bullet.reset(ghost.release());
   } else {
     e.bullet = std::unique_ptr<btCollisionObject, ReleaseCollisionObject>(statics_->make(),
-                                                                        ReleaseCollisionObject{statics_.get()});
+                                                                          ReleaseCollisionObject{statics_.get()});
     e.bullet->setCollisionFlags(e.bullet->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     e.bullet->setFriction(kDefaultFriction);
     // Asleep, so Bullet does not recompute its bounds every step; moving it
@@ -314,8 +308,8 @@ void PhysicsWorld::addCollider(Collider& c) {
   Rigidbody* rb = c.attachedRigidbody();
   if (!c.isTrigger && rb) {
     if (c.staticOnly()) {
-      engine().log("physics: " + c.object().path() + ": a triangle mesh collider stays static; it does not move with the body of " +
-                   rb->object().path());
+      engine().log("physics: " + c.object().path() +
+                   ": a triangle mesh collider stays static; it does not move with the body of " + rb->object().path());
     } else if (PhysicsEntry* body = entryOfBody(*rb)) {
       body->colliders.push_back(&c);
       c.world_ = this;
@@ -479,9 +473,7 @@ void PhysicsWorld::placeFromObject(PhysicsEntry& e) {
       e.bullet->setWorldTransform(colliderPose(*e.collider));
       world_->updateSingleAabb(e.bullet.get());
       break;
-    case PhysicsEntry::Kind::Trigger:
-      e.bullet->setWorldTransform(colliderPose(*e.collider));
-      break;
+    case PhysicsEntry::Kind::Trigger: e.bullet->setWorldTransform(colliderPose(*e.collider)); break;
     case PhysicsEntry::Kind::Body: {
       btRigidBody* b = e.body();
       btTransform t = poseOf(*e.object);

@@ -97,9 +97,9 @@ class PhysicsWorld : public EngineSystem, public Lifetime {
   std::unique_ptr<Bullet> bullet_;
   btDiscreteDynamicsWorld* world_ = nullptr;
   std::unique_ptr<ContactTracker> contacts_;
-  std::unique_ptr<StaticObjectPool> statics_;  // outlives the entries
+  std::unique_ptr<StaticObjectPool> statics_;           // outlives the entries
   std::vector<std::unique_ptr<PhysicsEntry>> entries_;  // in the order they entered
-  std::vector<PhysicsEntry*> bodies_;  // the Body entries, in the same order
+  std::vector<PhysicsEntry*> bodies_;                   // the Body entries, in the same order
   // Entries whose object moved since the last step: only these are placed
   // again, however many static shapes the level has.
   std::vector<PhysicsEntry*> moved_;

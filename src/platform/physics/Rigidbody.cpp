@@ -38,7 +38,6 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
   body_->activate(true);
 }
 
-
 void Rigidbody::onEnabled() { engine().system<PhysicsWorld>().addBody(*this); }
 
 void Rigidbody::onDisabled() {

@@ -14,8 +14,8 @@ class PhysicsWorld;
 
 class Rigidbody : public Component {
  public:
-  float mass = 1.f;          // kilograms
-  float drag = 0.f;          // per second: speed falls by about e^-drag each second
+  float mass = 1.f;           // kilograms
+  float drag = 0.f;           // per second: speed falls by about e^-drag each second
   float angularDrag = 0.05f;  // per second, for spin
   bool useGravity = true;
 

@@ -26,8 +26,8 @@ class Environment : public Component {
   float fogEnd = 400.f;
   Vec4 ambientSky{0.42f, 0.47f, 0.56f, 1.f};     // on faces turned up
   Vec4 ambientGround{0.26f, 0.25f, 0.23f, 1.f};  // on faces turned down
-  float sunSize = 1.6f;          // angular radius of the sun's disc, degrees; 0 for none
-  int32_t particleBudget = 800;  // particles alive at once across the scene
+  float sunSize = 1.6f;                          // angular radius of the sun's disc, degrees; 0 for none
+  int32_t particleBudget = 800;                  // particles alive at once across the scene
 
   std::string validate() const override;
 

@@ -44,14 +44,14 @@ class Material : public Asset {
   Texture* mainTexture = nullptr;  // base colour texture, multiplies `color`
   Vec2 mainTextureOffset{0.f};
   Vec2 mainTextureScale{1.f};
-  bool unlit = false;              // shown as its colour and texture, no light or shadow
-  float metallic = 0.f;            // 0 paint and plastic .. 1 bare metal
-  float roughness = 0.8f;          // 0 mirror-smooth .. 1 chalk-matt
-  Vec3 emissive{0.f};              // light the surface gives off itself (lamps)
+  bool unlit = false;      // shown as its colour and texture, no light or shadow
+  float metallic = 0.f;    // 0 paint and plastic .. 1 bare metal
+  float roughness = 0.8f;  // 0 mirror-smooth .. 1 chalk-matt
+  Vec3 emissive{0.f};      // light the surface gives off itself (lamps)
   // Unset: blended when the colour's alpha is below 1, else opaque.
   std::optional<AlphaMode> alphaMode;
-  float alphaCutoff = 0.5f;        // for "mask"
-  bool doubleSided = false;        // back faces drawn too (no culling)
+  float alphaCutoff = 0.5f;  // for "mask"
+  bool doubleSided = false;  // back faces drawn too (no culling)
 
   AlphaMode effectiveAlphaMode() const {
     return alphaMode ? *alphaMode : color.a < 1.f ? AlphaMode::Blend : AlphaMode::Opaque;

@@ -21,8 +21,8 @@ namespace bl {
 struct ModelVertex {
   Vec3 position{0.f};
   Vec3 normal{0.f, 1.f, 0.f};
-  Vec2 uv{0.f};      // v = 0 at the bottom of the image
-  Vec4 color{1.f};   // baked ambient occlusion; multiplies the material colour
+  Vec2 uv{0.f};     // v = 0 at the bottom of the image
+  Vec4 color{1.f};  // baked ambient occlusion; multiplies the material colour
 };
 
 // One material's triangles of a mesh.

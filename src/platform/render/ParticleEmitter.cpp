@@ -9,8 +9,7 @@
 namespace bl {
 
 std::string ParticleEmitter::validate() const {
-  if (!particlePreset(preset))
-    return "preset \"" + preset + "\" is none of " + particlePresetNames();
+  if (!particlePreset(preset)) return "preset \"" + preset + "\" is none of " + particlePresetNames();
   if (!(rate >= 0.f && rate <= 1000.f)) return "rate must lie between 0 and 1000 particles a second";
   return {};
 }

@@ -74,7 +74,9 @@ BL_REGISTER_CLASS(Renderer, [](auto& c) {
         static_cast<Renderer&>(comp).setSharedMaterial(m);
         return {};
       },
-      [](const Component& comp) { return FieldCodec<Material*>::encode(static_cast<const Renderer&>(comp).sharedMaterial()); });
+      [](const Component& comp) {
+        return FieldCodec<Material*>::encode(static_cast<const Renderer&>(comp).sharedMaterial());
+      });
   // The model before its node: a node is looked up in the model set so far.
   c.custom(
       "model", "string",

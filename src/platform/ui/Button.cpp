@@ -63,8 +63,8 @@ std::string decodeBinding(const Value& v, LoadContext& ctx, ButtonBinding& out) 
   // A word where the operation wants a number is a scene mistake, not a 0.
   bool numeric = info->arg == ArgKind::Int || info->arg == ArgKind::Float;
   if (numeric && std::holds_alternative<std::string>(out.arg))
-    return "operation \"" + op->asString() + "\" takes a number, got the string \"" +
-           std::get<std::string>(out.arg) + "\"";
+    return "operation \"" + op->asString() + "\" takes a number, got the string \"" + std::get<std::string>(out.arg) +
+           "\"";
   if (info->arg == ArgKind::Int && std::holds_alternative<float>(out.arg))
     return "operation \"" + op->asString() + "\" takes an integer";
   out.target = Ref<Object>(o);

@@ -10,8 +10,8 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Reflect.h"
 #include "platform/Ref.h"
+#include "platform/Reflect.h"
 
 namespace bl {
 

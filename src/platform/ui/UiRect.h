@@ -14,9 +14,13 @@ struct UiRect {
   Vec2 center() const { return (min + max) * 0.5f; }
   // Edges count as inside, so a touch on a button's border still hits it.
   bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  bool contains(const UiRect& r) const { return r.min.x >= min.x && r.min.y >= min.y && r.max.x <= max.x && r.max.y <= max.y; }
+  bool contains(const UiRect& r) const {
+    return r.min.x >= min.x && r.min.y >= min.y && r.max.x <= max.x && r.max.y <= max.y;
+  }
   // Overlap of positive area (rectangles that only touch do not overlap).
-  bool overlaps(const UiRect& r) const { return min.x < r.max.x && r.min.x < max.x && min.y < r.max.y && r.min.y < max.y; }
+  bool overlaps(const UiRect& r) const {
+    return min.x < r.max.x && r.min.x < max.x && min.y < r.max.y && r.min.y < max.y;
+  }
   // The common part; an empty rectangle (min == max) where there is none.
   UiRect intersect(const UiRect& r) const {
     UiRect out{glm::max(min, r.min), glm::min(max, r.max)};

@@ -55,8 +55,9 @@ UiRect UiSystem::toWindow(const CanvasView& view, const UiRect& r) const {
 }
 
 UiSystem::WidgetInputs UiSystem::inputsOf(const RectTransform& r) {
-  return {&r,          r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, Vec2(r.object().localScale()),
-          r.portrait,  r.ignoreSafeArea};
+  return {
+      &r,         r.anchorMin,     r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, Vec2(r.object().localScale()),
+      r.portrait, r.ignoreSafeArea};
 }
 
 UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {

@@ -35,8 +35,8 @@ class UiSystem : public EngineSystem {
   // One laid-out UI object, in draw order.
   struct Element {
     Object* object = nullptr;
-    UiRect rect;        // canvas units
-    UiRect windowRect;  // window pixels, origin top-left
+    UiRect rect;               // canvas units
+    UiRect windowRect;         // window pixels, origin top-left
     Button* button = nullptr;  // a button on this object
     Button* owner = nullptr;   // this object's button, else the nearest one above it in the canvas
     Image* image = nullptr;
@@ -44,9 +44,9 @@ class UiSystem : public EngineSystem {
   };
   struct CanvasView {
     Canvas* canvas = nullptr;
-    float scale = 1.f;  // window pixels per canvas unit
-    Vec2 size{0.f};     // canvas units
-    UiRect safe;        // the safe area, canvas units
+    float scale = 1.f;          // window pixels per canvas unit
+    Vec2 size{0.f};             // canvas units
+    UiRect safe;                // the safe area, canvas units
     bool portrait = false;      // laid out with the portrait placements
     size_t first = 0, end = 0;  // its elements
   };

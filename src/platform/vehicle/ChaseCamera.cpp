@@ -253,7 +253,8 @@ BL_REGISTER_CLASS(ChaseCamera, [](auto& c) {
         return err;
       },
       [](const Component& comp) {
-        return FieldCodec<Ref<VehicleController>>::encode(Ref<VehicleController>(static_cast<const ChaseCamera&>(comp).givenVehicle()));
+        return FieldCodec<Ref<VehicleController>>::encode(
+            Ref<VehicleController>(static_cast<const ChaseCamera&>(comp).givenVehicle()));
       });
 });
 

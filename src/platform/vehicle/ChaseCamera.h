@@ -82,8 +82,8 @@ class ChaseCamera : public Component {
   float blend_ = 1.f;  // 0..1 of the way from the last view to this one
   Ref<VehicleController> measured_;
   Ref<VehicleController> followed_;  // last frame's car: another one is jumped to
-  Vec3 carCentre_{0.f, 0.8f, 0.f};  // in the car's own frame
-  float carRadius_ = 2.5f;          // half-diagonal of the car's box
+  Vec3 carCentre_{0.f, 0.8f, 0.f};   // in the car's own frame
+  float carRadius_ = 2.5f;           // half-diagonal of the car's box
 };
 
 }  // namespace bl

@@ -15,8 +15,8 @@ class SettingsStore;
 // What the host read from the devices this frame.
 struct DeviceState {
   bool up = false, down = false, left = false, right = false, handbrake = false;
-  float stickX = 0.f;          // the pad's steering stick, -1 left .. 1 right
-  float stickY = 0.f;          // the pad's pedal stick, -1 back .. 1 forward
+  float stickX = 0.f;           // the pad's steering stick, -1 left .. 1 right
+  float stickY = 0.f;           // the pad's pedal stick, -1 back .. 1 forward
   float throttleTrigger = 0.f;  // 0..1
   float brakeTrigger = 0.f;     // 0..1
   bool padHandbrake = false;
@@ -24,9 +24,9 @@ struct DeviceState {
 
 // The feel of the devices, from the kit's settings (whole numbers there).
 struct DrivingFeel {
-  float steerRate = 2.5f;     // full lock per second toward where the player steers
-  float returnRate = 4.f;     // full lock per second back toward centre
-  float rateAtSpeed = 0.4f;   // share of both rates left at kSlowestAtKmh and above
+  float steerRate = 2.5f;         // full lock per second toward where the player steers
+  float returnRate = 4.f;         // full lock per second back toward centre
+  float rateAtSpeed = 0.4f;       // share of both rates left at kSlowestAtKmh and above
   float stickDeadZone = 0.15f;    // of full travel
   float triggerDeadZone = 0.08f;  // of full travel
   static constexpr float kSlowestAtKmh = 100.f;

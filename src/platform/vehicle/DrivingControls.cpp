@@ -48,9 +48,9 @@ void DrivingControls::setJoystick(const Vec2& offset) {
 // for steering).
 namespace {
 constexpr float kUnits = 720.f;
-constexpr float kMargin = 24.f;  // from the safe area's edges
-constexpr float kGap = 24.f;     // between neighbours
-constexpr float kPedal = 72.f;   // the radius of the pedals and the arrows
+constexpr float kMargin = 24.f;     // from the safe area's edges
+constexpr float kGap = 24.f;        // between neighbours
+constexpr float kPedal = 72.f;      // the radius of the pedals and the arrows
 constexpr float kHandbrake = 64.f;  // 9 mm across even on a phone 320 CSS px wide
 constexpr float kWheel = 120.f;
 constexpr float kStick = 110.f;
@@ -72,16 +72,15 @@ std::vector<DrivingControls::Widget> DrivingControls::layout(ControlScheme schem
     // On its side: the brake beside the throttle, the handbrake above the
     // space between them.
     w.push_back({Control::Brake, right(next, corner), kPedal * u});
-    w.push_back({Control::Handbrake, right((corner + next) * 0.5f, corner + kPedal + kGap + kHandbrake),
-                 kHandbrake * u});
+    w.push_back(
+        {Control::Handbrake, right((corner + next) * 0.5f, corner + kPedal + kGap + kHandbrake), kHandbrake * u});
   }
   switch (scheme) {
     case ControlScheme::Buttons:
       w.push_back({Control::Left, left(corner, corner), kPedal * u});
       w.push_back({Control::Right, left(next, corner), kPedal * u});
       break;
-    case ControlScheme::Tilt:
-      break;
+    case ControlScheme::Tilt: break;
     case ControlScheme::SteeringWheel:
       w.push_back({Control::Wheel, left(kMargin + kWheel, kMargin + kWheel), kWheel * u});
       break;
@@ -181,9 +180,7 @@ DrivingInput DrivingControls::read(ControlScheme scheme, float tilt, bool tiltSe
     case ControlScheme::Buttons:
       in.steer = (pressed(Control::Right) ? 1.f : 0.f) - (pressed(Control::Left) ? 1.f : 0.f);
       break;
-    case ControlScheme::Tilt:
-      in.steer = tiltSensor ? clampUnit(tilt) : dragSteer_;
-      break;
+    case ControlScheme::Tilt: in.steer = tiltSensor ? clampUnit(tilt) : dragSteer_; break;
     case ControlScheme::SteeringWheel:
       in.steer = wheelLockDegrees > 0.f ? clampUnit(wheelDegrees_ / wheelLockDegrees) : 0.f;
       break;

@@ -23,8 +23,8 @@ class DrivingControls : public Component {
   enum class Control { Throttle, Brake, Left, Right, Handbrake, Wheel, Joystick };
   static constexpr int kControlCount = 7;
 
-  float wheelLockDegrees = 270.f;    // the wheel's turn for full steer
-  float wheelReturnSpeed = 540.f;    // degrees per second back to centre when let go
+  float wheelLockDegrees = 270.f;  // the wheel's turn for full steer
+  float wheelReturnSpeed = 540.f;  // degrees per second back to centre when let go
 
   // Pedals and arrows (Throttle, Brake, Left, Right, Handbrake).
   void setPressed(Control control, bool down);
@@ -86,8 +86,8 @@ class DrivingControls : public Component {
   struct Grip {
     int touchId = -1;
     Control control = Control::Throttle;
-    Vec2 last{0.f};   // pixels
-    Vec2 start{0.f};  // pixels, where it went down
+    Vec2 last{0.f};     // pixels
+    Vec2 start{0.f};    // pixels, where it went down
     bool drag = false;  // a steering drag on no control (tilt scheme)
   };
   bool touchHeld(Control control) const;

@@ -13,9 +13,9 @@ class Text;
 
 class KitSettingSwitch : public Behaviour {
  public:
-  std::string setting;     // the kit's key, e.g. "parkingSensors"
+  std::string setting;      // the kit's key, e.g. "parkingSensors"
   bool onByDefault = true;  // its value while the file has none
-  std::string caption;     // "SENSORS"
+  std::string caption;      // "SENSORS"
   Ref<Text> label;
 
   // Bound to the button.

@@ -75,7 +75,8 @@ bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
   const Object& car = object();
   const auto* body = car.getComponent<Rigidbody>();
   if (!body) return false;
-  const Mat4 toCar = glm::inverse(glm::translate(Mat4(1.f), car.position()) * glm::mat4_cast(glm::normalize(car.rotation())));
+  const Mat4 toCar =
+      glm::inverse(glm::translate(Mat4(1.f), car.position()) * glm::mat4_cast(glm::normalize(car.rotation())));
   Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
   auto visit = [&](auto& self, const Object& o) -> void {
     if (!o.activeInHierarchy()) return;
@@ -85,8 +86,10 @@ bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
       Vec3 half(0.f);
       if (auto* box = dynamic_cast<const BoxCollider*>(col)) half = box->size * 0.5f;
       else if (auto* ball = dynamic_cast<const SphereCollider*>(col)) half = Vec3(ball->radius);
-      else if (auto* cap = dynamic_cast<const CapsuleCollider*>(col)) half = Vec3(cap->radius, cap->height * 0.5f, cap->radius);
-      else if (auto* cyl = dynamic_cast<const CylinderCollider*>(col)) half = Vec3(cyl->radius, cyl->height * 0.5f, cyl->radius);
+      else if (auto* cap = dynamic_cast<const CapsuleCollider*>(col))
+        half = Vec3(cap->radius, cap->height * 0.5f, cap->radius);
+      else if (auto* cyl = dynamic_cast<const CylinderCollider*>(col))
+        half = Vec3(cyl->radius, cyl->height * 0.5f, cyl->radius);
       else continue;
       // The shape's corners through its object's transform into the car's frame.
       const Mat4 m = toCar * o.localToWorld();
@@ -108,7 +111,8 @@ bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
 }
 
 std::string VehicleController::validate() const {
-  if (wheelPositions.size() != 4) return "wheelPositions must list four wheels (front-left, front-right, rear-left, rear-right)";
+  if (wheelPositions.size() != 4)
+    return "wheelPositions must list four wheels (front-left, front-right, rear-left, rear-right)";
   if (!wheelModels.empty() && wheelModels.size() != wheelPositions.size())
     return "wheelModels and wheelPositions differ in length";
   if (gearRatios.empty()) return "gearRatios must hold at least the first gear";
@@ -246,7 +250,8 @@ void VehicleController::physicsStep(const DrivingInput& input, float dt) {
     const bool forward = ratio > 0.f;
     const bool overTop = forward ? speed >= topSpeed : -speed >= reverseTopSpeed;
     if (!overTop)
-      force = engineTorque * torqueShare(rpm_) * drive * std::fabs(ratio) * finalDrive / wheelRadius * (forward ? 1.f : -1.f);
+      force = engineTorque * torqueShare(rpm_) * drive * std::fabs(ratio) * finalDrive / wheelRadius *
+              (forward ? 1.f : -1.f);
   }
   rpm_ = std::min(rpm_, maxRpm);
 
@@ -324,7 +329,8 @@ void VehicleController::frameUpdate() {
     Object* model = wheelModels[static_cast<size_t>(i)].get();
     if (!model) continue;
     const btWheelInfo& w = vehicle_->getWheelInfo(i);
-    Vec3 at = toVec(w.m_raycastInfo.m_hardPointWS + w.m_raycastInfo.m_wheelDirectionWS * w.m_raycastInfo.m_suspensionLength);
+    Vec3 at =
+        toVec(w.m_raycastInfo.m_hardPointWS + w.m_raycastInfo.m_wheelDirectionWS * w.m_raycastInfo.m_suspensionLength);
     model->setPosition(at);
     model->setRotation(chassis * glm::angleAxis(w.m_steering, kUp) * glm::angleAxis(w.m_rotation, kRight));
   }

@@ -63,16 +63,16 @@ class VehicleController : public Component {
   float shiftDownRpm = 2400.f;
   float gearChangeTime = 0.25f;  // seconds between gears
 
-  float topSpeed = 160.f;        // km/h forward
-  float reverseTopSpeed = 30.f;  // km/h backwards
-  float brakeForce = 9000.f;     // newtons at full brake, all wheels
-  float handbrakeForce = 6000.f; // newtons, rear wheels
+  float topSpeed = 160.f;          // km/h forward
+  float reverseTopSpeed = 30.f;    // km/h backwards
+  float brakeForce = 9000.f;       // newtons at full brake, all wheels
+  float handbrakeForce = 6000.f;   // newtons, rear wheels
   float rollingResistance = 0.8f;  // m/s² of slowing when coasting
 
-  float maxSteerAngle = 35.f;       // degrees at a standstill
-  float highSpeedSteerAngle = 10.f; // degrees at highSteerSpeed and above
-  float highSteerSpeed = 120.f;     // km/h
-  float steerSpeed = 160.f;         // degrees per second the wheels turn
+  float maxSteerAngle = 35.f;        // degrees at a standstill
+  float highSpeedSteerAngle = 10.f;  // degrees at highSteerSpeed and above
+  float highSteerSpeed = 120.f;      // km/h
+  float steerSpeed = 160.f;          // degrees per second the wheels turn
 
   float minEnginePitch = 0.8f;
   float maxEnginePitch = 2.f;

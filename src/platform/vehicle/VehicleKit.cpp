@@ -46,8 +46,7 @@ SettingsStore& VehicleKit::settings() const {
       std::string folder = slash == std::string::npos ? std::string(".") : game.substr(0, slash);
       Engine& e = engine();
       settings_ = std::make_unique<SettingsStore>(
-          folder + "/vehicle-kit.json", [&e](const std::string& line) { e.log(line); },
-          engine().settings().access());
+          folder + "/vehicle-kit.json", [&e](const std::string& line) { e.log(line); }, engine().settings().access());
     }
   }
   return *settings_;
@@ -55,14 +54,10 @@ SettingsStore& VehicleKit::settings() const {
 
 const char* VehicleKit::schemeName(ControlScheme scheme) {
   switch (scheme) {
-    case ControlScheme::Buttons:
-      return "buttons";
-    case ControlScheme::Tilt:
-      return "tilt";
-    case ControlScheme::SteeringWheel:
-      return "steering wheel";
-    case ControlScheme::Joystick:
-      return "joystick";
+    case ControlScheme::Buttons: return "buttons";
+    case ControlScheme::Tilt: return "tilt";
+    case ControlScheme::SteeringWheel: return "steering wheel";
+    case ControlScheme::Joystick: return "joystick";
   }
   return "?";
 }
@@ -100,18 +95,13 @@ void VehicleKit::setCameraView(CameraView view) {
   store.flush();
 }
 
-void VehicleKit::cycleCameraView() {
-  setCameraView(static_cast<CameraView>((static_cast<int>(cameraView()) + 1) % 3));
-}
+void VehicleKit::cycleCameraView() { setCameraView(static_cast<CameraView>((static_cast<int>(cameraView()) + 1) % 3)); }
 
 const char* VehicleKit::viewName(CameraView view) {
   switch (view) {
-    case CameraView::Chase:
-      return "CHASE";
-    case CameraView::High:
-      return "HIGH";
-    case CameraView::TopDown:
-      return "TOP";
+    case CameraView::Chase: return "CHASE";
+    case CameraView::High: return "HIGH";
+    case CameraView::TopDown: return "TOP";
   }
   return "?";
 }
@@ -171,9 +161,7 @@ void VehicleKit::afterLateUpdate() {
   for (size_t i = 0; i < cameras_.size(); ++i) cameras_[i]->follow(dt);
 }
 
-void VehicleKit::sceneUnloading(Scene&) {
-  chosen_.reset();
-}
+void VehicleKit::sceneUnloading(Scene&) { chosen_.reset(); }
 
 void VehicleKit::addVehicle(VehicleController& v) { addOnce(vehicles_, v); }
 void VehicleKit::removeVehicle(VehicleController& v) { removeFrom(vehicles_, v); }

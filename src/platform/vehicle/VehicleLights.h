@@ -18,8 +18,8 @@ class Renderer;
 
 class VehicleLights : public Behaviour {
  public:
-  Vec4 brakeColor{1.f, 0.08f, 0.05f, 1.f};    // lit brake lights (sRGB)
-  Vec4 reverseColor{1.f, 1.f, 0.94f, 1.f};    // lit reverse lights
+  Vec4 brakeColor{1.f, 0.08f, 0.05f, 1.f};  // lit brake lights (sRGB)
+  Vec4 reverseColor{1.f, 1.f, 0.94f, 1.f};  // lit reverse lights
 
   void start() override;
   void update() override;

@@ -18,10 +18,10 @@ class VehicleSounds : public Behaviour {
   Ref<AudioSource> squeal;         // looping
   Ref<AudioSource> crash;          // played once per knock
   Ref<AudioSource> reverseBeeper;  // looping
-  float squealFrom = 0.3f;   // slide (0..1) where the squeal starts
+  float squealFrom = 0.3f;         // slide (0..1) where the squeal starts
   // A knock's weight is the change of the car's velocity it makes.
-  float crashFrom = 1.f;     // m/s of knock below which none is heard
-  float crashFull = 8.f;     // m/s of knock heard at full volume
+  float crashFrom = 1.f;  // m/s of knock below which none is heard
+  float crashFull = 8.f;  // m/s of knock heard at full volume
   float squealVolume = 0.7f;
   float crashVolume = 1.f;
 
