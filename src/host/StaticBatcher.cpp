@@ -29,6 +29,16 @@ bool isFlat(const Bounds& b) {
   return height < 0.25f || height * 20.f < narrowest;
 }
 
+// What a piece draws with, read from its material.
+void takeLook(StaticBatcher::Piece& p, const Material* material, LookTable& looks) {
+  p.seen.take(material);
+  p.look = looks.of(material);
+  p.color = LookTable::colorOf(material);
+  p.uvTransform = LookTable::uvTransformOf(material);
+  p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
+  p.blend = looks[p.look].alpha == AlphaMode::Blend;
+}
+
 }  // namespace
 
 Bounds transformBounds(const Mat4& world, const Vec3& localMin, const Vec3& localMax) {
@@ -88,12 +98,7 @@ StaticBatcher::Track& StaticBatcher::track(const Renderer& renderer, PieceResolv
     Piece p;
     p.shape = shape;
     const Material* material = renderer.drawnMaterial() ? renderer.drawnMaterial() : shape.material;
-    p.seen.take(material);
-    p.look = looks.of(material);
-    p.color = LookTable::colorOf(material);
-    p.uvTransform = LookTable::uvTransformOf(material);
-    p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
-    p.blend = looks[p.look].alpha == AlphaMode::Blend;
+    takeLook(p, material, looks);
     p.bounds = transformBounds(t.world, shape.localMin, shape.localMax);
     p.flat = isFlat(p.bounds);
     t.pieces.push_back(p);
@@ -189,12 +194,7 @@ void StaticBatcher::update(const RenderModel& model, PieceResolver& resolver, Lo
     for (Piece& p : t.pieces) {
       const Material* material = drawn ? drawn : p.shape.material;
       if (p.seen.same(material)) continue;
-      p.seen.take(material);
-      p.look = looks.of(material);
-      p.color = LookTable::colorOf(material);
-      p.uvTransform = LookTable::uvTransformOf(material);
-      p.layer = static_cast<float>(std::max(looks.layerOf(material), 0));
-      p.blend = looks[p.look].alpha == AlphaMode::Blend;
+      takeLook(p, material, looks);
       if (!fresh) {
         t.everChanged = true;
         t.changedFrame = frame_;

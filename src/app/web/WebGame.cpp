@@ -105,8 +105,7 @@ bool WebGame::open(std::string& error) {
   auto log = [this](const std::string& line) { engine().log(line); };
   audio_ = std::make_unique<OpenAlAudioOutput>(kContentDir, log);
   if (audio_->open()) engine().system<AudioSystem>().setOutput(audio_.get());
-  if (!WebStorage::persistent())
-    engine().log("storage: the browser keeps no data for this page; progress lasts this visit only");
+  if (!WebStorage::persistent()) engine().log("storage: the browser keeps no data for this page; progress lasts this visit only");
   storage_ = std::make_unique<WebStorage>(engine().settings().path());
   return app_->start("", error);
 }
@@ -182,12 +181,7 @@ void WebGame::frame(float seconds) {
   // The notch, rounded corners and home bar the page measures, and never
   // less than a small margin: buttons keep clear of them.
   float css[4] = {0.f, 0.f, 0.f, 0.f};  // left, top, right, bottom
-  EM_ASM(
-      {
-        var s = bayline.safeArea();
-        for (var i = 0; i < 4; ++i) HEAPF32[($0 >> 2) + i] = s[i];
-      },
-      css);
+  EM_ASM({ var s = bayline.safeArea(); for (var i = 0; i < 4; ++i) HEAPF32[($0 >> 2) + i] = s[i]; }, css);
   auto inset = [this](float v) { return std::max(v, kScreenMargin) * pixelRatio_; };
   engine().system<UiSystem>().setSafeInsets(Insets{inset(css[0]), inset(css[1]), inset(css[2]), inset(css[3])});
   Input& input = engine().input();
@@ -212,12 +206,8 @@ void WebGame::frame(float seconds) {
     if (!autoplay_.active()) {
       std::string line = autoplay_.status();
       engine().log(line);
-      EM_ASM(
-          {
-            document.title = UTF8ToString($0);
-            document.getElementById("status").textContent = UTF8ToString($0);
-          },
-          line.c_str());
+      EM_ASM({ document.title = UTF8ToString($0); document.getElementById("status").textContent = UTF8ToString($0); },
+             line.c_str());
     }
   } else {
     input_->apply(input, engine().system<VehicleKit>(), seconds);
@@ -258,8 +248,7 @@ void WebGame::hideQuit() {
   const uint64_t version = engine().treeVersion();
   if (version == quitCheckedAt_) return;
   Scene* scene = engine().activeScene();
-  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr)
-    quit->object().setActive(false);
+  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) quit->object().setActive(false);
   quitCheckedAt_ = engine().treeVersion();
 }
 
@@ -273,11 +262,10 @@ bool WebGame::autoplay(const std::string& mode, int level) {
 std::string WebGame::stateJson() const {
   Engine& e = app_->engine();
   char numbers[160];
-  std::snprintf(
-      numbers, sizeof numbers,
-      "\"fps\":%.1f,\"frames\":%lld,\"width\":%d,\"height\":%d,\"drawCalls\":%d,\"syncs\":%d,\"failedSyncs\":%d",
-      static_cast<double>(fps_), frames_, width_, height_, renderer_ ? renderer_->lastDrawCalls() : 0,
-      storage_ ? storage_->syncs() : 0, storage_ ? storage_->failedSyncs() : 0);
+  std::snprintf(numbers, sizeof numbers,
+                "\"fps\":%.1f,\"frames\":%lld,\"width\":%d,\"height\":%d,\"drawCalls\":%d,\"syncs\":%d,\"failedSyncs\":%d",
+                static_cast<double>(fps_), frames_, width_, height_, renderer_ ? renderer_->lastDrawCalls() : 0,
+                storage_ ? storage_->syncs() : 0, storage_ ? storage_->failedSyncs() : 0);
   std::string json = "{\"scene\":" + jsonString(e.activeSceneName()) + "," + numbers;
   json += ",\"persistent\":" + std::string(WebStorage::persistent() ? "true" : "false");
   json += ",\"unsynced\":" + std::string(storage_ && storage_->pending() ? "true" : "false");
@@ -302,9 +290,9 @@ std::string WebGame::stateJson() const {
   {
     // The safe area the layout keeps to, in CSS pixels: left, top, right, bottom.
     const Insets& in = e.system<UiSystem>().safeInsets();
-    std::snprintf(numbers, sizeof numbers, ",\"safe\":[%.1f,%.1f,%.1f,%.1f]",
-                  static_cast<double>(in.left / pixelRatio_), static_cast<double>(in.top / pixelRatio_),
-                  static_cast<double>(in.right / pixelRatio_), static_cast<double>(in.bottom / pixelRatio_));
+    std::snprintf(numbers, sizeof numbers, ",\"safe\":[%.1f,%.1f,%.1f,%.1f]", static_cast<double>(in.left / pixelRatio_),
+                  static_cast<double>(in.top / pixelRatio_), static_cast<double>(in.right / pixelRatio_),
+                  static_cast<double>(in.bottom / pixelRatio_));
     json += numbers;
   }
   VehicleKit& kit = e.system<VehicleKit>();
@@ -312,10 +300,9 @@ std::string WebGame::stateJson() const {
   if (VehicleController* car = kit.activePlayerVehicle()) {
     // The heading: degrees about the vertical from the world's +z.
     const Vec3 forward = car->object().forward();
-    std::snprintf(
-        numbers, sizeof numbers, ",\"speedKmh\":%.2f,\"steer\":%.3f,\"heading\":%.2f",
-        static_cast<double>(car->speedKmh()), static_cast<double>(kit.drivingInput().steer),
-        std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 / std::numbers::pi);
+    std::snprintf(numbers, sizeof numbers, ",\"speedKmh\":%.2f,\"steer\":%.3f,\"heading\":%.2f",
+                  static_cast<double>(car->speedKmh()), static_cast<double>(kit.drivingInput().steer),
+                  std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)) * 180.0 / std::numbers::pi);
     json += numbers;
   }
   // The camera view, the steering the car is given, and the on-screen
@@ -341,9 +328,8 @@ std::string WebGame::stateJson() const {
     bool first = true;
     for (const auto& w : controls->layout(kit.controlScheme(), screen, e.system<UiSystem>().safeArea())) {
       std::snprintf(numbers, sizeof numbers, "%s{\"control\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"r\":%.1f}",
-                    first ? "" : ",", kNames[static_cast<int>(w.control)],
-                    static_cast<double>(w.centre.x / pixelRatio_), static_cast<double>(w.centre.y / pixelRatio_),
-                    static_cast<double>(w.radius / pixelRatio_));
+                    first ? "" : ",", kNames[static_cast<int>(w.control)], static_cast<double>(w.centre.x / pixelRatio_),
+                    static_cast<double>(w.centre.y / pixelRatio_), static_cast<double>(w.radius / pixelRatio_));
       json += numbers;
       first = false;
     }

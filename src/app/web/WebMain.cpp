@@ -36,7 +36,7 @@ std::string queryParam(const char* name) {
   EM_ASM(
       {
         var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
-        if (v != = null) stringToUTF8(v, $1, $2);
+        if (v !== null) stringToUTF8(v, $1, $2);
       },
       name, value, sizeof value);
   return value;

@@ -56,7 +56,7 @@ bool WebInput::steerWithoutMotion(VehicleKit& kit) {
   if (!motionWasRefused || kit.controlScheme() != ControlScheme::Tilt) return false;
   kit.setControlScheme(static_cast<int>(ControlScheme::SteeringWheel));
   EM_ASM({
-    if (typeof bayline != = "undefined")
+    if (typeof bayline !== "undefined")
       bayline.notice("Tilt steering needs motion access, which was not allowed: the on-screen wheel steers instead.");
   });
   return true;
@@ -138,9 +138,9 @@ bool WebInput::key(int type, const EmscriptenKeyboardEvent& e) {
     bool DeviceState::*held;
   };
   static const Binding kDriving[] = {
-      {"ArrowUp", &DeviceState::up},       {"KeyW", &DeviceState::up},        {"ArrowDown", &DeviceState::down},
+      {"ArrowUp", &DeviceState::up},       {"KeyW", &DeviceState::up},       {"ArrowDown", &DeviceState::down},
       {"KeyS", &DeviceState::down},        {"ArrowLeft", &DeviceState::left}, {"KeyA", &DeviceState::left},
-      {"ArrowRight", &DeviceState::right}, {"KeyD", &DeviceState::right},     {"Space", &DeviceState::handbrake},
+      {"ArrowRight", &DeviceState::right}, {"KeyD", &DeviceState::right},   {"Space", &DeviceState::handbrake},
   };
   for (const auto& b : kDriving)
     if (std::strcmp(e.code, b.code) == 0) {
@@ -164,8 +164,8 @@ void WebInput::orientation(const EmscriptenDeviceOrientationEvent& e) {
   // an index of the orientation's name).
   const int angle = EM_ASM_INT({
     var o = window.screen && window.screen.orientation;
-    if (o&& typeof o.angle == = "number") return o.angle;
-    return typeof window.orientation == = "number" ? window.orientation : 0;
+    if (o && typeof o.angle === "number") return o.angle;
+    return typeof window.orientation === "number" ? window.orientation : 0;
   });
   const double roll = ScreenTilt::rollDegrees(e.beta, e.gamma, angle);
   if (!std::isfinite(roll)) return;
@@ -192,9 +192,7 @@ DeviceState WebInput::devices() {
       // down and the triggers drive, X and the right bumper hold the
       // handbrake, Y steps the camera view.
       auto axis = [&](int a) { return a < pad.numAxes ? std::clamp(static_cast<float>(pad.axis[a]), -1.f, 1.f) : 0.f; };
-      auto analog = [&](int b) {
-        return b < pad.numButtons ? std::clamp(static_cast<float>(pad.analogButton[b]), 0.f, 1.f) : 0.f;
-      };
+      auto analog = [&](int b) { return b < pad.numButtons ? std::clamp(static_cast<float>(pad.analogButton[b]), 0.f, 1.f) : 0.f; };
       auto held = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
       d.stickX = axis(0);
       d.stickY = -axis(3);

@@ -40,10 +40,9 @@ void WebStorage::mountAndLoad() {
         // one host keep their own progress: "/data" at the host's root (the
         // name every build had before), "/beta/data" for a page in /beta/.
         var page = window.location.pathname;
-        var database =
-            page.substring(0, page.lastIndexOf("/") + 1) + folder.substring(folder.charAt(0) == = "/" ? 1 : 0);
+        var database = page.substring(0, page.lastIndexOf("/") + 1) + folder.substring(folder.charAt(0) === "/" ? 1 : 0);
         var openDatabase = IDBFS.getDB;
-        IDBFS.getDB = function(name, callback) { return openDatabase(name == = folder ? database : name, callback); };
+        IDBFS.getDB = function(name, callback) { return openDatabase(name === folder ? database : name, callback); };
         try {
           FS.mkdir(folder);
           FS.mount(IDBFS, {}, folder);
@@ -52,11 +51,10 @@ void WebStorage::mountAndLoad() {
           Module._bl_web_storage_ready(0);
           return;
         }
-        FS.syncfs(
-            true, function(err) {
-              if (err) console.warn("bayline: cannot read the stored settings: " + err);
-              Module._bl_web_storage_ready(err ? 0 : 1);
-            });
+        FS.syncfs(true, function(err) {
+          if (err) console.warn("bayline: cannot read the stored settings: " + err);
+          Module._bl_web_storage_ready(err ? 0 : 1);
+        });
       },
       kFolder);
 }
@@ -87,11 +85,10 @@ void WebStorage::startSync() {
   inFlight_ = true;
   syncing_ = stamp();
   EM_ASM({
-    FS.syncfs(
-        false, function(err) {
-          if (err) console.warn("bayline: cannot store the settings: " + err);
-          Module._bl_web_storage_synced(err ? 0 : 1);
-        });
+    FS.syncfs(false, function(err) {
+      if (err) console.warn("bayline: cannot store the settings: " + err);
+      Module._bl_web_storage_synced(err ? 0 : 1);
+    });
   });
 }
 
