@@ -217,6 +217,10 @@ async function playByTouchAndTilt(page) {
   await tilt(page, 15, 0);
   const turned = await page.waitFor("bayline.state()", (s) => near(s.tilt, -0.5, 0.02), 5000, "the tilt sideways the other way");
   check(true, `held sideways the other way (screen angle 270), the same roll of the device reads ${turned.tilt}`);
+  // The phone laid level again before the override goes, so the next checks
+  // do not steer by the last roll still held.
+  await tilt(page, 0, 0);
+  await page.waitFor("bayline.state()", (s) => near(s.tilt, 0, 0.02), 5000, "the tilt of a level phone");
   await page.send("DeviceOrientation.clearDeviceOrientationOverride");
   await page.screen(844, 390, 3);
 }
