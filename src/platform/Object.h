@@ -99,6 +99,14 @@ class Object : public Lifetime {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // getComponent<T>() remembered in `found`, for lookups made every frame:
+  // searched again only while there is none or once the one found is gone.
+  template <class T>
+  T* getComponent(Ref<T>& found) const {
+    if (T* t = found.get()) return t;
+    found = Ref<T>(getComponent<T>());
+    return found.get();
+  }
   template <class T>
   T* getComponentInChildren() const;  // this object first, then depth-first
   template <class T, class... Args>
