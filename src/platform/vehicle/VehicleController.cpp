@@ -104,12 +104,8 @@ bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
     if (col->isTrigger) continue;
     Vec3 half(0.f);
     switch (part.solid) {
-      case Solid::Box:
-        half = static_cast<const BoxCollider*>(col)->size * 0.5f;
-        break;
-      case Solid::Sphere:
-        half = Vec3(static_cast<const SphereCollider*>(col)->radius);
-        break;
+      case Solid::Box: half = static_cast<const BoxCollider*>(col)->size * 0.5f; break;
+      case Solid::Sphere: half = Vec3(static_cast<const SphereCollider*>(col)->radius); break;
       case Solid::Capsule: {
         const auto* cap = static_cast<const CapsuleCollider*>(col);
         half = Vec3(cap->radius, cap->height * 0.5f, cap->radius);
