@@ -134,12 +134,13 @@ class Reader {
 
   // Element i's first `count` components, as component() gives them; plain
   // floats (what exporters write) copied straight.
-  static void components(const View& v, size_t i, int count, float* out) {
+  template <int Count>
+  static void components(const View& v, size_t i, float* out) {
     if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-      std::memcpy(out, v.base + i * v.stride, sizeof(float) * static_cast<size_t>(count));
+      std::memcpy(out, v.base + i * v.stride, sizeof(float) * Count);
       return;
     }
-    for (int c = 0; c < count; ++c) out[c] = component(v, i, c);
+    for (int c = 0; c < Count; ++c) out[c] = component(v, i, c);
   }
 
   bool floats(int index, const std::string& what, int minComponents, int maxComponents, size_t count, View& v) {
@@ -185,8 +186,8 @@ class Reader {
     for (size_t i = 0; i < n; ++i) {
       ModelVertex& v = out.vertices[i];
       float p3[3], n3[3];
-      components(pos, i, 3, p3);
-      components(nor, i, 3, n3);
+      components<3>(pos, i, p3);
+      components<3>(nor, i, n3);
       v.position = Vec3(-p3[0], p3[1], p3[2]);
       Vec3 normal(-n3[0], n3[1], n3[2]);
       if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z))
@@ -195,12 +196,12 @@ class Reader {
       v.normal = std::isfinite(length) && length > 1e-6f ? normal / length : kUp;
       if (uvIndex >= 0) {
         float t[2];
-        components(uv, i, 2, t);
+        components<2>(uv, i, t);
         v.uv = Vec2(t[0], 1.f - t[1]);
       }
       if (colourIndex >= 0) {
         float read[3];
-        components(col, i, 3, read);
+        components<3>(col, i, read);
         if (!converted || std::memcmp(read, linear, sizeof read) != 0) {
           srgb = Vec3(linearToSrgb(read[0]), linearToSrgb(read[1]), linearToSrgb(read[2]));
           std::memcpy(linear, read, sizeof read);
