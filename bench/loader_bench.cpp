@@ -2,14 +2,19 @@
 // parsing every file the load reads with nlohmann-json alone: the scene
 // file and every prefab and asset file it places (the levels of the
 // gameplay scenes are prefabs, so the scene file alone is a small part of
-// what a load reads). Goal: loading takes at most 3x that parse
-// (BM_LoadScene's counter "x_parse_all").
+// what a load reads), and of each glTF binary model the JSON it carries
+// (its first chunk; the rest is the model's binary data). Goal: loading
+// takes at most 3x that parse (BM_LoadScene's counter "x_parse_all";
+// "x_parse_text" is the same against the text files alone, a model counted
+// as nothing, as this row was measured before the scenes placed models).
 // Without gameplay scene files yet, a generated file of the same shape is
 // used: 20 inactive levels of 60 props each, every prop a box renderer with
 // a material and a box collider.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +72,20 @@ BigScene& big() {
   return scene;
 }
 
+// The JSON chunk of a glTF binary ("glTF", version, length, then chunks of
+// length, type and data, the JSON first), or "" when it is not one.
+std::string glbJson(const std::string& data) {
+  auto word = [&data](size_t at) {
+    uint32_t w = 0;
+    std::memcpy(&w, data.data() + at, 4);
+    return w;
+  };
+  if (data.size() < 20 || data.compare(0, 4, "glTF") != 0 || data.compare(16, 4, "JSON") != 0) return {};
+  const uint32_t length = word(12);
+  if (length > data.size() - 20) return {};
+  return data.substr(20, length);
+}
+
 double secondsPerParse(const std::vector<std::string>& texts) {
   auto start = std::chrono::steady_clock::now();
   const int runs = 20;
@@ -81,11 +100,22 @@ void BM_LoadScene(benchmark::State& state) {
   services.scenes = &loader;
   Engine engine(services);
   if (!engine.loadSceneNow(big().name)) state.SkipWithError("the scene did not load");
-  std::vector<std::string> all;
+  std::vector<std::string> all, text;
   std::string error;
+  int models = 0;
   for (const auto& path : loader.filesRead())
-    if (auto text = big().files.read(path, error)) all.push_back(*text);
+    if (auto data = big().files.read(path, error)) {
+      std::string json = glbJson(*data);
+      if (json.empty()) {
+        text.push_back(*data);
+        all.push_back(*data);
+      } else {
+        all.push_back(std::move(json));
+        ++models;
+      }
+    }
   const double parseAll = secondsPerParse(all);
+  const double parseText = secondsPerParse(text);
   double total = 0;
   for (auto _ : state) {
     loader.reload();  // parse every time, as a first load does
@@ -96,7 +126,9 @@ void BM_LoadScene(benchmark::State& state) {
   }
   const double perLoad = total / static_cast<double>(state.iterations());
   state.counters["x_parse_all"] = perLoad / parseAll;
+  state.counters["x_parse_text"] = perLoad / parseText;
   state.counters["files"] = static_cast<double>(all.size());
+  state.counters["models"] = models;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * big().text.size()));
   state.SetLabel(big().name);
 }

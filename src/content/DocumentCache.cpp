@@ -1,5 +1,7 @@
 #include "content/DocumentCache.h"
 
+#include <algorithm>
+
 #include "content/JsonReader.h"
 #include "content/ModelReader.h"
 
@@ -55,6 +57,8 @@ std::shared_ptr<const ModelData> DocumentCache::model(std::string_view relativeP
 std::vector<std::string> DocumentCache::paths() const {
   std::vector<std::string> out;
   for (const auto& [path, entry] : docs_) out.push_back(path);
+  for (const auto& [path, entry] : models_) out.push_back(path);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

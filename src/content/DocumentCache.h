@@ -33,7 +33,7 @@ class DocumentCache {
     docs_.clear();
     models_.clear();
   }
-  // The JSON files read so far (parsed or not), sorted.
+  // The files read so far (parsed or not): JSON documents and models, sorted.
   std::vector<std::string> paths() const;
 
  private:

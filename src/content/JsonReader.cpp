@@ -31,7 +31,10 @@ class ValueBuilder : public nlohmann::json_sax<json> {
   bool binary(binary_t&) override { return fail("binary values are not JSON"); }
   bool start_object(std::size_t) override { return open(Value(Value::Map{})); }
   bool key(string_t& k) override {
-    if (stack_.back()->asMap().count(k)) return fail("duplicate key \"" + k + "\"");
+    // Where the key goes, found once: the value is put there next.
+    Value::Map& map = stack_.back()->asMap();
+    hint_ = map.lower_bound(k);
+    if (hint_ != map.end() && hint_->first == k) return fail("duplicate key \"" + k + "\"");
     key_ = std::move(k);
     return true;
   }
@@ -65,14 +68,18 @@ class ValueBuilder : public nlohmann::json_sax<json> {
   Value* place(Value v) {
     if (stack_.empty()) {
       root = std::move(v);
+      placed_ = Label{};
       return &root;
     }
     Value& top = *stack_.back();
     if (top.isArray()) {
+      placed_ = Label{nullptr, top.asArray().size()};
       top.asArray().push_back(std::move(v));
       return &top.asArray().back();
     }
-    return &top.asMap().emplace(std::move(key_), std::move(v)).first->second;
+    auto at = top.asMap().emplace_hint(hint_, std::move(key_), std::move(v));
+    placed_ = Label{&at->first, 0};
+    return &at->second;
   }
   bool put(Value v) {
     place(std::move(v));
@@ -83,8 +90,8 @@ class ValueBuilder : public nlohmann::json_sax<json> {
   bool open(Value v) {
     if (static_cast<int>(stack_.size()) >= JsonReader::kMaxDepth)
       return fail("nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
-    labels_.push_back(labelOfNext());
     stack_.push_back(place(std::move(v)));
+    labels_.push_back(placed_);
     return true;
   }
   bool close() {
@@ -96,21 +103,26 @@ class ValueBuilder : public nlohmann::json_sax<json> {
   // names where it is in the document instead ("objects[2].children[0]").
   bool fail(std::string reason) {
     std::string where;
-    for (const auto& label : labels_) where += label;
+    for (size_t i = 1; i < labels_.size(); ++i) {
+      const Label& label = labels_[i];
+      where += label.key ? "." + *label.key : "[" + std::to_string(label.index) + "]";
+    }
     if (!where.empty() && where.front() == '.') where.erase(0, 1);
     error = (where.empty() ? std::string("top level") : where) + ": " + std::move(reason);
     return false;
   }
-  std::string labelOfNext() const {
-    if (stack_.empty()) return {};
-    const Value& top = *stack_.back();
-    if (top.isArray()) return "[" + std::to_string(top.asArray().size()) + "]";
-    return "." + key_;
-  }
+  // An open container's place in its parent: its key (the map's own copy,
+  // which stays put) or its index; the root has neither.
+  struct Label {
+    const std::string* key = nullptr;
+    size_t index = 0;
+  };
 
   std::vector<Value*> stack_;
-  std::vector<std::string> labels_;
+  std::vector<Label> labels_;  // one per open container, as stack_
+  Label placed_;               // where the last value went
   std::string key_;
+  Value::Map::iterator hint_;
 };
 
 }  // namespace

@@ -132,6 +132,17 @@ class Reader {
     }
   }
 
+  // Element i's first `count` components, as component() gives them; plain
+  // floats (what exporters write) copied straight.
+  template <int Count>
+  static void components(const View& v, size_t i, float* out) {
+    if (v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+      std::memcpy(out, v.base + i * v.stride, sizeof(float) * Count);
+      return;
+    }
+    for (int c = 0; c < Count; ++c) out[c] = component(v, i, c);
+  }
+
   bool floats(int index, const std::string& what, int minComponents, int maxComponents, size_t count, View& v) {
     if (!view(index, what, v)) return false;
     if (v.components < minComponents || v.components > maxComponents) return fail(what + ": wrong element type");
@@ -167,18 +178,37 @@ class Reader {
     if (colourIndex >= 0 && !floats(colourIndex, where + " COLOR_0", 3, 4, n, col)) return false;
 
     out.vertices.resize(n);
+    // A face's corners (and most of a part) share one colour: its sRGB is
+    // worked out again only when the linear value read differs, bit for bit.
+    float linear[3] = {0.f, 0.f, 0.f};
+    Vec3 srgb(0.f);
+    bool converted = false;
     for (size_t i = 0; i < n; ++i) {
       ModelVertex& v = out.vertices[i];
-      v.position = Vec3(-component(pos, i, 0), component(pos, i, 1), component(pos, i, 2));
-      Vec3 normal(-component(nor, i, 0), component(nor, i, 1), component(nor, i, 2));
+      float p3[3], n3[3];
+      components<3>(pos, i, p3);
+      components<3>(nor, i, n3);
+      v.position = Vec3(-p3[0], p3[1], p3[2]);
+      Vec3 normal(-n3[0], n3[1], n3[2]);
       if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z))
         return fail(where + ": a position is not a finite number");
       float length = glm::length(normal);
       v.normal = std::isfinite(length) && length > 1e-6f ? normal / length : kUp;
-      if (uvIndex >= 0) v.uv = Vec2(component(uv, i, 0), 1.f - component(uv, i, 1));
-      if (colourIndex >= 0)
-        v.color = Vec4(linearToSrgb(component(col, i, 0)), linearToSrgb(component(col, i, 1)),
-                       linearToSrgb(component(col, i, 2)), col.components == 4 ? component(col, i, 3) : 1.f);
+      if (uvIndex >= 0) {
+        float t[2];
+        components<2>(uv, i, t);
+        v.uv = Vec2(t[0], 1.f - t[1]);
+      }
+      if (colourIndex >= 0) {
+        float read[3];
+        components<3>(col, i, read);
+        if (!converted || std::memcmp(read, linear, sizeof read) != 0) {
+          srgb = Vec3(linearToSrgb(read[0]), linearToSrgb(read[1]), linearToSrgb(read[2]));
+          std::memcpy(linear, read, sizeof read);
+          converted = true;
+        }
+        v.color = Vec4(srgb, col.components == 4 ? component(col, i, 3) : 1.f);
+      }
     }
 
     if (p.indices < 0) {

@@ -44,10 +44,14 @@ void SceneBuilder::error(std::string message) {
 
 bool SceneBuilder::checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed,
                              const std::string& where) {
+  return checkKeys(entry, allowed, [&where] { return where; });
+}
+
+bool SceneBuilder::checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed, const Place& where) {
   bool ok = true;
   for (const auto& [key, value] : entry.asMap()) {
     if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-    error(where + ": unknown key \"" + key + "\"");
+    error(where() + ": unknown key \"" + key + "\"");
     ok = false;
   }
   return ok;
@@ -64,7 +68,8 @@ bool SceneBuilder::buildScene(const Value& doc) {
   assets_.collect(doc, file_, assetErrors);
   for (auto& e : assetErrors) error(std::move(e));
   if (const Value* list = doc.find("assets")) readAssetFiles(*list, file_);
-  if (const Value* objects = doc.find("objects")) buildObjects(*objects, nullptr, origin, file_ + ": \"objects\"");
+  if (const Value* objects = doc.find("objects"))
+    buildObjects(*objects, nullptr, origin, [this] { return file_ + ": \"objects\""; });
   return finish();
 }
 
@@ -72,7 +77,7 @@ bool SceneBuilder::buildPrefab(std::string_view path) {
   const Origin& origin = origins_.emplace_back(Origin{file_, nullptr});
   Value::Map instance;
   instance.emplace("prefab", Value(std::string(path)));
-  placePrefab(Value(std::move(instance)), nullptr, origin, "prefab");
+  placePrefab(Value(std::move(instance)), nullptr, origin, [] { return std::string("prefab"); });
   return finish();
 }
 
@@ -107,16 +112,16 @@ void SceneBuilder::readAssetFiles(const Value& list, const std::string& file) {
   }
 }
 
-void SceneBuilder::buildObjects(const Value& list, Object* parent, const Origin& origin, const std::string& where) {
+void SceneBuilder::buildObjects(const Value& list, Object* parent, const Origin& origin, const Place& where) {
   if (!list.isArray()) {
-    error(where + ": " + codec::expected("an array of objects", list));
+    error(where() + ": " + codec::expected("an array of objects", list));
     return;
   }
   for (size_t i = 0; i < list.asArray().size() && objectCount_ <= kMaxObjects; ++i) {
     const Value& entry = list.asArray()[i];
-    std::string slot = slotName(parent, i);
+    auto slot = [parent, i] { return slotName(parent, i); };
     if (!entry.isMap()) {
-      error(origin.file + ": " + slot + ": " + codec::expected("an object entry", entry));
+      error(origin.file + ": " + slot() + ": " + codec::expected("an object entry", entry));
       continue;
     }
     if (entry.find("prefab")) placePrefab(entry, parent, origin, slot);
@@ -124,15 +129,15 @@ void SceneBuilder::buildObjects(const Value& list, Object* parent, const Origin&
   }
 }
 
-Object* SceneBuilder::createObject(const Value& entry, Object* parent, const Origin& origin, const std::string& slot,
+Object* SceneBuilder::createObject(const Value& entry, Object* parent, const Origin& origin, const Place& slot,
                                    const Value* instance) {
   const Value* name = instance && instance->find("name") ? instance->find("name") : entry.find("name");
   if (!name) {
-    error(origin.file + ": " + slot + ": an object needs a \"name\"");
+    error(origin.file + ": " + slot() + ": an object needs a \"name\"");
     return nullptr;
   }
   if (!name->isString() || name->asString().empty() || name->asString().find('/') != std::string::npos) {
-    error(origin.file + ": " + slot + ": \"name\": " +
+    error(origin.file + ": " + slot() + ": \"name\": " +
           (name->isString() ? "a name is not empty and holds no '/'" : codec::expected("a string", *name)));
     return nullptr;
   }
@@ -152,19 +157,20 @@ Object* SceneBuilder::createObject(const Value& entry, Object* parent, const Ori
   return parent ? &parent->addChild(n) : &scene_.addRoot(n);
 }
 
-Object* SceneBuilder::buildObject(const Value& entry, Object* parent, const Origin& origin, const std::string& slot) {
-  checkKeys(entry, kObjectKeys, origin.file + ": " + slot);
+Object* SceneBuilder::buildObject(const Value& entry, Object* parent, const Origin& origin, const Place& slot) {
+  checkKeys(entry, kObjectKeys, [&] { return origin.file + ": " + slot(); });
   Object* object = createObject(entry, parent, origin, slot, nullptr);
   if (!object) return nullptr;
   applyCommon(entry, *object, origin);
   if (const Value* list = entry.find("components")) addComponents(*list, *object, origin);
   if (const Value* list = entry.find("children"))
-    buildObjects(*list, object, origin, origin.file + ": object " + quoted(object->path()) + " \"children\"");
+    buildObjects(*list, object, origin,
+                 [&] { return origin.file + ": object " + quoted(object->path()) + " \"children\""; });
   return object;
 }
 
-Object* SceneBuilder::placePrefab(const Value& entry, Object* parent, const Origin& origin, const std::string& slot) {
-  std::string where = origin.file + ": " + slot;
+Object* SceneBuilder::placePrefab(const Value& entry, Object* parent, const Origin& origin, const Place& slot) {
+  std::string where = origin.file + ": " + slot();
   checkKeys(entry, kInstanceKeys, where);
   const Value* prefab = entry.find("prefab");
   if (!prefab->isString() || !ContentFiles::isSafeRelativePath(prefab->asString())) {
@@ -218,11 +224,12 @@ Object* SceneBuilder::placePrefab(const Value& entry, Object* parent, const Orig
   applyCommon(entry, *object, origin);  // the instance's name and pose win
   if (const Value* list = root->find("components")) addComponents(*list, *object, inner);
   if (const Value* list = root->find("children"))
-    buildObjects(*list, object, inner, label + ": object " + quoted(object->path()) + " \"children\"");
+    buildObjects(*list, object, inner, [&] { return label + ": object " + quoted(object->path()) + " \"children\""; });
   prefabStack_.pop_back();
   if (const Value* list = entry.find("components")) addComponents(*list, *object, origin);
   if (const Value* list = entry.find("children"))
-    buildObjects(*list, object, origin, origin.file + ": object " + quoted(object->path()) + " \"children\"");
+    buildObjects(*list, object, origin,
+                 [&] { return origin.file + ": object " + quoted(object->path()) + " \"children\""; });
   if (const Value* list = entry.find("overrides")) addOverrides(*list, *object, origin);
   return object;
 }
@@ -258,33 +265,34 @@ void SceneBuilder::applyCommon(const Value& entry, Object& object, const Origin&
 }
 
 void SceneBuilder::addComponents(const Value& list, Object& object, const Origin& origin) {
-  std::string where = origin.file + ": object " + quoted(object.path());
+  // The messages' places, spelled out only for a message.
+  auto where = [&] { return origin.file + ": object " + quoted(object.path()); };
   if (!list.isArray()) {
-    error(where + " \"components\": " + codec::expected("an array of components", list));
+    error(where() + " \"components\": " + codec::expected("an array of components", list));
     return;
   }
   for (size_t i = 0; i < list.asArray().size(); ++i) {
     const Value& entry = list.asArray()[i];
     const Value* type = entry.find("type");
     if (!type || !type->isString()) {
-      error(where + " component " + std::to_string(i) + ": a component needs its class as \"type\"");
+      error(where() + " component " + std::to_string(i) + ": a component needs its class as \"type\"");
       continue;
     }
-    std::string prefix = where + " component " + quoted(type->asString());
+    auto prefix = [&] { return where() + " component " + quoted(type->asString()); };
     const ClassInfo* info = findClass(type->asString());
     if (!info) {
-      error(prefix + ": no such class");
+      error(prefix() + ": no such class");
       continue;
     }
     if (!info->create) {
-      error(prefix + ": an abstract class cannot be placed");
+      error(prefix() + ": an abstract class cannot be placed");
       continue;
     }
     Component& component = object.attach(info->create(), info);
     created_.push_back(&component);
     if (const Value* enabled = entry.find("enabled")) {
       if (enabled->isBool()) component.setEnabled(enabled->asBool());
-      else error(prefix + " field 'enabled': " + codec::expected("a bool", *enabled));
+      else error(prefix() + " field 'enabled': " + codec::expected("a bool", *enabled));
     }
     jobs_.push_back(FieldJob{&component, &entry, {}, &origin});
   }
@@ -348,7 +356,10 @@ void SceneBuilder::runJob(const FieldJob& job) {
   current_ = &job.component->object();
   currentOrigin_ = job.origin;
   const ClassInfo& info = job.component->classInfo();
-  std::string prefix = job.origin->file + ": object " + quoted(current_->path()) + " component " + quoted(info.name);
+  // Spelled out only for a message.
+  auto prefix = [&] {
+    return job.origin->file + ": object " + quoted(current_->path()) + " component " + quoted(info.name);
+  };
   auto set = [&](const FieldInfo& field, const Value& value) {
     std::string err;
     try {
@@ -356,7 +367,7 @@ void SceneBuilder::runJob(const FieldJob& job) {
     } catch (const std::exception& e) {
       err = e.what();
     }
-    if (!err.empty()) error(prefix + " field " + quoted(field.name) + ": " + err);
+    if (!err.empty()) error(prefix() + " field " + quoted(field.name) + ": " + err);
     // A bad value has its own message; null, also as an override, gives nothing.
     if (value.isNull()) given_.erase({job.component, &field});
     else given_.emplace(job.component, &field);
@@ -369,7 +380,7 @@ void SceneBuilder::runJob(const FieldJob& job) {
     if (const Value* value = job.fields->find(field.name)) set(field, *value);
   for (const auto& [key, value] : job.fields->asMap())
     if (key != "type" && key != "enabled" && !info.findField(key))
-      error(prefix + " field " + quoted(key) + ": no such field");
+      error(prefix() + " field " + quoted(key) + ": no such field");
 }
 
 bool SceneBuilder::finish() {

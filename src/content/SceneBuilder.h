@@ -64,13 +64,28 @@ class SceneBuilder : public LoadContext {
     const Origin* origin;
   };
 
+  // Where a message points ("content/scenes/A.json: child 2 of 'Levels'"),
+  // spelled out only when there is a message: a load builds thousands of
+  // objects and, as a rule, reports nothing. Refers to a callable that
+  // outlives it (the caller's lambda, for the length of the call).
+  class Place {
+   public:
+    template <class F>
+    Place(const F& text) : text_(&text), call_([](const void* t) { return (*static_cast<const F*>(t))(); }) {}
+    std::string operator()() const { return call_(text_); }
+
+   private:
+    const void* text_;
+    std::string (*call_)(const void*);
+  };
+
   bool finish();
   void readAssetFiles(const Value& list, const std::string& file);
-  void buildObjects(const Value& list, Object* parent, const Origin& origin, const std::string& where);
-  Object* buildObject(const Value& entry, Object* parent, const Origin& origin, const std::string& slot);
-  Object* placePrefab(const Value& entry, Object* parent, const Origin& origin, const std::string& where);
+  void buildObjects(const Value& list, Object* parent, const Origin& origin, const Place& where);
+  Object* buildObject(const Value& entry, Object* parent, const Origin& origin, const Place& slot);
+  Object* placePrefab(const Value& entry, Object* parent, const Origin& origin, const Place& slot);
   // `instance`: the prefab instance whose "name" replaces the entry's.
-  Object* createObject(const Value& entry, Object* parent, const Origin& origin, const std::string& slot,
+  Object* createObject(const Value& entry, Object* parent, const Origin& origin, const Place& slot,
                        const Value* instance);
   void applyCommon(const Value& entry, Object& object, const Origin& origin);
   void addComponents(const Value& list, Object& object, const Origin& origin);
@@ -79,6 +94,7 @@ class SceneBuilder : public LoadContext {
   // False (with an error each) when `component` lacks a required field.
   bool checkRequired(const Component& component);
   bool checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed, const std::string& where);
+  bool checkKeys(const Value& entry, std::initializer_list<std::string_view> allowed, const Place& where);
   void error(std::string message);
   const ClassInfo* findClass(const std::string& name);
 

@@ -149,6 +149,10 @@ Engine::~Engine() {
 }
 
 EngineSystem& Engine::systemByType(std::type_index type) {
+  // Asked every frame by many behaviours: the type's own name string first
+  // (one compare each), the full name comparison only when that misses.
+  for (auto& s : impl_->systems)
+    if (s.type.name() == type.name()) return *s.system;
   for (auto& s : impl_->systems)
     if (s.type == type) return *s.system;
   // Asking for a subsystem nobody registered is a build mistake.

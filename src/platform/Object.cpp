@@ -109,6 +109,7 @@ void Object::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFro
 
 void Object::localMoved() {
   localVersion_ = ++gTransformCounter;
+  localStale_ = true;
   markWorldStale();
 }
 
@@ -122,8 +123,12 @@ void Object::markWorldStale() {
 void Object::updateWorld() const {
   // The same products, in the same order, as composing the chain afresh,
   // so a cached pose is bit for bit the pose a fresh walk would give.
-  Mat4 local =
-      glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
+  if (localStale_) {
+    localMatrix_ =
+        glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
+    localStale_ = false;
+  }
+  const Mat4& local = localMatrix_;
   if (parent_) {
     const World& up = parent_->world();
     world_.matrix = up.matrix * local;

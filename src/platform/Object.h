@@ -99,6 +99,14 @@ class Object : public Lifetime {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // getComponent<T>() remembered in `found`, for lookups made every frame:
+  // searched again only while there is none or once the one found is gone.
+  template <class T>
+  T* getComponent(Ref<T>& found) const {
+    if (T* t = found.get()) return t;
+    found = Ref<T>(getComponent<T>());
+    return found.get();
+  }
   template <class T>
   T* getComponentInChildren() const;  // this object first, then depth-first
   template <class T, class... Args>
@@ -151,6 +159,10 @@ class Object : public Lifetime {
   Vec3 localScale_{1.f};
   uint64_t localVersion_ = 0;
   mutable World world_;
+  // The local transform as a matrix, kept until this object itself moves: a
+  // part riding on a moving car composes only its parent's pose afresh.
+  mutable Mat4 localMatrix_{1.f};
+  mutable bool localStale_ = true;
   mutable Mat4 inverse_{1.f};  // of world_.matrix, while inverseStale_ is false
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;

@@ -65,10 +65,12 @@ void ParticleSystem::afterLateUpdate() {
     p.rotation += p.spin * dt;
     ++i;
   }
-  for (ParticleEmitter* e : emitters_) emit(*e, dt);
+  if (emitters_.empty()) return;
+  const size_t budget = static_cast<size_t>(std::max(this->budget(), 0));
+  for (ParticleEmitter* e : emitters_) emit(*e, dt, budget);
 }
 
-void ParticleSystem::emit(ParticleEmitter& e, float dt) {
+void ParticleSystem::emit(ParticleEmitter& e, float dt, size_t budget) {
   const Mat4 world = e.object().localToWorld();
   const Vec3 position(world[3]);
   e.velocity = e.placed ? (position - e.lastPosition) / dt : Vec3(0.f);
@@ -86,7 +88,6 @@ void ParticleSystem::emit(ParticleEmitter& e, float dt) {
     rate *= std::clamp((sideways - preset->slideSpeed) / (2.f * preset->slideSpeed), 0.f, 1.f);
   }
   e.owed += rate * dt;
-  const size_t budget = static_cast<size_t>(std::max(this->budget(), 0));
   if (particles_.capacity() < budget) particles_.reserve(budget);
   const Vec3 up = glm::normalize(Vec3(world[1]));
   for (; e.owed >= 1.f; e.owed -= 1.f) {

@@ -43,7 +43,7 @@ class ParticleSystem : public EngineSystem {
   void removed(ParticleEmitter& e);
 
  private:
-  void emit(ParticleEmitter& e, float dt);
+  void emit(ParticleEmitter& e, float dt, size_t budget);
   float random();  // 0..1, the system's own sequence (the game's is untouched)
 
   std::vector<ParticleEmitter*> emitters_;

@@ -60,6 +60,12 @@ UiSystem::WidgetInputs UiSystem::inputsOf(const RectTransform& r) {
       r.portrait, r.ignoreSafeArea};
 }
 
+bool UiSystem::WidgetInputs::holdFor(const RectTransform& r) const {
+  return anchorMin == r.anchorMin && anchorMax == r.anchorMax && pivot == r.pivot &&
+         anchoredPosition == r.anchoredPosition && sizeDelta == r.sizeDelta && scale == Vec2(r.object().localScale()) &&
+         portrait == r.portrait && ignoreSafeArea == r.ignoreSafeArea;
+}
+
 UiSystem::CanvasInputs UiSystem::inputsOf(const Canvas& c) {
   return {c.referenceResolution, c.matchWidthOrHeight, c.sortOrder};
 }
@@ -72,7 +78,7 @@ bool UiSystem::layoutHolds() const {
   for (size_t i = 0; i < canvases_.size(); ++i)
     if (!(inputsOf(*canvases_[i].canvas) == canvasInputs_[i])) return false;
   for (const WidgetInputs& w : widgetInputs_)
-    if (!(inputsOf(*w.rect) == w)) return false;
+    if (!w.holdFor(*w.rect)) return false;
   return true;
 }
 

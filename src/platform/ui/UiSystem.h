@@ -115,7 +115,9 @@ class UiSystem : public EngineSystem {
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
     RectTransform::Placement portrait;
     bool ignoreSafeArea = false;
-    bool operator==(const WidgetInputs&) const = default;
+    // Still what `r` holds, field by field, read in place (asked twice a
+    // frame for every widget).
+    bool holdFor(const RectTransform& r) const;
   };
   struct CanvasInputs {
     Vec2 referenceResolution;

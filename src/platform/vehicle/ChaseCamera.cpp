@@ -176,7 +176,7 @@ void ChaseCamera::follow(float dt) {
   flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : -flatOf(yaw_);
   const float elevation = std::asin(std::clamp(out.y, -1.f, 1.f)) * 180.f / kPi;
   const float top = std::max(elevation, kMaxElevation);
-  const Rigidbody* own = car.getComponent<Rigidbody>();
+  const Rigidbody* own = vehicle->body();
 
   const float e = std::clamp(elevation + lift_, 0.f, top);
   Vec3 dir = raised(flat, e);

@@ -42,7 +42,7 @@ float ParkingSensors::measure(VehicleController& car, bool rearward) const {
   const float y = centre.y - half.y * 0.35f;
   const float z = centre.z + way * (half.z - kInset);
   const float side = std::max(half.x - 0.05f, 0.f);
-  const Rigidbody* own = o.getComponent<Rigidbody>();
+  const Rigidbody* own = car.body();
   const PhysicsWorld& world = engine().system<PhysicsWorld>();
   float nearest = std::numeric_limits<float>::infinity();
   // Straight back (or ahead) from both corners, the middle and half way

@@ -73,37 +73,59 @@ bool VehicleController::chassisBounds(Vec3& centre, Vec3& halfExtents) const {
   // The solid colliders that move with the car, each as the box round it,
   // in the car's own frame (the body's frame: its position and rotation).
   const Object& car = object();
-  const auto* body = car.getComponent<Rigidbody>();
+  const Rigidbody* body = this->body();
   if (!body) return false;
+  if (body != boundsBody_ || engine().treeVersion() != boundsTree_) {
+    // The enabled colliders of active objects moving with the body, down
+    // to (not into) the next body below.
+    boundsParts_.clear();
+    auto visit = [&](auto& self, const Object& o) -> void {
+      if (!o.activeInHierarchy()) return;
+      for (const auto& c : o.components()) {
+        const auto* col = dynamic_cast<const Collider*>(c.get());
+        if (!col || !col->enabled() || col->attachedRigidbody() != body) continue;
+        if (dynamic_cast<const BoxCollider*>(col)) boundsParts_.push_back({&o, col, Solid::Box});
+        else if (dynamic_cast<const SphereCollider*>(col)) boundsParts_.push_back({&o, col, Solid::Sphere});
+        else if (dynamic_cast<const CapsuleCollider*>(col)) boundsParts_.push_back({&o, col, Solid::Capsule});
+        else if (dynamic_cast<const CylinderCollider*>(col)) boundsParts_.push_back({&o, col, Solid::Cylinder});
+      }
+      for (const auto& child : o.children())
+        if (!child->getComponent<Rigidbody>()) self(self, *child);
+    };
+    visit(visit, car);
+    boundsBody_ = body;
+    boundsTree_ = engine().treeVersion();
+  }
   const Mat4 toCar =
       glm::inverse(glm::translate(Mat4(1.f), car.position()) * glm::mat4_cast(glm::normalize(car.rotation())));
   Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
-  auto visit = [&](auto& self, const Object& o) -> void {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      const auto* col = dynamic_cast<const Collider*>(c.get());
-      if (!col || col->isTrigger || !col->enabled() || col->attachedRigidbody() != body) continue;
-      Vec3 half(0.f);
-      if (auto* box = dynamic_cast<const BoxCollider*>(col)) half = box->size * 0.5f;
-      else if (auto* ball = dynamic_cast<const SphereCollider*>(col)) half = Vec3(ball->radius);
-      else if (auto* cap = dynamic_cast<const CapsuleCollider*>(col))
+  for (const BoundsPart& part : boundsParts_) {
+    const Collider* col = part.collider;
+    if (col->isTrigger) continue;
+    Vec3 half(0.f);
+    switch (part.solid) {
+      case Solid::Box: half = static_cast<const BoxCollider*>(col)->size * 0.5f; break;
+      case Solid::Sphere: half = Vec3(static_cast<const SphereCollider*>(col)->radius); break;
+      case Solid::Capsule: {
+        const auto* cap = static_cast<const CapsuleCollider*>(col);
         half = Vec3(cap->radius, cap->height * 0.5f, cap->radius);
-      else if (auto* cyl = dynamic_cast<const CylinderCollider*>(col))
+        break;
+      }
+      case Solid::Cylinder: {
+        const auto* cyl = static_cast<const CylinderCollider*>(col);
         half = Vec3(cyl->radius, cyl->height * 0.5f, cyl->radius);
-      else continue;
-      // The shape's corners through its object's transform into the car's frame.
-      const Mat4 m = toCar * o.localToWorld();
-      for (int k = 0; k < 8; ++k) {
-        const Vec3 corner = col->center + half * Vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
-        const Vec3 p(m * Vec4(corner, 1.f));
-        low = glm::min(low, p);
-        high = glm::max(high, p);
+        break;
       }
     }
-    for (const auto& child : o.children())
-      if (!child->getComponent<Rigidbody>()) self(self, *child);
-  };
-  visit(visit, car);
+    // The shape's corners through its object's transform into the car's frame.
+    const Mat4 m = toCar * part.object->localToWorld();
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner = col->center + half * Vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+      const Vec3 p(m * Vec4(corner, 1.f));
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+  }
   if (!(low.x <= high.x)) return false;
   centre = (low + high) * 0.5f;
   halfExtents = (high - low) * 0.5f;
@@ -147,8 +169,10 @@ void VehicleController::onDisabled() {
   kit_ = nullptr;
 }
 
+Rigidbody* VehicleController::body() const { return object().getComponent(body_); }
+
 bool VehicleController::ensureVehicle() {
-  auto* rb = object().getComponent<Rigidbody>();
+  auto* rb = body();
   btRigidBody* body = rb ? rb->bulletBody() : nullptr;
   if (body != chassis_) dropVehicle();
   if (!body) return false;
@@ -203,7 +227,7 @@ float VehicleController::torqueShare(float rpm) const {
 
 void VehicleController::physicsStep(const DrivingInput& input, float dt) {
   if (!ensureVehicle()) return;
-  auto* rb = object().getComponent<Rigidbody>();
+  auto* rb = body();
   const int wheels = vehicle_->getNumWheels();
   if (rb->isKinematic()) {
     for (int i = 0; i < wheels; ++i) {

@@ -26,8 +26,10 @@ class btRigidBody;
 namespace bl {
 
 class AudioSource;
+class Collider;
 class Object;
 class PhysicsWorld;
+class Rigidbody;
 class VehicleRaycaster;
 class VehicleKit;
 
@@ -105,6 +107,8 @@ class VehicleController : public Component {
   // The box round the car's solid colliders in its own frame: its centre
   // and half extents in metres. False when it has none.
   bool chassisBounds(Vec3& centre, Vec3& halfExtents) const;
+  // The car's own Rigidbody (null without one).
+  Rigidbody* body() const;
 
   // Whether player input drives it (the kit's active player vehicle).
   bool canControl = true;
@@ -136,6 +140,19 @@ class VehicleController : public Component {
   std::unique_ptr<btRaycastVehicle> vehicle_;
   btRigidBody* chassis_ = nullptr;
   Ref<PhysicsWorld> physics_;  // the world holding vehicle_ as an action
+  mutable Ref<Rigidbody> body_;
+  // The colliders chassisBounds measures, found again only when the scene
+  // tree changed (the engine's tree version), so the sensors and the camera
+  // asking every frame do not walk the car's objects each time.
+  enum class Solid { Box, Sphere, Capsule, Cylinder };
+  struct BoundsPart {
+    const Object* object;
+    const Collider* collider;
+    Solid solid;
+  };
+  mutable std::vector<BoundsPart> boundsParts_;
+  mutable uint64_t boundsTree_ = 0;
+  mutable const Rigidbody* boundsBody_ = nullptr;
   float rpm_ = 0.f;
   float steerDegrees_ = 0.f;
   float drivePedal_ = 0.f;  // 0..1 of the last step, for the engine sound

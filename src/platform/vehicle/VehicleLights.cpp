@@ -39,7 +39,7 @@ void VehicleLights::start() {
 }
 
 void VehicleLights::update() {
-  const auto* car = object().getComponent<VehicleController>();
+  const auto* car = object().getComponent(car_);
   const bool braking = car && car->braking();
   const bool reversing = car && car->reversing();
   if (braking != brakeLit_) light(brake_, braking, brakeColor);

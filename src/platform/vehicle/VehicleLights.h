@@ -15,6 +15,7 @@ namespace bl {
 
 class Object;
 class Renderer;
+class VehicleController;
 
 class VehicleLights : public Behaviour {
  public:
@@ -39,6 +40,7 @@ class VehicleLights : public Behaviour {
 
   std::vector<Lamp> brake_;
   std::vector<Lamp> reverse_;
+  Ref<VehicleController> car_;
   bool brakeLit_ = false;
   bool reverseLit_ = false;
   bool found_ = false;

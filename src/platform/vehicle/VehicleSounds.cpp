@@ -41,7 +41,7 @@ void VehicleSounds::quiet() {
 
 void VehicleSounds::update() {
   sinceCrash_ += engine().time().deltaTime();
-  const auto* car = object().getComponent<VehicleController>();
+  const auto* car = object().getComponent(car_);
   if (!car || silenced()) {
     quiet();
     return;
@@ -58,11 +58,11 @@ void VehicleSounds::update() {
 }
 
 void VehicleSounds::fixedUpdate() {
-  if (const auto* body = object().getComponent<Rigidbody>()) before_ = body->velocity();
+  if (const auto* body = object().getComponent(body_)) before_ = body->velocity();
 }
 
 void VehicleSounds::onCollisionEnter(const Collision&) {
-  const auto* body = object().getComponent<Rigidbody>();
+  const auto* body = object().getComponent(body_);
   const float knock = body ? glm::length(body->velocity() - before_) : 0.f;
   AudioSource* s = crash.get();
   if (!s || !s->isActiveAndEnabled() || silenced() || knock < crashFrom || sinceCrash_ < kCrashGap) return;

@@ -12,6 +12,8 @@
 namespace bl {
 
 class AudioSource;
+class Rigidbody;
+class VehicleController;
 
 class VehicleSounds : public Behaviour {
  public:
@@ -38,6 +40,8 @@ class VehicleSounds : public Behaviour {
 
   float sinceCrash_ = 1.f;
   Vec3 before_{0.f};  // the car's velocity before this physics step
+  Ref<VehicleController> car_;
+  Ref<Rigidbody> body_;
 };
 
 }  // namespace bl
