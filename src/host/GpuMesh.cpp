@@ -100,4 +100,8 @@ void GpuMesh::draw() const {
 
 void GpuMesh::drawBound(int instances) const { drawIndexedInstanced(GL_TRIANGLES, indexCount_, instances); }
 
+void GpuMesh::drawBound(int instances, uint32_t first, uint32_t count) const {
+  drawIndexedInstanced(GL_TRIANGLES, static_cast<int>(count), instances, first);
+}
+
 }  // namespace bl::host

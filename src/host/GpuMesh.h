@@ -37,8 +37,10 @@ class GpuMesh {
   void bindInstances(GLuint buffer, size_t byteOffset) const;
   // Binds the vertex array as last set up by bindInstances.
   void bind() const;
-  // One counted call of `instances` copies (the vertex array bound).
+  // One counted call of `instances` copies (the vertex array bound), of all
+  // the indices or of `count` of them from `first` on.
   void drawBound(int instances = 1) const;
+  void drawBound(int instances, uint32_t first, uint32_t count) const;
   // Binds and draws once, for programs that read no instance attributes.
   void draw() const;
   int indexCount() const { return indexCount_; }

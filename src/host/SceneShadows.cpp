@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace bl::host {
 
@@ -39,6 +37,29 @@ void mergeRegions(std::vector<Bounds>& regions) {
           merged = true;
           break;
         }
+  }
+}
+
+// One call for each run of a batch's chunks next to each other in its
+// buffer that `wanted` picks.
+template <class Wanted>
+void appendRuns(const StaticBatcher::Batch& batch, std::vector<DrawCall>& out, Wanted wanted) {
+  bool open = false;
+  for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+    if (chunk.empty()) continue;
+    if (!wanted(chunk)) {
+      open = false;
+      continue;
+    }
+    if (open) {
+      out.back().indexCount += chunk.indexCount;
+      continue;
+    }
+    DrawCall call{&batch.mesh};
+    call.firstIndex = chunk.firstIndex;
+    call.indexCount = chunk.indexCount;
+    out.push_back(call);
+    open = true;
   }
 }
 
@@ -122,9 +143,6 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
       (!receivers.empty() && !light_.covers(receivers))) {
     refit(batcher, sun);
   } else if (!wholeDone() && (!casters.empty() || !receivers.empty())) {
-    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n",
-            (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y,
-            casters.min.z, casters.max.x, casters.max.y, casters.max.z);
     startWhole();  // the geometry changed under a whole map in the making
   } else if (wholeDone()) {
     staticRegion_ = casters;
@@ -208,31 +226,32 @@ void SceneShadows::fill(SceneUniforms::Block& block) const {
                           0.02f / dynamic_.depthMetres());
 }
 
-void SceneShadows::casterChunks(const StaticBatcher& batcher, const Bounds& within,
-                                std::vector<const GpuMesh*>& out) const {
+void SceneShadows::casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<DrawCall>& out) const {
   out.clear();
   Vec3 lo(1e30f), hi(-1e30f);
   if (!within.empty()) lightBounds(lightView_, within, lo, hi);
   for (const StaticBatcher::Batch& b : batcher.batches()) {
-    if (b.flat) continue;
-    for (const StaticBatcher::Chunk& chunk : b.chunks) {
-      if (chunk.mesh.empty()) continue;
-      if (!within.empty()) {
-        Vec3 clo(1e30f), chi(-1e30f);
-        lightBounds(lightView_, chunk.bounds, clo, chi);
-        if (clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y) continue;
-      }
-      out.push_back(&chunk.mesh);
+    if (b.flat || b.mesh.empty()) continue;
+    if (within.empty()) {
+      out.push_back(DrawCall{&b.mesh});
+      continue;
     }
+    appendRuns(b, out, [&](const StaticBatcher::Chunk& chunk) {
+      Vec3 clo(1e30f), chi(-1e30f);
+      lightBounds(lightView_, chunk.bounds, clo, chi);
+      return !(clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y);
+    });
   }
 }
 
 void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
                                  const Bounds& within) const {
+  receivers_.clear();
   for (const StaticBatcher::Batch& b : batcher.batches())
     if (b.flat)
-      for (const StaticBatcher::Chunk& chunk : b.chunks)
-        if (!chunk.mesh.empty() && overlapXZ(chunk.bounds, within, 0.f)) stream.draw(DrawCall{&chunk.mesh});
+      appendRuns(b, receivers_,
+                 [&](const StaticBatcher::Chunk& chunk) { return overlapXZ(chunk.bounds, within, 0.f); });
+  for (const DrawCall& call : receivers_) stream.draw(call);
   for (const DrawCall& call : flatSingles_) stream.draw(call);
 }
 
@@ -269,7 +288,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     fresh_ = false;
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
     casterChunks(batcher, Bounds{}, chunks_);
-    for (; nextCaster_ < chunks_.size() && spare(); ++nextCaster_) stream.draw(DrawCall{chunks_[nextCaster_]});
+    for (; nextCaster_ < chunks_.size() && spare(); ++nextCaster_) stream.draw(chunks_[nextCaster_]);
     if (nextCaster_ >= chunks_.size()) {
       for (const DrawCall& call : staticSingles_) stream.draw(call);
       nextCaster_ = kNoCasters;
@@ -281,7 +300,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     static_.begin(&texels, true);
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
     casterChunks(batcher, staticRegion_, chunks_);
-    for (const GpuMesh* mesh : chunks_) stream.draw(DrawCall{mesh});
+    for (const DrawCall& call : chunks_) stream.draw(call);
     for (const DrawCall& call : staticSingles_) stream.draw(call);
     static_.end();
     stats_.staticDrawn = true;

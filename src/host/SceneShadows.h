@@ -67,9 +67,9 @@ class SceneShadows {
   void startWhole();
   void planMoving(const StaticBatcher& batcher, const Mat4& viewProjection, const Vec3& eye, InstanceStream& stream);
   Bounds footprint(const Bounds& caster) const;
-  // The still casters' chunks, in a fixed order (for the work spread over
-  // frames), that can shade `within` (all when empty).
-  void casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<const GpuMesh*>& out) const;
+  // Calls for the still casters' chunks that can shade `within` (all when
+  // empty: one a batch), in a fixed order (for the work spread over frames).
+  void casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<DrawCall>& out) const;
   // Draws the flat pieces over `region` (all of the map when empty), a
   // patch at a time, into the still layer, the shown one or both.
   void bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
@@ -102,7 +102,7 @@ class SceneShadows {
   bool dynamicEmpty_ = true;  // the moving map holds nothing (cleared)
   std::vector<PendingPiece> pending_;
   std::vector<DrawCall> staticSingles_, flatSingles_, movingCalls_;
-  mutable std::vector<const GpuMesh*> chunks_;
+  mutable std::vector<DrawCall> chunks_, receivers_;
   Stats stats_;
 };
 
