@@ -122,6 +122,16 @@ void SceneShadows::startWhole() {
   lastMoving_.clear();
 }
 
+void SceneShadows::orderPatches(const Vec3& eye) {
+  auto away = [&](const glm::ivec4& patch) {
+    Bounds b = light_.worldOf(patch);
+    Vec2 centre = (Vec2(b.min.x, b.min.z) + Vec2(b.max.x, b.max.z)) * 0.5f;
+    return glm::distance(centre, Vec2(eye.x, eye.z));
+  };
+  std::sort(patches_.begin(), patches_.end(),
+            [&](const glm::ivec4& a, const glm::ivec4& b) { return away(a) > away(b); });
+}
+
 void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const Mat4& viewProjection, const Vec3& eye,
                         InstanceStream& stream) {
   stats_ = Stats{};
@@ -150,6 +160,7 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
     if (!receivers.empty()) stillRegions_.push_back(receivers);
     mergeRegions(stillRegions_);
   }
+  orderPatches(eye);
   const bool drawsStatic = !wholeDone() || !staticRegion_.empty();
 
   // Still pieces drawn on their own (their look changed, not their place).
@@ -256,27 +267,42 @@ void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStr
 }
 
 void SceneShadows::bakePatch(const StaticBatcher& batcher, const ScenePrograms::Bake& program,
-                             const InstanceStream& stream, const glm::ivec4& patch, bool still, bool shown) {
+                             const InstanceStream& stream, const glm::ivec4& patch, bool still, bool shown,
+                             const ScenePrograms::Depth* depthFirst) {
   Mat4 topDown = light_.beginPatch(patch);
+  const Bounds within = light_.worldOf(patch);
+  if (depthFirst) {
+    // The highest piece's depth first, with no colour: then only the top
+    // piece of each texel takes the many lookups, not every piece under it.
+    depthFirst->program.use();
+    glUniformMatrix4fv(depthFirst->light, 1, GL_FALSE, &topDown[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawReceivers(batcher, stream, within);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    program.program.use();
+  }
   glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
-  drawReceivers(batcher, stream, light_.worldOf(patch));
+  drawReceivers(batcher, stream, within);
+  glDepthFunc(GL_LESS);
   light_.endPatch(patch, still, shown);
 }
 
 void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-                        const Bounds& region, bool still, bool shown) {
+                        const Bounds& region, bool still, bool shown, const ScenePrograms::Depth* depthFirst) {
   glm::ivec4 texels = light_.texelsOf(region, 2);
   for (int y = 0; y < texels[3]; y += GroundLightMap::kPatch)
     for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch)
       bakePatch(batcher, program, stream,
                 glm::ivec4(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
                            std::min(GroundLightMap::kPatch, texels[3] - y)),
-                still, shown);
+                still, shown, depthFirst);
 }
 
 void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream) {
   const int start = drawStats().drawCalls;
-  auto spare = [&] { return !spread_ || drawStats().drawCalls - start < kWorkCalls; };
+  int texels = 0;
+  auto spare = [&] { return !spread_ || (drawStats().drawCalls - start < kWorkCalls && texels < kWorkTexels); };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -327,10 +353,12 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     // The layers are targets here; neither may be bound for reading.
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    for (; wholePatches && !patches_.empty() && spare(); patches_.pop_back())
-      bakePatch(batcher, still, stream, patches_.back(), true, true);
+    for (; wholePatches && !patches_.empty() && spare(); patches_.pop_back()) {
+      bakePatch(batcher, still, stream, patches_.back(), true, true, &programs.depth());
+      texels += patches_.back()[2] * patches_.back()[3];
+    }
     stats_.lightMapAll = wholePatches;
-    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false);
+    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false, &programs.depth());
   }
   if (!shownRegions_.empty()) {
     const ScenePrograms::Bake& moving = programs.bakeMoving();

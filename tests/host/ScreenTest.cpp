@@ -179,9 +179,10 @@ bool greenish(const Vec3& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
 TEST_F(HostFixture, LevelShowsItsGroundAndCarWithinTheDrawCallBudget) {
   load(buildLevel);
   if (!loop) return;
-  // The first frames also draw the level's new shadow maps, a share each.
+  // The first frames also draw the level's new shadow maps, a share each
+  // (its 200 m ground in 64 light map patches, one a frame).
   const auto& shadows = loop->renderer().scene().lastFrame().shadows;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 70; ++i) {
     ASSERT_TRUE(frames(1));
     EXPECT_LE(loop->renderer().lastDrawCalls(), 40 + host::SceneShadows::kWorkCalls + 10) << "frame " << i;
     if (shadows.settled) break;
