@@ -37,7 +37,7 @@ class SceneShadows {
   // Draw calls a frame may spend on a whole new static map and light map,
   // and light map texels baked a frame (each costs a dozen shadow lookups:
   // a patch is about a third of a frame's shading on a software rasteriser).
-  static constexpr int kWorkCalls = 40;
+  static constexpr int kWorkCalls = 24;
   static constexpr int kWorkTexels = GroundLightMap::kPatch * GroundLightMap::kPatch;
 
   struct Stats {
