@@ -24,9 +24,10 @@ void drawIndexed(GLenum mode, int indexCount, size_t firstIndex) {
   if (mode == GL_TRIANGLES) drawStats().triangles += indexCount / 3;
 }
 
-void drawIndexedInstanced(GLenum mode, int indexCount, int instances) {
+void drawIndexedInstanced(GLenum mode, int indexCount, int instances, size_t firstIndex) {
   if (indexCount <= 0 || instances <= 0) return;
-  glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, nullptr, instances);
+  glDrawElementsInstanced(mode, indexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)),
+                          instances);
   drawStats().drawCalls++;
   drawStats().vertices += indexCount * instances;
   if (mode == GL_TRIANGLES) drawStats().triangles += indexCount / 3 * instances;

@@ -28,7 +28,7 @@ DrawStats& drawStats();
 // glDrawElements with GL_UNSIGNED_INT indices, counted in drawStats().
 void drawIndexed(GLenum mode, int indexCount, size_t firstIndex = 0);
 // glDrawElementsInstanced with GL_UNSIGNED_INT indices, counted as one call.
-void drawIndexedInstanced(GLenum mode, int indexCount, int instances);
+void drawIndexedInstanced(GLenum mode, int indexCount, int instances, size_t firstIndex = 0);
 // glDrawArrays, counted.
 void drawArrays(GLenum mode, int first, int count);
 // glDrawArraysInstanced, counted as one call.

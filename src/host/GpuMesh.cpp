@@ -16,6 +16,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     std::swap(ibo_, other.ibo_);
     std::swap(indexCount_, other.indexCount_);
     std::swap(vertexCount_, other.vertexCount_);
+    std::swap(pending_, other.pending_);
   }
   return *this;
 }
@@ -26,6 +27,20 @@ void GpuMesh::release() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
   indexCount_ = vertexCount_ = 0;
+  pending_ = nullptr;
+}
+
+void GpuMesh::uploadOnUse(const MeshData& mesh) {
+  pending_ = &mesh;
+  indexCount_ = static_cast<int>(mesh.indices.size());
+  vertexCount_ = static_cast<int>(mesh.vertices.size());
+}
+
+void GpuMesh::uploadPending() const {
+  if (!pending_) return;
+  const MeshData& mesh = *pending_;
+  pending_ = nullptr;
+  const_cast<GpuMesh*>(this)->upload(mesh);
 }
 
 namespace {
@@ -33,6 +48,7 @@ const void* at(size_t offset) { return reinterpret_cast<const void*>(offset); }
 }  // namespace
 
 void GpuMesh::upload(const MeshData& mesh) {
+  pending_ = nullptr;
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -65,6 +81,7 @@ void GpuMesh::upload(const MeshData& mesh) {
 }
 
 void GpuMesh::bindInstances(GLuint buffer, size_t byteOffset) const {
+  uploadPending();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
@@ -91,13 +108,21 @@ void GpuMesh::bindInstances(GLuint buffer, size_t byteOffset) const {
   glVertexAttribDivisor(14, 1);
 }
 
-void GpuMesh::bind() const { glBindVertexArray(vao_); }
+void GpuMesh::bind() const {
+  uploadPending();
+  glBindVertexArray(vao_);
+}
 
 void GpuMesh::draw() const {
+  uploadPending();
   glBindVertexArray(vao_);
   drawIndexed(GL_TRIANGLES, indexCount_);
 }
 
 void GpuMesh::drawBound(int instances) const { drawIndexedInstanced(GL_TRIANGLES, indexCount_, instances); }
+
+void GpuMesh::drawBound(int instances, uint32_t first, uint32_t count) const {
+  drawIndexedInstanced(GL_TRIANGLES, static_cast<int>(count), instances, first);
+}
 
 }  // namespace bl::host

@@ -32,13 +32,19 @@ class GpuMesh {
 
   // Replaces the buffers' contents (allocating them on first use).
   void upload(const MeshData& mesh);
+  // The same, deferred to the first bind: `mesh` must outlive this. A
+  // model's pieces that are only ever merged into batches then take no GPU
+  // memory of their own.
+  void uploadOnUse(const MeshData& mesh);
   // Binds the vertex array with its instances read from `buffer` at
   // `byteOffset` onwards (an InstanceData array).
   void bindInstances(GLuint buffer, size_t byteOffset) const;
   // Binds the vertex array as last set up by bindInstances.
   void bind() const;
-  // One counted call of `instances` copies (the vertex array bound).
+  // One counted call of `instances` copies (the vertex array bound), of all
+  // the indices or of `count` of them from `first` on.
   void drawBound(int instances = 1) const;
+  void drawBound(int instances, uint32_t first, uint32_t count) const;
   // Binds and draws once, for programs that read no instance attributes.
   void draw() const;
   int indexCount() const { return indexCount_; }
@@ -47,6 +53,8 @@ class GpuMesh {
 
  private:
   void release();
+  void uploadPending() const;
+  mutable const MeshData* pending_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexCount_ = 0;
   int vertexCount_ = 0;

@@ -81,12 +81,27 @@ bool GroundLightMap::fit(const Bounds& receivers) {
   topDown_[2] = Vec4(0.f, 2.f / size_.y, 0.f, 0.f);
   topDown_[3] = Vec4(-centre.x * 2.f / size_.x, -centre.y * 2.f / size_.y, (high + low) / (high - low), 1.f);
   if (!patchFramebuffer_ && !makePatch()) return false;
-  if (width == width_ && height == height_ && still_) return true;
-  release();
-  still_ = makeLayer(width, height);
-  shown_ = makeLayer(width, height);
-  width_ = width;
-  height_ = height;
+  if (width != width_ || height != height_ || !still_) {
+    release();
+    still_ = makeLayer(width, height);
+    shown_ = makeLayer(width, height);
+    width_ = width;
+    height_ = height;
+  }
+  // Sunlit until baked (a whole new map is baked over several frames).
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint clearing = 0;
+  glGenFramebuffers(1, &clearing);
+  glBindFramebuffer(GL_FRAMEBUFFER, clearing);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1.f, 1.f, 1.f, 1.f);
+  for (GLuint layer : {still_, shown_}) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &clearing);
   return true;
 }
 

@@ -26,7 +26,8 @@ void InstanceStream::upload() {
 void InstanceStream::draw(const DrawCall& call) const {
   if (call.instances == 0) {
     call.mesh->bind();
-    call.mesh->drawBound(1);
+    if (call.indexCount) call.mesh->drawBound(1, call.firstIndex, call.indexCount);
+    else call.mesh->drawBound(1);
     return;
   }
   call.mesh->bindInstances(buffer_, call.firstInstance * sizeof(InstanceData));

@@ -21,6 +21,8 @@ struct DrawCall {
   uint8_t variant = 0;
   bool front = true;     // false: flat pieces, drawn after the rest
   float distance = 0.f;  // from the eye, for the order
+  // A run of the mesh's indices (a batch's chunks); count 0: all of them.
+  uint32_t firstIndex = 0, indexCount = 0;
 };
 
 class InstanceStream {

@@ -35,7 +35,7 @@ const std::vector<std::unique_ptr<ModelMeshes::Part>>& ModelMeshes::parts(const 
       part->boundsMax = glm::max(part->boundsMax, v.position);
     }
     part->mesh = std::move(mesh);
-    part->gpu.upload(part->mesh);
+    part->gpu.uploadOnUse(part->mesh);
     it->second.parts.push_back(std::move(part));
   }
   return it->second.parts;

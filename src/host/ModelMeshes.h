@@ -2,7 +2,8 @@
 // The drawable side of models: what a renderer shows of a model (one node
 // and everything below it, or the whole default scene) merged into one mesh
 // per material, on the CPU for the static batcher and in GPU buffers for
-// drawing on its own. Made on first use and kept for the window's life, like
+// drawing on its own (uploaded when first drawn so: still pieces, merged
+// into batches, keep no buffers of their own). Made on first use and kept for the window's life, like
 // textures: scenes come and go but share their car and prop models.
 #include <map>
 #include <memory>

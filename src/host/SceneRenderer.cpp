@@ -160,12 +160,26 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
   for (const StaticBatcher::Batch& batch : batcher_.batches()) {
     if (batch.members.empty()) continue;
     ++frame_.batches;
+    // Chunks in view next to each other in the batch's buffer, of one
+    // variant, go out as one call at the distance of the nearest.
+    size_t run = SIZE_MAX;
     for (const StaticBatcher::Chunk& chunk : batch.chunks) {
-      if (chunk.mesh.empty() || !boxVisible(viewProjection, chunk.bounds)) continue;
+      if (chunk.empty()) continue;
+      if (!boxVisible(viewProjection, chunk.bounds)) {
+        run = SIZE_MAX;
+        continue;
+      }
       bool distant = nearestDistance(eye, chunk.bounds) > kDistantMetres;
-      int variant = ScenePrograms::asBatch(looks_[batch.look].variant(batch.flat, distant));
-      opaque_.push_back(DrawCall{&chunk.mesh, 0, 0, batch.look, static_cast<uint8_t>(variant), !batch.flat,
-                                 glm::distance(eye, chunk.bounds.centre())});
+      auto variant = static_cast<uint8_t>(ScenePrograms::asBatch(looks_[batch.look].variant(batch.flat, distant)));
+      float distance = glm::distance(eye, chunk.bounds.centre());
+      if (run != SIZE_MAX && opaque_[run].variant == variant) {
+        opaque_[run].indexCount += chunk.indexCount;
+        opaque_[run].distance = std::min(opaque_[run].distance, distance);
+        continue;
+      }
+      run = opaque_.size();
+      opaque_.push_back(DrawCall{&batch.mesh, 0, 0, batch.look, variant, !batch.flat, distance, chunk.firstIndex,
+                                 chunk.indexCount});
     }
   }
   const auto& tracks = batcher_.tracks();
@@ -307,6 +321,7 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
   drawCalls(opaque_, false);
+  frame_.opaqueCalls = static_cast<int>(opaque_.size());
   drawSky();
   // See-through surfaces far to near, then the effects' particles over
   // them, neither writing depth.

@@ -44,6 +44,7 @@ class SceneRenderer {
     int singles = 0;      // opaque pieces drawn on their own
     int transparent = 0;  // see-through pieces
     int particles = 0;    // drawn
+    int opaqueCalls = 0;  // of the opaque pass
     int drawCalls = 0;    // of the whole 3D pass, shadows included
     // CPU microseconds: working out the frame (batches, draw order,
     // instances, shadow work), then handing it to the GL (the driver's own

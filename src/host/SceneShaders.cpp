@@ -205,6 +205,9 @@ const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uLight;
+// The light map's bake draws the same pieces through this and through its
+// own program and tests depth for equal: the same sum both times.
+invariant gl_Position;
 void main() { gl_Position = uLight * aModel * vec4(aPosition, 1.0); }
 )";
 
@@ -219,11 +222,12 @@ layout(location = 4) in mat4 aModel;
 uniform mat4 uTopDown;  // world to the light map's (or a patch of it's) clip space
 out vec3 vWorld;
 out vec2 vLightUv;
+invariant gl_Position;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vLightUv = (world.xz - uLightmapRect.xy) * uLightmapRect.zw;
-  gl_Position = uTopDown * world;
+  gl_Position = uTopDown * aModel * vec4(aPosition, 1.0);
 }
 )";
 

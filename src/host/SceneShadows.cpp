@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace bl::host {
 
@@ -39,6 +37,29 @@ void mergeRegions(std::vector<Bounds>& regions) {
           merged = true;
           break;
         }
+  }
+}
+
+// One call for each run of a batch's chunks next to each other in its
+// buffer that `wanted` picks.
+template <class Wanted>
+void appendRuns(const StaticBatcher::Batch& batch, std::vector<DrawCall>& out, Wanted wanted) {
+  bool open = false;
+  for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+    if (chunk.empty()) continue;
+    if (!wanted(chunk)) {
+      open = false;
+      continue;
+    }
+    if (open) {
+      out.back().indexCount += chunk.indexCount;
+      continue;
+    }
+    DrawCall call{&batch.mesh};
+    call.firstIndex = chunk.firstIndex;
+    call.indexCount = chunk.indexCount;
+    out.push_back(call);
+    open = true;
   }
 }
 
@@ -101,6 +122,16 @@ void SceneShadows::startWhole() {
   lastMoving_.clear();
 }
 
+void SceneShadows::orderPatches(const Vec3& eye) {
+  auto away = [&](const glm::ivec4& patch) {
+    Bounds b = light_.worldOf(patch);
+    Vec2 centre = (Vec2(b.min.x, b.min.z) + Vec2(b.max.x, b.max.z)) * 0.5f;
+    return glm::distance(centre, Vec2(eye.x, eye.z));
+  };
+  std::sort(patches_.begin(), patches_.end(),
+            [&](const glm::ivec4& a, const glm::ivec4& b) { return away(a) > away(b); });
+}
+
 void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const Mat4& viewProjection, const Vec3& eye,
                         InstanceStream& stream) {
   stats_ = Stats{};
@@ -122,9 +153,6 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
       (!receivers.empty() && !light_.covers(receivers))) {
     refit(batcher, sun);
   } else if (!wholeDone() && (!casters.empty() || !receivers.empty())) {
-    fprintf(stderr, "restart frame %llu casters %d receivers %d  [%.1f %.1f %.1f]-[%.1f %.1f %.1f]\n",
-            (unsigned long long)batcher.frame(), !casters.empty(), !receivers.empty(), casters.min.x, casters.min.y,
-            casters.min.z, casters.max.x, casters.max.y, casters.max.z);
     startWhole();  // the geometry changed under a whole map in the making
   } else if (wholeDone()) {
     staticRegion_ = casters;
@@ -132,6 +160,7 @@ void SceneShadows::plan(const StaticBatcher& batcher, const Vec3& toSun, const M
     if (!receivers.empty()) stillRegions_.push_back(receivers);
     mergeRegions(stillRegions_);
   }
+  orderPatches(eye);
   const bool drawsStatic = !wholeDone() || !staticRegion_.empty();
 
   // Still pieces drawn on their own (their look changed, not their place).
@@ -208,56 +237,72 @@ void SceneShadows::fill(SceneUniforms::Block& block) const {
                           0.02f / dynamic_.depthMetres());
 }
 
-void SceneShadows::casterChunks(const StaticBatcher& batcher, const Bounds& within,
-                                std::vector<const GpuMesh*>& out) const {
+void SceneShadows::casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<DrawCall>& out) const {
   out.clear();
   Vec3 lo(1e30f), hi(-1e30f);
   if (!within.empty()) lightBounds(lightView_, within, lo, hi);
   for (const StaticBatcher::Batch& b : batcher.batches()) {
-    if (b.flat) continue;
-    for (const StaticBatcher::Chunk& chunk : b.chunks) {
-      if (chunk.mesh.empty()) continue;
-      if (!within.empty()) {
-        Vec3 clo(1e30f), chi(-1e30f);
-        lightBounds(lightView_, chunk.bounds, clo, chi);
-        if (clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y) continue;
-      }
-      out.push_back(&chunk.mesh);
+    if (b.flat || b.mesh.empty()) continue;
+    if (within.empty()) {
+      out.push_back(DrawCall{&b.mesh});
+      continue;
     }
+    appendRuns(b, out, [&](const StaticBatcher::Chunk& chunk) {
+      Vec3 clo(1e30f), chi(-1e30f);
+      lightBounds(lightView_, chunk.bounds, clo, chi);
+      return !(clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y);
+    });
   }
 }
 
 void SceneShadows::drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream,
                                  const Bounds& within) const {
+  receivers_.clear();
   for (const StaticBatcher::Batch& b : batcher.batches())
     if (b.flat)
-      for (const StaticBatcher::Chunk& chunk : b.chunks)
-        if (!chunk.mesh.empty() && overlapXZ(chunk.bounds, within, 0.f)) stream.draw(DrawCall{&chunk.mesh});
+      appendRuns(b, receivers_,
+                 [&](const StaticBatcher::Chunk& chunk) { return overlapXZ(chunk.bounds, within, 0.f); });
+  for (const DrawCall& call : receivers_) stream.draw(call);
   for (const DrawCall& call : flatSingles_) stream.draw(call);
 }
 
 void SceneShadows::bakePatch(const StaticBatcher& batcher, const ScenePrograms::Bake& program,
-                             const InstanceStream& stream, const glm::ivec4& patch, bool still, bool shown) {
+                             const InstanceStream& stream, const glm::ivec4& patch, bool still, bool shown,
+                             const ScenePrograms::Depth* depthFirst) {
   Mat4 topDown = light_.beginPatch(patch);
+  const Bounds within = light_.worldOf(patch);
+  if (depthFirst) {
+    // The highest piece's depth first, with no colour: then only the top
+    // piece of each texel takes the many lookups, not every piece under it.
+    depthFirst->program.use();
+    glUniformMatrix4fv(depthFirst->light, 1, GL_FALSE, &topDown[0][0]);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawReceivers(batcher, stream, within);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    program.program.use();
+  }
   glUniformMatrix4fv(program.topDown, 1, GL_FALSE, &topDown[0][0]);
-  drawReceivers(batcher, stream, light_.worldOf(patch));
+  drawReceivers(batcher, stream, within);
+  glDepthFunc(GL_LESS);
   light_.endPatch(patch, still, shown);
 }
 
 void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-                        const Bounds& region, bool still, bool shown) {
+                        const Bounds& region, bool still, bool shown, const ScenePrograms::Depth* depthFirst) {
   glm::ivec4 texels = light_.texelsOf(region, 2);
   for (int y = 0; y < texels[3]; y += GroundLightMap::kPatch)
     for (int x = 0; x < texels[2]; x += GroundLightMap::kPatch)
       bakePatch(batcher, program, stream,
                 glm::ivec4(texels[0] + x, texels[1] + y, std::min(GroundLightMap::kPatch, texels[2] - x),
                            std::min(GroundLightMap::kPatch, texels[3] - y)),
-                still, shown);
+                still, shown, depthFirst);
 }
 
 void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream) {
   const int start = drawStats().drawCalls;
-  auto spare = [&] { return !spread_ || drawStats().drawCalls - start < kWorkCalls; };
+  int texels = 0;
+  auto spare = [&] { return !spread_ || (drawStats().drawCalls - start < kWorkCalls && texels < kWorkTexels); };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -269,7 +314,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     fresh_ = false;
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
     casterChunks(batcher, Bounds{}, chunks_);
-    for (; nextCaster_ < chunks_.size() && spare(); ++nextCaster_) stream.draw(DrawCall{chunks_[nextCaster_]});
+    for (; nextCaster_ < chunks_.size() && spare(); ++nextCaster_) stream.draw(chunks_[nextCaster_]);
     if (nextCaster_ >= chunks_.size()) {
       for (const DrawCall& call : staticSingles_) stream.draw(call);
       nextCaster_ = kNoCasters;
@@ -281,7 +326,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     static_.begin(&texels, true);
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &static_.lightViewProjection()[0][0]);
     casterChunks(batcher, staticRegion_, chunks_);
-    for (const GpuMesh* mesh : chunks_) stream.draw(DrawCall{mesh});
+    for (const DrawCall& call : chunks_) stream.draw(call);
     for (const DrawCall& call : staticSingles_) stream.draw(call);
     static_.end();
     stats_.staticDrawn = true;
@@ -308,10 +353,12 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     // The layers are targets here; neither may be bound for reading.
     glActiveTexture(GL_TEXTURE0 + ScenePrograms::kLightmapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
-    for (; wholePatches && !patches_.empty() && spare(); patches_.pop_back())
-      bakePatch(batcher, still, stream, patches_.back(), true, true);
+    for (; wholePatches && !patches_.empty() && spare(); patches_.pop_back()) {
+      bakePatch(batcher, still, stream, patches_.back(), true, true, &programs.depth());
+      texels += patches_.back()[2] * patches_.back()[3];
+    }
     stats_.lightMapAll = wholePatches;
-    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false);
+    for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false, &programs.depth());
   }
   if (!shownRegions_.empty()) {
     const ScenePrograms::Bake& moving = programs.bakeMoving();

@@ -9,8 +9,10 @@
 //
 // A whole new static map and light map (a level starting) is a lot of
 // drawing; it is spread over the first frames, at most kWorkCalls draw
-// calls a frame, so no frame stalls or goes over its budget of calls (the
-// level opens behind its objective panel meanwhile).
+// calls and kWorkTexels of the light map a frame, the patches nearest the
+// eye first, so no frame stalls or goes over its budget of calls (the level
+// opens behind its objective panel meanwhile; ground not yet baked shows
+// sunlit).
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,8 +34,11 @@ class SceneShadows {
   // is as soft as the rest, and at most kDynamicReach from the eye.
   static constexpr float kDynamicMinExtent = 8.f;
   static constexpr float kDynamicReach = 60.f;
-  // Draw calls a frame may spend on a whole new static map and light map.
-  static constexpr int kWorkCalls = 40;
+  // Draw calls a frame may spend on a whole new static map and light map,
+  // and light map texels baked a frame (each costs a dozen shadow lookups:
+  // a patch is about a third of a frame's shading on a software rasteriser).
+  static constexpr int kWorkCalls = 24;
+  static constexpr int kWorkTexels = GroundLightMap::kPatch * GroundLightMap::kPatch;
 
   struct Stats {
     bool staticDrawn = false;  // the static map was drawn this frame (all or part)
@@ -64,18 +69,22 @@ class SceneShadows {
 
  private:
   void refit(const StaticBatcher& batcher, const Vec3& toSun);
+  // The whole map's patches still to bake, the nearest `eye` last.
+  void orderPatches(const Vec3& eye);
   void startWhole();
   void planMoving(const StaticBatcher& batcher, const Mat4& viewProjection, const Vec3& eye, InstanceStream& stream);
   Bounds footprint(const Bounds& caster) const;
-  // The still casters' chunks, in a fixed order (for the work spread over
-  // frames), that can shade `within` (all when empty).
-  void casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<const GpuMesh*>& out) const;
+  // Calls for the still casters' chunks that can shade `within` (all when
+  // empty: one a batch), in a fixed order (for the work spread over frames).
+  void casterChunks(const StaticBatcher& batcher, const Bounds& within, std::vector<DrawCall>& out) const;
   // Draws the flat pieces over `region` (all of the map when empty), a
   // patch at a time, into the still layer, the shown one or both.
+  // `depthFirst`: the pieces' depth drawn first with that program, so each
+  // texel is shaded once (for the costly still layer).
   void bake(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-            const Bounds& region, bool still, bool shown);
+            const Bounds& region, bool still, bool shown, const ScenePrograms::Depth* depthFirst = nullptr);
   void bakePatch(const StaticBatcher& batcher, const ScenePrograms::Bake& program, const InstanceStream& stream,
-                 const glm::ivec4& patch, bool still, bool shown);
+                 const glm::ivec4& patch, bool still, bool shown, const ScenePrograms::Depth* depthFirst = nullptr);
   void drawReceivers(const StaticBatcher& batcher, const InstanceStream& stream, const Bounds& within) const;
 
   ShadowMap static_, dynamic_;
@@ -102,7 +111,7 @@ class SceneShadows {
   bool dynamicEmpty_ = true;  // the moving map holds nothing (cleared)
   std::vector<PendingPiece> pending_;
   std::vector<DrawCall> staticSingles_, flatSingles_, movingCalls_;
-  mutable std::vector<const GpuMesh*> chunks_;
+  mutable std::vector<DrawCall> chunks_, receivers_;
   Stats stats_;
 };
 

@@ -226,45 +226,69 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   batch.bounds = Bounds{};
   for (const Vertex& v : merged_.vertices) batch.bounds.add(v.position);
   // One chunk unless the batch spans several cells; then each triangle goes
-  // to the cell of its middle.
+  // to the cell of its middle. The cells' triangles lie one after another
+  // in the batch's buffer (a chunk is a run of its indices), and a vertex is
+  // shared by the triangles of its cell as it was in the model.
   auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kCellSize)); };
   const int x0 = cellOf(batch.bounds.min.x), z0 = cellOf(batch.bounds.min.z);
   const int columns = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.x) - x0 + 1;
   const int rows = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.z) - z0 + 1;
   const size_t cells =
       merged_.vertices.empty() || (columns <= 2 && rows <= 2) ? 1 : static_cast<size_t>(columns * rows);
-  if (cut_.size() < cells) cut_.resize(cells);
+  batch.chunks.assign(cells, Chunk{});
   if (cells == 1) {
-    std::swap(cut_[0], merged_);
+    batch.chunks[0].indexCount = static_cast<uint32_t>(merged_.indices.size());
+    batch.chunks[0].bounds = batch.bounds;
+    batch.mesh.upload(merged_);
   } else {
-    for (size_t c = 0; c < cells; ++c) cut_[c].vertices.clear(), cut_[c].indices.clear();
-    for (size_t t = 0; t + 2 < merged_.indices.size(); t += 3) {
-      const uint32_t* tri = &merged_.indices[t];
+    const size_t triangles = merged_.indices.size() / 3;
+    triangleCell_.resize(triangles);
+    cellStart_.assign(cells + 1, 0);
+    for (size_t t = 0; t < triangles; ++t) {
+      const uint32_t* tri = &merged_.indices[t * 3];
       Vec3 middle =
           (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position + merged_.vertices[tri[2]].position) /
           3.f;
       int cx = std::clamp(cellOf(middle.x) - x0, 0, columns - 1), cz = std::clamp(cellOf(middle.z) - z0, 0, rows - 1);
-      MeshData& into = cut_[static_cast<size_t>(cz * columns + cx)];
-      for (int k = 0; k < 3; ++k) {
-        into.indices.push_back(static_cast<uint32_t>(into.vertices.size()));
-        into.vertices.push_back(merged_.vertices[tri[k]]);
-      }
+      triangleCell_[t] = static_cast<uint32_t>(cz * columns + cx);
+      ++cellStart_[triangleCell_[t] + 1];
     }
+    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    // The triangles in cell order (a counting sort), then each cell's
+    // vertices copied once per cell that uses them.
+    byCell_.resize(triangles);
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t t = 0; t < triangles; ++t) byCell_[fill_[triangleCell_[t]]++] = static_cast<uint32_t>(t);
+    vertexCell_.assign(merged_.vertices.size(), UINT32_MAX);
+    vertexIndex_.resize(merged_.vertices.size());
+    cut_.vertices.clear();
+    cut_.indices.clear();
+    for (size_t c = 0; c < cells; ++c) {
+      Chunk& chunk = batch.chunks[c];
+      chunk.firstIndex = static_cast<uint32_t>(cut_.indices.size());
+      for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
+        for (int corner = 0; corner < 3; ++corner) {
+          const uint32_t v = merged_.indices[static_cast<size_t>(byCell_[k]) * 3 + static_cast<size_t>(corner)];
+          if (vertexCell_[v] != c) {
+            vertexCell_[v] = static_cast<uint32_t>(c);
+            vertexIndex_[v] = static_cast<uint32_t>(cut_.vertices.size());
+            cut_.vertices.push_back(merged_.vertices[v]);
+            chunk.bounds.add(merged_.vertices[v].position);
+          }
+          cut_.indices.push_back(vertexIndex_[v]);
+        }
+      chunk.indexCount = static_cast<uint32_t>(cut_.indices.size()) - chunk.firstIndex;
+    }
+    batch.mesh.upload(cut_);
   }
-  batch.chunks.resize(cells);
-  for (size_t c = 0; c < cells; ++c) {
-    Chunk& chunk = batch.chunks[c];
-    chunk.bounds = Bounds{};
-    for (const Vertex& v : cut_[c].vertices) chunk.bounds.add(v.position);
-    chunk.mesh.upload(cut_[c]);
-    chunk.mesh.bindInstances(identity, 0);
-  }
-  if (cells == 1) std::swap(cut_[0], merged_);
+  batch.mesh.bindInstances(identity, 0);
   glBindVertexArray(0);
   ++rebuilds_;
 }
 
 void StaticBatcher::clear() {
+  merged_ = MeshData{};
+  cut_ = MeshData{};
   tracks_.clear();
   freeTracks_.clear();
   index_.clear();

@@ -110,17 +110,20 @@ class StaticBatcher {
     uint32_t track;
     uint32_t piece;
   };
-  // A batch's triangles in one cell: one draw call.
+  // A batch's triangles in one cell: a run of its indices, drawn on its own
+  // or with the chunks next to it in the buffer.
   struct Chunk {
-    GpuMesh mesh;
+    uint32_t firstIndex = 0, indexCount = 0;
     Bounds bounds;
+    bool empty() const { return indexCount == 0; }
   };
   struct Batch {
     uint64_t key = 0;
     uint16_t look = 0;
     bool flat = false;
     std::vector<Member> members;
-    std::vector<Chunk> chunks;  // the merged members by cell; empty chunks stay empty
+    GpuMesh mesh;               // the merged members, cell after cell
+    std::vector<Chunk> chunks;  // the cells' runs of it; empty chunks stay empty
     Bounds bounds;              // of all of them
     bool dirty = false;
   };
@@ -167,8 +170,9 @@ class StaticBatcher {
   std::vector<Batch> batches_;
   std::unordered_map<uint64_t, uint32_t> batchIndex_;
   std::vector<PieceShape> shapes_;  // scratch of track()
-  MeshData merged_;                 // scratch of rebuild()
-  std::vector<MeshData> cut_;       // scratch of rebuild(): merged_ by cell
+  // Scratch of rebuild(): the members merged, then sorted by cell.
+  MeshData merged_, cut_;
+  std::vector<uint32_t> triangleCell_, cellStart_, fill_, byCell_, vertexCell_, vertexIndex_;
   Bounds casterChanges_, receiverChanges_;
   uint64_t frame_ = 0;
   int rebuilds_ = 0;

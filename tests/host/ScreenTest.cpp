@@ -5,6 +5,7 @@
 
 #include "HostTestKit.h"
 #include "host/GlCommon.h"
+#include "host/MeshData.h"
 #include "platform/Behaviour.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -178,9 +179,10 @@ bool greenish(const Vec3& c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; }
 TEST_F(HostFixture, LevelShowsItsGroundAndCarWithinTheDrawCallBudget) {
   load(buildLevel);
   if (!loop) return;
-  // The first frames also draw the level's new shadow maps, a share each.
+  // The first frames also draw the level's new shadow maps, a share each
+  // (its 200 m ground in 64 light map patches, one a frame).
   const auto& shadows = loop->renderer().scene().lastFrame().shadows;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 70; ++i) {
     ASSERT_TRUE(frames(1));
     EXPECT_LE(loop->renderer().lastDrawCalls(), 40 + host::SceneShadows::kWorkCalls + 10) << "frame " << i;
     if (shadows.settled) break;
@@ -223,6 +225,46 @@ TEST_F(HostFixture, ARendererThatMovesLeavesItsBatchAndRejoinsOnceStill) {
 
 namespace bl::test {
 namespace {
+
+// A piece 300 m long (a town's street made as one model) is cut by 32 m
+// cell as it is merged: the cells' triangles lie one after another in the
+// batch's buffer and share their corners as in the model (no vertex copied
+// for each triangle), and the chunks in view, next to each other in the
+// buffer, go out as one call.
+void buildStreet(Scene& s) {
+  Material* grey = addMaterial(s, "Grey", {0.6f, 0.6f, 0.6f, 1.f});
+  Object& camera = s.addRoot("Camera");
+  camera.addComponent<Camera>()->farPlane = 1000.f;
+  camera.setLocalPosition(Vec3(0.f, 60.f, -250.f));
+  camera.setLocalEulerAngles(Vec3(14.f, 0.f, 0.f));
+  Object& street = s.addRoot("Street");
+  street.setLocalScale(Vec3(300.f, 2.f, 6.f));
+  addRenderer(street, "sphere", grey);
+}
+
+TEST_F(HostFixture, AWideBatchIsCutByCellAndItsChunksInViewDrawTogether) {
+  load(buildStreet);
+  if (!loop) return;
+  ASSERT_TRUE(frames(2));
+  const auto& batches = loop->renderer().scene().batcher().batches();
+  ASSERT_EQ(batches.size(), 1u);
+  const host::StaticBatcher::Batch& batch = batches[0];
+  const host::MeshData& sphere = *host::primitiveMesh("sphere");
+  EXPECT_EQ(batch.mesh.indexCount(), static_cast<int>(sphere.indices.size()));
+  EXPECT_LT(batch.mesh.vertexCount(), static_cast<int>(sphere.indices.size()) * 2 / 3);
+  int filled = 0;
+  uint32_t next = 0;
+  for (const host::StaticBatcher::Chunk& chunk : batch.chunks) {
+    if (chunk.empty()) continue;
+    ++filled;
+    EXPECT_EQ(chunk.firstIndex, next) << "chunks lie one after another";
+    next = chunk.firstIndex + chunk.indexCount;
+  }
+  EXPECT_GE(filled, 5);
+  const auto& info = loop->renderer().scene().lastFrame();
+  EXPECT_EQ(info.batches, 1);
+  EXPECT_EQ(info.opaqueCalls, 1);
+}
 
 // Batches stay from frame to frame: nothing is rebuilt while the level
 // holds still, and a crate that moves or is repainted rebuilds only its own

@@ -132,6 +132,12 @@ TEST_F(HostFixture, StillShadowsAreDrawnOnceAndAgainOnlyWhenTheirGeometryChanges
   ASSERT_TRUE(frames(1));
   EXPECT_TRUE(shadows.staticDrawn);
   EXPECT_TRUE(shadows.lightMapAll);
+  // The whole light map is baked a patch a frame over the first frames.
+  for (int i = 0; i < 64 && !shadows.settled; ++i) {
+    ASSERT_TRUE(frames(1));
+    EXPECT_TRUE(shadows.lightMapAll) << "frame " << i;
+  }
+  ASSERT_TRUE(shadows.settled);
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(frames(1));
     EXPECT_FALSE(shadows.staticDrawn) << "frame " << i;
