@@ -68,7 +68,9 @@ if ((desktop)); then
   # It needs an X display (SDL's offscreen driver will not do): a virtual one
   # when there is none. Its home stays in bench-out, so the textures it
   # caches on a first run are there for the next; a run that does not end
-  # within STK_SECONDS (default 600) gives no reference row.
+  # within STK_SECONDS (default 600) is stopped (the timeout is its own
+  # parent, so the game itself goes, not only the display's wrapper) and
+  # gives no reference row.
   stk=$(command -v supertuxkart || ls /usr/games/supertuxkart 2>/dev/null || true)
   if [[ -n "$stk" ]]; then
     echo "bench: supertuxkart reference" >&2
@@ -78,7 +80,7 @@ if ((desktop)); then
     [[ -z "${DISPLAY:-}" ]] && x=(xvfb-run -a -s "-screen 0 1280x720x24")
     ( unset SDL_VIDEODRIVER
       HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-        LP_NUM_THREADS=2 timeout "${STK_SECONDS:-600}" "${x[@]}" "$stk" --screensize=1280x720 --windowed \
+        LP_NUM_THREADS=2 "${x[@]}" timeout -k 10 "${STK_SECONDS:-600}" "$stk" --screensize=1280x720 --windowed \
         --no-start-screen --track=lighthouse --numkarts=4 --profile-time=30 --log=2 >"$out/stk.log" 2>&1 ) \
       || echo "bench: supertuxkart's run did not end with a frame rate (see $out/stk.log)" >&2
   fi
