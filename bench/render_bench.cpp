@@ -160,6 +160,9 @@ void BM_LevelSubmit(benchmark::State& state) {
     glFinish();
     state.ResumeTiming();
   }
+  // Read now: the 3D pass alone below does not start the draw counts afresh
+  // each frame as a whole frame does.
+  b.report(state);
   // The 3D pass alone, again: its allocations without the UI's.
   uint64_t sceneAllocations = 0;
   for (int i = 0; i < 50; ++i) {
@@ -177,7 +180,6 @@ void BM_LevelSubmit(benchmark::State& state) {
   state.counters["submit_us"] = submit / n;
   // The whole process counts: the GL driver's allocations too.
   state.counters["allocs_per_frame"] = bench::countingAllocations() ? static_cast<double>(allocations) / n : -1.0;
-  b.report(state);
 }
 BENCHMARK(BM_LevelSubmit)->Unit(benchmark::kMicrosecond);
 
