@@ -154,6 +154,9 @@ GameProcess::GameProcess(const Launch& launch, const std::string& stderrPath) {
     ::dup2(out[1], 1);
     ::dup2(errPipe[1], 2);
     if (!launch.workingDir.empty() && ::chdir(launch.workingDir.c_str()) != 0) ::_exit(126);
+    // The game starts as a shell starts it: the SIGPIPE this process ignores
+    // (below) would otherwise be ignored by the game too.
+    ::signal(SIGPIPE, SIG_DFL);
     if (launch.fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {static_cast<rlim_t>(launch.fileSizeLimit), static_cast<rlim_t>(launch.fileSizeLimit)};

@@ -99,7 +99,8 @@ TEST_P(StoppedReplay, LeavesNoScratchFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedReplay,
-                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP}),
+                         ::testing::Values(Stop{"SIGINT", SIGINT}, Stop{"SIGTERM", SIGTERM}, Stop{"SIGHUP", SIGHUP},
+                                           Stop{"SIGPIPE", SIGPIPE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScratchData, OnlyStaleUnusedFoldersOfOursAreSwept) {
