@@ -178,8 +178,8 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
         continue;
       }
       run = opaque_.size();
-      opaque_.push_back(DrawCall{&batch.mesh, 0, 0, batch.look, variant, !batch.flat, distance, chunk.firstIndex,
-                                 chunk.indexCount});
+      opaque_.push_back(
+          DrawCall{&batch.mesh, 0, 0, batch.look, variant, !batch.flat, distance, chunk.firstIndex, chunk.indexCount});
     }
   }
   const auto& tracks = batcher_.tracks();

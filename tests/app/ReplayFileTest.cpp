@@ -155,7 +155,8 @@ TEST(ReplayFile, AskingForMoreFramesThanItsSizeAllowsIsRefused) {
   EXPECT_FALSE(ReplayFile::parse(text, read, error));
   EXPECT_EQ(error, "the recording asks for 250000004 frames, more than a replay of its size may hold (" +
                        std::to_string(ReplayFile::frameAllowance(text.size())) + ")");
-  const std::string path = (std::filesystem::temp_directory_path() / "bayline-replay-allowance-test.replay").string();
+  test::TempFolder folder("replay-allowance");
+  const std::string path = folder / "too-long.replay";
   EXPECT_FALSE(ReplayFile::save(path, r, error));
   EXPECT_FALSE(std::filesystem::exists(path));
   // At the bound itself, accepted (the count's digits change the size, so

@@ -3,10 +3,7 @@
 // backdrop and its own colour, two of them stack far to near, an opaque box
 // in front hides them, and the real first bay of the game shows its yellow
 // floor over the asphalt.
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "HostTestKit.h"
 #include "app/ControlScript.h"
@@ -132,15 +129,9 @@ TEST_F(HostFixture, AnOpaqueBoxInFrontHidesASeeThroughPane) {
 // The shipped game's first level of the first mode, seen from above its
 // bay: the bay's floor tints the asphalt yellow by its own alpha.
 TEST(SeeThroughLevel, TheFirstBayShowsItsYellowFloorOverTheAsphalt) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "bayline-see-through-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { fs::remove_all(dir); }
-  } cleanup{dir};
+  test::TempFolder dir("see-through");
   GameApp::Options options;
-  options.dataDir = dir;
+  options.dataDir = dir.path();
   options.contentDir = std::string(BAYLINE_SOURCE_DIR) + "/content";
   options.recordingAds = true;
   GameApp app(options);
