@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the release build's tests,
-# the content check, the layout check, the web syntax check, the sanitizer build's tests and
-# short fuzzing runs. Exits non-zero on the first failure.
+# Builds everything and runs the whole test suite: the release build's tests
+# (the content and layout checks among them), the web syntax check, the
+# sanitizer build's tests and short fuzzing runs. Exits non-zero on the first failure.
 #   scripts/test.sh           everything
 #   scripts/test.sh --quick   release tests only (no sanitizers, no fuzzing)
 set -euo pipefail
@@ -21,12 +21,6 @@ cmake --build --preset release -j "$jobs"
 
 step "release tests"
 ctest --preset release -j "$jobs"
-
-step "content check"
-build/release/bayline --check-content
-
-step "layout check (every scene and panel at phone, tablet and desktop sizes)"
-build/release/bayline --check-layout
 
 step "web syntax check"
 scripts/check-web-syntax.sh
