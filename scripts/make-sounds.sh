@@ -65,7 +65,11 @@ rumble=$(next); noise "$rumble" 1.25 brownnoise lowpass 300 vol 0.6
 rumbleLoop=$(next); loop "$rumble" "$rumbleLoop" "$rate" "$((rate / 4))"
 engine=$(next)
 sox -m "${e[@]}" "$rumbleLoop" "$engine" tremolo 25 35
-sox "$engine" "$out/engine_hum.wav" lowpass 1400 overdrive 6 lowpass 2400 norm -3
+# The filters start from silence: run them over three turns of the loop and
+# keep the middle one, so its end runs on into its start without a click.
+engineRuns=$(next)
+sox "$engine" "$engineRuns" repeat 2 lowpass 1400 overdrive 6 lowpass 2400
+sox "$engineRuns" "$out/engine_hum.wav" trim "${rate}s" "${rate}s" norm -3
 
 # Tyre squeal: a narrow band of noise near 2 kHz with two beating tones in
 # it, wobbling as a sliding tyre does; looped.
