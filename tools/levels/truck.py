@@ -17,19 +17,32 @@ from scenegen import (box, button, canvas, car_kit, image, label, look, marker, 
 TRUCKS = [("Truck0", "PaintOrange", 4200, 1.0, "box"), ("Truck1", "PaintBlue", 5200, 1.25, "long")]
 
 
+WHEEL_NAMES = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+WHEEL_Y = 0.5
+
+
+def truck_wheels(scale):
+    w, L = 1.1 * scale, 2.2 * scale
+    return [(-w, L), (w, L), (-w, -L), (w, -L)]
+
+
+def truck_looks(paint, scale, shape):
+    """A truck's drawn parts: cab in its paint, cargo box, lamps, wheels."""
+    path = f"trucks/{shape}.glb"
+    parts = [look("Cab", path, "Cab", material=paint), look("Body", path, "Body"),
+             look("BrakeLights", path, "BrakeLights"), look("ReverseLights", path, "ReverseLights")]
+    for nm, (x, z) in zip(WHEEL_NAMES, truck_wheels(scale)):
+        parts.append(look(nm, path, nm, pos=[x, WHEEL_Y, z]))
+    return parts
+
+
 def truck_prefab(name, paint, mass, scale, shape):
     """A box truck on the kit's raycast vehicle, with its own chase camera:
     the mission hands no vehicle to a scene camera, so each truck brings one
     (the scene points it at the truck; only the played truck is active)."""
-    w, L = 1.1 * scale, 2.2 * scale
-    wheel_y, radius = 0.5, 0.5
-    wheels = [(-w, L), (w, L), (-w, -L), (w, -L)]
-    wheel_names = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
-    path = f"trucks/{shape}.glb"
-    children = [look("Cab", path, "Cab", material=paint), look("Body", path, "Body"),
-                look("BrakeLights", path, "BrakeLights"), look("ReverseLights", path, "ReverseLights")]
-    for nm, (x, z) in zip(wheel_names, wheels):
-        children.append(look(nm, path, nm, pos=[x, wheel_y, z]))
+    wheels, wheel_names = truck_wheels(scale), WHEEL_NAMES
+    wheel_y, radius = WHEEL_Y, 0.5
+    children = truck_looks(paint, scale, shape)
     children += [
         obj("All Audio Sources", children=[
             obj("Engine", components=[{"type": "AudioSource", "clip": "EngineHum", "loop": True, "volume": 0.6,
@@ -238,6 +251,20 @@ def mission_scene(count):
     return assets.asset_file({"objects": objects})
 
 
+# The menus' studio light (as the garage of the mode selection): no sun
+# disc, no fog, a dark blue sky.
+STUDIO = {"type": "Environment", "skyColor": [0.07, 0.1, 0.18, 1], "horizonColor": [0.13, 0.17, 0.27, 1],
+          "groundColor": [0.05, 0.06, 0.1, 1], "fogColor": [0.13, 0.17, 0.27, 0], "sunSize": 0,
+          "ambientSky": [0.52, 0.55, 0.62, 1], "ambientGround": [0.26, 0.26, 0.3, 1]}
+
+
+def showroom_truck(truck):
+    """A truck standing on the turntable: its drawn parts only (the prefab
+    would bring a body, a controller and a camera of its own)."""
+    name, paint, mass, scale, shape = truck
+    return obj("Truck", pos=[0, 0.05, 0], rot=[0, 215, 0], children=truck_looks(paint, scale, shape))
+
+
 def menu_scene(count):
     # A row of missions on a screen on its side, two columns upright.
     rows = (count + 1) // 2
@@ -252,8 +279,20 @@ def menu_scene(count):
         obj("MenuManager", components=[{"type": "MenuManager", "LevelSelectionPanel": "Canvas/LevelSelectionPanel",
                                         "LoadingPanel": "Canvas/LoadingPanel"}]),
         obj("Back", components=[{"type": "SceneButton"}]),
-        obj("Camera", pos=[0, 3, -8], components=[{"type": "Camera"}, looks.environment("truck yard"),
-                                                   {"type": "AudioListener"}]),
+        # The garage stage of the other menus, with the first truck on its
+        # turntable behind the mission buttons.
+        obj("Camera", pos=[0, 2.2, -10.5], rot=[6, 0, 0],
+            components=[{"type": "Camera", "clearColor": [0.07, 0.1, 0.18, 1], "fieldOfView": 55},
+                        STUDIO, {"type": "AudioListener"}]),
+        obj("Sun", rot=[50, -30, 0], components=[{"type": "Light", "intensity": 1.0}]),
+        obj("Floor", pos=[0, -0.1, 0], scale=[30, 0.2, 30],
+            components=[{"type": "Renderer", "mesh": "box", "material": "ShowroomFloor"}]),
+        obj("Turntable", pos=[0, 0, 0], components=[{"type": "Renderer", "model": "models/showroom.glb",
+                                                     "node": "Stage"}]),
+        obj("Backdrop", children=[
+            obj("Room", components=[{"type": "Renderer", "model": "models/showroom.glb", "node": "Room"}]),
+            obj("Lamps", components=[{"type": "Renderer", "model": "models/showroom.glb", "node": "Lamps"}])]),
+        showroom_truck(TRUCKS[0]),
         obj("Music", components=[{"type": "AudioSource", "clip": "MenuMusic", "loop": True, "volume": 0.5,
                                   "playOnAwake": True}]),
         canvas("Canvas", [
@@ -264,7 +303,7 @@ def menu_scene(count):
                 widget("Buttons", size=(188 * count, 160), portrait=upright(size=(620, 165 * rows)),
                        children=buttons),
                 button("BackButton", "BACK", [("Back", "LoadScene", "ModeSelection")], anchor=(0, 0), pos=(24, 24),
-                       size=(200, 96), pivot=(0, 0), colour="grey")], color=(0.07, 0.1, 0.16, 1), active=True),
+                       size=(200, 96), pivot=(0, 0), colour="grey")], color=(0.08, 0.12, 0.22, 0.75), active=True),
             panel("LoadingPanel", [label("Text", "LOADING MISSION...", size=(800, 80), font=50)],
                   color=(0, 0, 0, 1)),
         ]),
