@@ -7,6 +7,9 @@
 #include "platform/render/Environment.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bl::test {
 namespace {
@@ -65,6 +68,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, Smoothing,
                          ::testing::Values(ModeCase{host::Antialias::Off, false}, ModeCase{host::Antialias::Fxaa, true},
                                            ModeCase{host::Antialias::Msaa, true}),
                          [](const auto& info) { return std::string(host::antialiasName(info.param.mode)); });
+
+// The square, and a white panel of the UI in the screen's left quarter,
+// clear of it.
+void buildWithPanel(Scene& s) {
+  build(s);
+  Object& canvas = s.addRoot("Canvas");
+  canvas.addComponent<Canvas>();
+  canvas.addComponent<RectTransform>();
+  Object& panel = canvas.addChild("Panel");
+  auto* rect = panel.addComponent<RectTransform>();
+  rect->anchorMin = Vec2(0.f, 0.25f);
+  rect->anchorMax = Vec2(0.2f, 0.75f);
+  rect->sizeDelta = Vec2(0.f);
+  rect->ignoreSafeArea = true;
+  panel.addComponent<Image>()->color = Vec4(1.f);
+}
+
+// In-between pixels in the screen's left quarter, where only the panel is.
+int inBetweenLeft(const host::PixelImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width / 4; ++x) {
+      float v = pixelAt(image, x, y).g;
+      n += v > 0.1f && v < 0.9f;
+    }
+  return n;
+}
+
+TEST_P(Smoothing, TheUiDrawnAfterStaysSharp) {
+  options.antialias = GetParam().mode;
+  load(buildWithPanel);
+  if (!loop) return;
+  ASSERT_TRUE(frames(2));
+  const host::PixelImage image = shot();
+  // The panel is there, white, with straight edges left as they are.
+  EXPECT_GT(pixelAt(image, kWidth / 10, kHeight / 2).g, 0.95f);
+  EXPECT_LT(inBetweenLeft(image), 4) << host::antialiasName(GetParam().mode);
+}
 
 TEST_F(HostFixture, AutoSettlesOnAModeForTheContext) {
   load(build);
