@@ -24,6 +24,7 @@
 #include "app/ControlScript.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/replay/ScratchFolder.h"
 #include "gameplay/MenuManager.h"
 #include "host/ButtonShortcuts.h"
 #include "host/GlCommon.h"
@@ -108,9 +109,11 @@ class RenderBench {
     capture->renderer().scene().setSpreadWork(true);
     capture_ = std::move(capture);
     GameApp::Options options;
-    options.dataDir = "/tmp/bayline-render-bench";
+    options.dataDir = scratch_.path();
     app_ = std::make_unique<GameApp>(options);
   }
+  // A data folder of its own, removed at the end (after the game).
+  ScratchFolder scratch_{"render-bench"};
   std::unique_ptr<host::OffscreenCapture> capture_;
   std::unique_ptr<GameApp> app_;
   std::string error_;

@@ -25,13 +25,19 @@ std::string readAll(const std::string& path) {
 }
 
 const std::string& folder() {
-  static const std::string dir = [] {
-    std::string d =
-        (std::filesystem::temp_directory_path() / ("bayline-settings-fuzz-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(d);
+  // Never freed: the exit handler still reads it after static strings go.
+  static const std::string* const dir = [] {
+    auto* d = new std::string(
+        (std::filesystem::temp_directory_path() / ("bayline-settings-fuzz-" + std::to_string(::getpid()))).string());
+    std::filesystem::create_directories(*d);
+    // Gone when the run ends (libFuzzer leaves through exit()).
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace
