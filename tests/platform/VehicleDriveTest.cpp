@@ -113,6 +113,41 @@ TEST_F(VehicleDriveTest, SettlesOnItsFourWheels) {
   EXPECT_NEAR(heading(), 0.f, 0.5f);
 }
 
+// The wheel models roll as the car runs (about the axle: a wheel's up axis
+// turns in the car's forward-up plane), and the front ones turn with the
+// steering while the rear ones keep straight.
+TEST_F(VehicleDriveTest, WheelModelsRollAndTheFrontOnesSteer) {
+  load([](Scene& s) {
+    flatLevel(s);
+    Object& c = car(s);
+    auto* v = c.getComponent<VehicleController>();
+    for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+  });
+  drive({}, 1.f);
+  // A wheel's axes in the car's frame.
+  auto inCar = [&](int i, Vec3 axis) {
+    const Object& wheel = *carObject().findChild("Wheel" + std::to_string(i));
+    return glm::inverse(carObject().rotation()) * (wheel.rotation() * axis);
+  };
+  Vec3 before[4];
+  for (int i = 0; i < 4; ++i) before[i] = inCar(i, Vec3(0.f, 1.f, 0.f));
+  drive({.throttle = 0.5f}, 0.3f);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 up = inCar(i, Vec3(0.f, 1.f, 0.f));
+    EXPECT_LT(glm::dot(up, before[i]), 0.999f) << "wheel " << i << " did not roll";
+    EXPECT_NEAR(up.x, 0.f, 0.01f) << "wheel " << i << " rolls about its axle only";
+  }
+  drive({.throttle = 0.2f, .steer = 1.f}, 0.5f);
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 axle = inCar(i, Vec3(1.f, 0.f, 0.f));
+    if (i < 2) {
+      EXPECT_LT(axle.z, -0.1f) << "front wheel " << i << " does not turn right with the steering";
+    } else {
+      EXPECT_NEAR(axle.z, 0.f, 0.01f) << "rear wheel " << i << " turns";
+    }
+  }
+}
+
 // Wheel rays meet the ground's true surface: at rest each wheel's centre is
 // one radius above the top of whatever it stands on.
 struct GroundCase {
