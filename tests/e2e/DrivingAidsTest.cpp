@@ -85,6 +85,54 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DrivingAidsInScene,
                                            SceneCase{"TruckMission", {"Skip", "offbutton"}, "Pause"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
+// The shipped truck mission's truck: backing up lights its reverse lamps
+// and sounds its beeper, driving on ends both, and the brake lights follow
+// the brake.
+TEST(DrivingAids, TheMissionsTruckBeepsAndLightsUpBackingAndOnlyThen) {
+  test::TempFolder data("aids-truck");
+  Game g(data.path(), "TruckMission");
+  g.run("frames 5");
+  for (const char* button : {"Skip", "offbutton"}) {
+    g.run(std::string("press ") + button);
+    g.run("frames 5");
+  }
+  g.run("frames 30");
+  VehicleController* truck = g.engine().system<VehicleKit>().activePlayerVehicle();
+  ASSERT_NE(truck, nullptr);
+  Object& body = truck->object();
+  auto* lights = body.getComponent<VehicleLights>();
+  Object* beeperObject = body.findChild("Noises") ? body.findChild("Noises")->findChild("ReverseBeeper") : nullptr;
+  ASSERT_TRUE(lights && beeperObject) << body.path();
+  const AudioSource* beeper = beeperObject->getComponent<AudioSource>();
+  ASSERT_NE(beeper, nullptr);
+  EXPECT_FALSE(lights->reverseLit());
+  EXPECT_FALSE(beeper->isPlaying());
+  // The brake held at a stop selects reverse; the same pedal backs.
+  g.run("drive 0 0.3 0 0");
+  bool backed = false;
+  for (int frame = 0; frame < 600 && !backed; ++frame) {
+    g.run("frames 1");
+    backed = truck->speedKmh() < -2.f;
+  }
+  ASSERT_TRUE(backed) << "the truck backs";
+  EXPECT_TRUE(lights->reverseLit());
+  EXPECT_TRUE(beeper->isPlaying());
+  g.run("drive 1 0 0 0");
+  bool ahead = false;
+  for (int frame = 0; frame < 600 && !ahead; ++frame) {
+    g.run("frames 1");
+    ahead = truck->speedKmh() > 2.f;
+  }
+  ASSERT_TRUE(ahead) << "the truck drives on";
+  g.run("frames 5");
+  EXPECT_FALSE(lights->reverseLit());
+  EXPECT_FALSE(beeper->isPlaying());
+  EXPECT_FALSE(lights->brakeLit());
+  g.run("drive 0 1 0 0");
+  g.run("frames 5");
+  EXPECT_TRUE(lights->brakeLit());
+}
+
 TEST(DrivingAids, BackingTowardTheFenceLightsUpBeepsAndShowsTheDistance) {
   test::TempFolder data("aids-reverse");
   Game g(data.path(), "GamePlay");
