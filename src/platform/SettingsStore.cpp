@@ -81,6 +81,14 @@ void SettingsStore::flush() {
   persistIfDirty();
 }
 
+void SettingsStore::keepInMemory(const std::string& why) {
+  if (inMemoryOnly()) return;
+  // What was played before is saved first.
+  flush();
+  keepOffDisk_ = true;
+  if (log_) log_("settings: " + why + "; " + path_ + " is left as it is and settings are kept in memory only");
+}
+
 void SettingsStore::persistIfDirty() {
   if (!dirty_) return;
   // A failed write is not retried every frame: the next change tries again.

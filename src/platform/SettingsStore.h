@@ -47,6 +47,12 @@ class SettingsStore {
   // Persists if any write is pending. Called by the frame loop.
   void persistIfDirty();
 
+  // Saves what is pending, then writes nothing more: the file stays as it
+  // is and the values live on in memory only (the page's autopilot plays
+  // so); said once, with `why`.
+  void keepInMemory(const std::string& why);
+  bool inMemoryOnly() const { return path_.empty() || keepOffDisk_; }
+
   bool dirty() const { return dirty_; }
   const std::string& path() const { return path_; }
   Access access() const { return access_; }

@@ -192,6 +192,28 @@ TEST_F(SettingsTest, UnwritableFolderIsReportedOnceAndValuesStayInMemory) {
   EXPECT_TRUE(logged("play goes on"));
 }
 
+TEST_F(SettingsTest, KeptInMemorySavesWhatWasPendingThenLeavesTheFileAlone) {
+  SettingsStore s = open();
+  s.setInt("TotalCoins", 100);
+  s.flush();
+  s.setInt("MaxPlayed", 2);  // pending when play goes off the disk
+  s.keepInMemory("the autopilot is playing");
+  const std::string saved = readFile(path);
+  EXPECT_NE(saved.find("\"MaxPlayed\":2"), std::string::npos) << saved;
+  for (int coins : {5000, 9000}) {
+    s.setInt("TotalCoins", coins);
+    s.flush();
+    s.persistIfDirty();
+  }
+  s.keepInMemory("again");
+  EXPECT_TRUE(s.inMemoryOnly());
+  EXPECT_EQ(s.getInt("TotalCoins", 0), 9000);
+  EXPECT_EQ(readFile(path), saved);
+  ASSERT_EQ(log.size(), 1u);  // said once
+  EXPECT_TRUE(logged("the autopilot is playing")) << log[0];
+  EXPECT_EQ(open().getInt("TotalCoins", 0), 100);
+}
+
 TEST_F(SettingsTest, DirtyWritesArePersistedAtTheEndOfTheFrame) {
   SettingsStore store = open();
   Engine engine(Engine::Services{&store, nullptr, nullptr, nullptr});

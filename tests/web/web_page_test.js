@@ -263,7 +263,9 @@ async function controlsFeel(page) {
 
 async function autopilotAndProgress(page) {
   const before = await page.state();
-  check(await page.eval("bayline.autoplay(1, 0)") === true, "the autopilot starts level 0 of mode 1");
+  // Asked by the page's script to play on the stored progress, so the
+  // coins it earns are there for the checks that follow.
+  check(await page.eval("bayline.autoplay(1, 0, true)") === true, "the autopilot starts level 0 of mode 1");
   const fps = [];
   const done = await page.waitFor("bayline.state().autoplay", (line) => {
     if (/ driving$/.test(line)) page.state().then((s) => s && s.fps > 0 && fps.push(s.fps));
@@ -424,11 +426,21 @@ async function newBuild(page, server) {
 
 async function addressAutopilot(page, server) {
   // The address can start the autopilot: level 0 of mode 2, held upright.
+  // A link cannot change the player's progress: it plays in memory only.
   await page.screen(390, 844, 3);
+  const before = await reloadToMenu(page, "the main menu before the address's autopilot");
   await page.send("Page.navigate", { url: `${server.address}?autoplay=1&mode=2&level=0` });
   const line = await page.waitFor("document.title", (t) => / (won|failed|timeout)/.test(t), 300000, "the autopilot started by the address");
   check(line === "autoplay: mode 2 level 0 won", `?autoplay=1&mode=2&level=0 plays to "${line}"`);
   await page.screenshot(shot("mode2-level0-portrait.png"));
+  const played = await page.state();
+  check(played.memoryOnly && played.coins > before.coins,
+    `the address's autopilot keeps its progress in memory only (coins ${before.coins} -> ${played.coins} there)`);
+  await page.send("Page.navigate", { url: server.address });
+  await sleep(500);
+  const after = await page.waitForState(MENU, 90000, "the main menu after the address's autopilot");
+  check(after.coins === before.coins && after.unlocked === before.unlocked && !after.memoryOnly,
+    `the stored progress is as it was before it (coins ${after.coins}, unlocked ${after.unlocked})`);
 }
 
 async function withoutWebGl2(site) {

@@ -252,8 +252,9 @@ void WebGame::hideQuit() {
   quitCheckedAt_ = engine().treeVersion();
 }
 
-bool WebGame::autoplay(const std::string& mode, int level) {
+bool WebGame::autoplay(const std::string& mode, int level, bool onStoredProgress) {
   autoplayBehind_ = 0.f;
+  if (!onStoredProgress) engine().settings().keepInMemory("the autopilot is playing");
   bool started = autoplay_.begin(engine(), mode, level);
   engine().log(autoplay_.status());
   return started;
@@ -269,6 +270,7 @@ std::string WebGame::stateJson() const {
   std::string json = "{\"scene\":" + jsonString(e.activeSceneName()) + "," + numbers;
   json += ",\"persistent\":" + std::string(WebStorage::persistent() ? "true" : "false");
   json += ",\"unsynced\":" + std::string(storage_ && storage_->pending() ? "true" : "false");
+  json += ",\"memoryOnly\":" + std::string(e.settings().inMemoryOnly() ? "true" : "false");
   json += ",\"autoplay\":" + jsonString(autoplay_.status());
   json += ",\"coins\":" + std::to_string(e.settings().getInt("TotalCoins", 0));
   json += ",\"unlocked\":" + std::to_string(e.settings().getInt("MaxPlayed", 0));

@@ -48,8 +48,11 @@ class WebGame {
   void contextLost();
   void contextRestored();
 
-  // Starts the in-page autopilot on a level (see WebAutoplay).
-  bool autoplay(const std::string& mode, int level);
+  // Starts the in-page autopilot on a level (see WebAutoplay). It plays
+  // with the settings in memory only, leaving the player's stored progress
+  // as it was, unless `onStoredProgress` (the page's script may ask so; an
+  // address never can).
+  bool autoplay(const std::string& mode, int level, bool onStoredProgress = false);
   // One line of JSON for the page and its test: the scene, frame rate,
   // autoplay line, storage state.
   std::string stateJson() const;

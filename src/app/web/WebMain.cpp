@@ -1,5 +1,5 @@
 // The game's page: reads what the address asks (?autoplay=1&mode=1&level=0
-// starts the in-page autopilot), waits for the stored settings to be read
+// starts the in-page autopilot, on settings kept in memory only), waits for the stored settings to be read
 // from IndexedDB, then runs the game on the browser's frame loop.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -83,8 +83,8 @@ EMSCRIPTEN_KEEPALIVE const char* bl_web_button(const char* name) {
   page.reply = page.game && name ? page.game->buttonRect(name) : std::string();
   return page.reply.c_str();
 }
-EMSCRIPTEN_KEEPALIVE int bl_web_autoplay(const char* mode, int level) {
-  return page.game && mode && page.game->autoplay(mode, level) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int bl_web_autoplay(const char* mode, int level, int onStoredProgress) {
+  return page.game && mode && page.game->autoplay(mode, level, onStoredProgress != 0) ? 1 : 0;
 }
 }
 
