@@ -241,6 +241,9 @@ if ls:
     if ls.get("allocs_per_frame", -1) >= 0:
         figure("heap allocations of a drawn gameplay frame (the GL driver's and the UI's text included)",
                ls["allocs_per_frame"], "allocations", None, "informative", None)
+    if ls.get("scene_allocs_per_frame", -1) >= 0:
+        figure("heap allocations of the 3D pass alone (the GL driver's included)",
+               ls["scene_allocs_per_frame"], "allocations", None, "informative", None)
 if every:
     figure("most draw calls in a frame over every level (%d levels)" % every["levels"], every["draw_calls_max"],
            "calls", None, "<= 150", every["draw_calls_max"] <= 150)
