@@ -107,23 +107,21 @@ TEST(DrivingAids, TheMissionsTruckBeepsAndLightsUpBackingAndOnlyThen) {
   ASSERT_NE(beeper, nullptr);
   EXPECT_FALSE(lights->reverseLit());
   EXPECT_FALSE(beeper->isPlaying());
+  // Drives as `pedals` says until the truck's speed passes `kmh` (its sign
+  // says which way), ten seconds at most.
+  auto driveUntil = [&](const char* pedals, float kmh) {
+    g.run(std::string("drive ") + pedals);
+    for (int frame = 0; frame < 600; ++frame) {
+      g.run("frames 1");
+      if (kmh < 0.f ? truck->speedKmh() < kmh : truck->speedKmh() > kmh) return true;
+    }
+    return false;
+  };
   // The brake held at a stop selects reverse; the same pedal backs.
-  g.run("drive 0 0.3 0 0");
-  bool backed = false;
-  for (int frame = 0; frame < 600 && !backed; ++frame) {
-    g.run("frames 1");
-    backed = truck->speedKmh() < -2.f;
-  }
-  ASSERT_TRUE(backed) << "the truck backs";
+  ASSERT_TRUE(driveUntil("0 0.3 0 0", -2.f)) << "the truck backs";
   EXPECT_TRUE(lights->reverseLit());
   EXPECT_TRUE(beeper->isPlaying());
-  g.run("drive 1 0 0 0");
-  bool ahead = false;
-  for (int frame = 0; frame < 600 && !ahead; ++frame) {
-    g.run("frames 1");
-    ahead = truck->speedKmh() > 2.f;
-  }
-  ASSERT_TRUE(ahead) << "the truck drives on";
+  ASSERT_TRUE(driveUntil("1 0 0 0", 2.f)) << "the truck drives on";
   g.run("frames 5");
   EXPECT_FALSE(lights->reverseLit());
   EXPECT_FALSE(beeper->isPlaying());
