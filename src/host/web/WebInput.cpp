@@ -62,32 +62,29 @@ bool WebInput::steerWithoutMotion(VehicleKit& kit) {
   return true;
 }
 
-WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) {
-  emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback(canvas_, this, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, onTouch);
-  emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, onMouse);
+namespace {
+
+// The page's events to `owner`, or (null) to no one.
+void hookEvents(const char* canvas, WebInput* owner) {
+  const bool on = owner != nullptr;
+  emscripten_set_touchstart_callback(canvas, owner, EM_TRUE, on ? onTouch : nullptr);
+  emscripten_set_touchmove_callback(canvas, owner, EM_TRUE, on ? onTouch : nullptr);
+  emscripten_set_touchend_callback(canvas, owner, EM_TRUE, on ? onTouch : nullptr);
+  emscripten_set_touchcancel_callback(canvas, owner, EM_TRUE, on ? onTouch : nullptr);
+  emscripten_set_mousedown_callback(canvas, owner, EM_TRUE, on ? onMouse : nullptr);
   // Moves and releases outside the canvas still belong to a press begun on it.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_deviceorientation_callback(this, EM_TRUE, onOrientation);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_TRUE, on ? onMouse : nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_TRUE, on ? onMouse : nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_TRUE, on ? onKey : nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_TRUE, on ? onKey : nullptr);
+  emscripten_set_deviceorientation_callback(owner, EM_TRUE, on ? onOrientation : nullptr);
 }
 
-WebInput::~WebInput() {
-  emscripten_set_touchstart_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_deviceorientation_callback(nullptr, EM_TRUE, nullptr);
-}
+}  // namespace
+
+WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) { hookEvents(canvas_, this); }
+
+WebInput::~WebInput() { hookEvents(canvas_, nullptr); }
 
 void WebInput::touch(int type, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
