@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/PlaceRect.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -19,15 +20,7 @@
 namespace bl {
 namespace {
 
-RectTransform& place(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-  auto* rt = o.addComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->pivot = pivot;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return *rt;
-}
+using test::place;
 
 // Canvas 1280x720 shown in a 1280x720 window (scale 1):
 //   Back   bottom-left, canvas (50,50)-(150,150)  = window (50,570)-(150,670)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/PlaceRect.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -32,15 +33,7 @@ struct AspectCase {
 
 class Anchoring : public ::testing::TestWithParam<AspectCase> {};
 
-RectTransform* place(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-  auto* rt = o.addComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->pivot = pivot;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return rt;
-}
+using test::place;
 
 void expectNear(Vec2 got, Vec2 want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 0.01f) << what;
