@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "AppTestKit.h"
 #include "content/JsonReader.h"
@@ -51,19 +49,14 @@ TEST(GameApp, StartsOnBuildIndexZeroWithTheLinksAndTheStore) {
   // Keys go to settings.json in the data folder.
   engine.settings().setInt("TotalCoins", 250);
   kit.app->shutdown();
-  std::ifstream in(kit.root / "data/settings.json");
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = readFile(kit.root / "data/settings.json");
   std::string parseError;
-  auto doc = JsonReader::parse(text.str(), parseError);
-  ASSERT_TRUE(doc) << parseError << ": " << text.str();
-  EXPECT_NE(text.str().find("TotalCoins"), std::string::npos);
+  auto doc = JsonReader::parse(text, parseError);
+  ASSERT_TRUE(doc) << parseError << ": " << text;
+  EXPECT_NE(text.find("TotalCoins"), std::string::npos);
 
   engine.log("runner test line");
-  std::ifstream logFile(kit.root / "data/bayline.log");
-  std::stringstream log;
-  log << logFile.rdbuf();
-  EXPECT_NE(log.str().find("runner test line"), std::string::npos);
+  EXPECT_NE(readFile(kit.root / "data/bayline.log").find("runner test line"), std::string::npos);
 }
 
 TEST(GameApp, RefusesToStartWithoutABuildOrderOrAScene) {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "AppTestKit.h"
 #include "app/CommandLine.h"
@@ -19,13 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kScene = R"({"objects": [{"name": "Manager", "components": [{"type": "ScriptProbe"}]}]})";
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ReplayCommandTest : public ::testing::Test {
  protected:
@@ -84,7 +76,7 @@ TEST_F(ReplayCommandTest, RecordsAScriptRunAndPlaysItBackOnAScratchStore) {
 
 TEST_F(ReplayCommandTest, TellsATamperedOutcomeAndAForeignVersion) {
   ASSERT_EQ(record(), 0) << err;
-  std::string text = readAll(replay);
+  std::string text = readFile(replay);
   auto at = text.find("okey Coins 8");
   ASSERT_NE(at, std::string::npos) << text;
   std::ofstream(replay) << text.substr(0, at) << "okey Coins 9" << text.substr(at + 12);

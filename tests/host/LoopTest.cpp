@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "HostTestKit.h"
 #include "platform/Behaviour.h"
@@ -106,12 +104,10 @@ TEST_F(HostFixture, ClosingTheWindowQuitsAndWritesTheSettingsFile) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(frames(1));
   loop->close();
-  std::ifstream in(dataDir / "settings.json");
-  ASSERT_TRUE(in.good()) << "no settings file after closing";
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("\"TotalCoins\""), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("1234"), std::string::npos) << text.str();
+  ASSERT_TRUE(fileExists(dataDir / "settings.json")) << "no settings file after closing";
+  const std::string text = readFile(dataDir / "settings.json");
+  EXPECT_NE(text.find("\"TotalCoins\""), std::string::npos) << text;
+  EXPECT_NE(text.find("1234"), std::string::npos) << text;
 }
 
 }  // namespace

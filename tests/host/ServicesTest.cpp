@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "host/MixerAudioOutput.h"
 #include "host/XdgLinkOpener.h"
@@ -19,13 +18,6 @@
 
 namespace bl::host {
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(XdgLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
   test::TempFolder folder("links");
@@ -43,7 +35,7 @@ TEST(XdgLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
   ASSERT_EQ(opener.lastError(), 0);
   int status = 0;
   ASSERT_EQ(waitpid(opener.lastChild(), &status, 0), opener.lastChild());
-  EXPECT_EQ(readAll(out), "1\n" + url + "\n");
+  EXPECT_EQ(test::readFile(out), "1\n" + url + "\n");
   EXPECT_FALSE(std::filesystem::exists(std::string(dir) + "/owned"));
   XdgLinkOpener missing(std::string(dir) + "/no-such-program");
   missing.open("https://example.org");
