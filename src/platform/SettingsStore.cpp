@@ -93,7 +93,7 @@ void SettingsStore::persistIfDirty() {
   if (!dirty_) return;
   // A failed write is not retried every frame: the next change tries again.
   dirty_ = false;
-  if (path_.empty() || keepOffDisk_) return;
+  if (inMemoryOnly()) return;
   write();
 }
 
