@@ -31,11 +31,13 @@ void build(Scene& s) {
   square.addComponent<Renderer>()->setSharedMaterial(white);
 }
 
-// Pixels neither black nor white: the edge's smoothing.
-int inBetween(const host::PixelImage& image) {
+// Pixels neither black nor white (the edge's smoothing), in the first
+// `columns` columns (all of them unless said).
+int inBetween(const host::PixelImage& image, int columns = -1) {
+  if (columns < 0) columns = image.width;
   int n = 0;
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
+    for (int x = 0; x < columns; ++x) {
       float v = pixelAt(image, x, y).g;
       n += v > 0.1f && v < 0.9f;
     }
@@ -85,17 +87,6 @@ void buildWithPanel(Scene& s) {
   panel.addComponent<Image>()->color = Vec4(1.f);
 }
 
-// In-between pixels in the screen's left quarter, where only the panel is.
-int inBetweenLeft(const host::PixelImage& image) {
-  int n = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width / 4; ++x) {
-      float v = pixelAt(image, x, y).g;
-      n += v > 0.1f && v < 0.9f;
-    }
-  return n;
-}
-
 TEST_P(Smoothing, TheUiDrawnAfterStaysSharp) {
   options.antialias = GetParam().mode;
   load(buildWithPanel);
@@ -104,7 +95,8 @@ TEST_P(Smoothing, TheUiDrawnAfterStaysSharp) {
   const host::PixelImage image = shot();
   // The panel is there, white, with straight edges left as they are.
   EXPECT_GT(pixelAt(image, kWidth / 10, kHeight / 2).g, 0.95f);
-  EXPECT_LT(inBetweenLeft(image), 4) << host::antialiasName(GetParam().mode);
+  // In the screen's left quarter only the panel stands.
+  EXPECT_LT(inBetween(image, image.width / 4), 4) << host::antialiasName(GetParam().mode);
 }
 
 TEST_F(HostFixture, AutoSettlesOnAModeForTheContext) {
