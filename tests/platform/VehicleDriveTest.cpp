@@ -52,6 +52,15 @@ Object& car(Scene& s, const char* name = "Car", Vec3 at = {0, 0.8f, 0}) {
   return c;
 }
 
+// The car with four wheel models, children "Wheel0" to "Wheel3" that the
+// controller poses.
+Object& carWithWheels(Scene& s) {
+  Object& c = car(s);
+  auto* v = c.getComponent<VehicleController>();
+  for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+  return c;
+}
+
 class VehicleDriveTest : public ::testing::Test {
  protected:
   void SetUp() override { engine.setSceneSource(&scenes); }
@@ -92,9 +101,7 @@ TEST_F(VehicleDriveTest, SettlesOnItsFourWheels) {
     auto* box = t.addComponent<BoxCollider>();
     box->size = {10, 1, 10};
     box->isTrigger = true;
-    Object& c = car(s);
-    auto* v = c.getComponent<VehicleController>();
-    for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+    carWithWheels(s);
   });
   drive({}, 2.f);
   EXPECT_EQ(vehicle().wheelsOnGround(), 4);
@@ -119,9 +126,7 @@ TEST_F(VehicleDriveTest, SettlesOnItsFourWheels) {
 TEST_F(VehicleDriveTest, WheelModelsRollAndTheFrontOnesSteer) {
   load([](Scene& s) {
     flatLevel(s);
-    Object& c = car(s);
-    auto* v = c.getComponent<VehicleController>();
-    for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+    carWithWheels(s);
   });
   drive({}, 1.f);
   // A wheel's axes in the car's frame.
@@ -177,9 +182,7 @@ TEST_F(VehicleDriveTest, WheelsRestOneRadiusAboveTheGroundsTop) {
   for (const GroundCase& k : grounds) {
     load([&](Scene& s) {
       k.ground(s);
-      Object& c = car(s);
-      auto* v = c.getComponent<VehicleController>();
-      for (int i = 0; i < 4; ++i) v->wheelModels.emplace_back(&c.addChild("Wheel" + std::to_string(i)));
+      carWithWheels(s);
     });
     drive({}, 3.f);
     ASSERT_EQ(vehicle().wheelsOnGround(), 4) << k.what;
