@@ -101,7 +101,7 @@ TEST(DrivingAids, TheMissionsTruckBeepsAndLightsUpBackingAndOnlyThen) {
   ASSERT_NE(truck, nullptr);
   Object& body = truck->object();
   auto* lights = body.getComponent<VehicleLights>();
-  Object* beeperObject = body.findChild("Noises") ? body.findChild("Noises")->findChild("ReverseBeeper") : nullptr;
+  Object* beeperObject = g.engine().activeScene()->find(body.path() + "/Noises/ReverseBeeper");
   ASSERT_TRUE(lights && beeperObject) << body.path();
   const AudioSource* beeper = beeperObject->getComponent<AudioSource>();
   ASSERT_NE(beeper, nullptr);
