@@ -146,7 +146,8 @@ void UiSystem::layoutObject(Object& o, const UiRect& parent, Button* owner, int 
   // classes are final, and this walk is most of a frame's UI cost.
   RectTransform* rt = nullptr;
   for (auto& c : o.components()) {
-    const std::type_info& type = typeid(*c);
+    const Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(RectTransform)) rt = static_cast<RectTransform*>(c.get());
     else if (type == typeid(Button) && c->enabled()) e.button = static_cast<Button*>(c.get());
     else if (type == typeid(Image) && c->enabled()) e.image = static_cast<Image*>(c.get());
