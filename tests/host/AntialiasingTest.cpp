@@ -2,6 +2,7 @@
 // in-between pixels that it has none of without; the UI drawn after stays
 // as sharp as it was; "auto" settles on a mode for the context.
 #include "HostTestKit.h"
+#include "kit/PlaceRect.h"
 #include "platform/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -79,11 +80,7 @@ void buildWithPanel(Scene& s) {
   canvas.addComponent<Canvas>();
   canvas.addComponent<RectTransform>();
   Object& panel = canvas.addChild("Panel");
-  auto* rect = panel.addComponent<RectTransform>();
-  rect->anchorMin = Vec2(0.f, 0.25f);
-  rect->anchorMax = Vec2(0.2f, 0.75f);
-  rect->sizeDelta = Vec2(0.f);
-  rect->ignoreSafeArea = true;
+  place(panel, Vec2(0.f, 0.25f), Vec2(0.2f, 0.75f), Vec2(0.5f), Vec2(0.f), Vec2(0.f))->ignoreSafeArea = true;
   panel.addComponent<Image>()->color = Vec4(1.f);
 }
 
