@@ -1,6 +1,7 @@
 // The game's page: reads what the address asks (?autoplay=1&mode=1&level=0
-// starts the in-page autopilot, on settings kept in memory only), waits for the stored settings to be read
-// from IndexedDB, then runs the game on the browser's frame loop.
+// starts the in-page autopilot, on settings kept in memory only), waits for
+// the stored settings to be read from IndexedDB, then runs the game on the
+// browser's frame loop.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
