@@ -2,7 +2,6 @@
 #include "progress/ProgressStore.h"
 
 #include <limits>
-#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
@@ -43,12 +42,10 @@ int32_t ProgressStore::add(std::string_view key, int64_t delta, std::string& not
   const int32_t before = read(key, 0);
   const int64_t sum = int64_t{before} + delta;
   const int32_t kept = static_cast<int32_t>(sum > kLargest ? kLargest : sum < kSmallest ? kSmallest : sum);
-  if (kept != sum) {
-    std::ostringstream line;
-    line << '"' << key << "\" " << before << (delta < 0 ? " - " : " + ") << (delta < 0 ? -delta : delta)
-         << " passes the " << (sum > kLargest ? "largest" : "smallest") << " value; kept at " << kept;
-    note = line.str();
-  }
+  if (kept != sum)
+    note = "\"" + std::string(key) + "\" " + std::to_string(before) + (delta < 0 ? " - " : " + ") +
+           std::to_string(delta < 0 ? -delta : delta) + " passes the " + (sum > kLargest ? "largest" : "smallest") +
+           " value; kept at " + std::to_string(kept);
   write(key, kept);
   return kept;
 }
