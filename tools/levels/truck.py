@@ -40,8 +40,6 @@ def truck_prefab(name, paint, mass, scale, shape):
     """A box truck on the kit's raycast vehicle, with its own chase camera:
     the mission hands no vehicle to a scene camera, so each truck brings one
     (the scene points it at the truck; only the played truck is active)."""
-    wheels, wheel_names = truck_wheels(scale), WHEEL_NAMES
-    wheel_y, radius = WHEEL_Y, 0.5
     children = truck_looks(paint, scale, shape)
     children += [
         obj("All Audio Sources", children=[
@@ -55,8 +53,8 @@ def truck_prefab(name, paint, mass, scale, shape):
     ]
     kit, noises = car_kit("", beeper=True)
     controller = {"type": "VehicleController",
-                  "wheelPositions": [[x, wheel_y + 0.35, z] for x, z in wheels],
-                  "wheelModels": wheel_names, "wheelRadius": radius, "engineTorque": 900, "topSpeed": 75,
+                  "wheelPositions": [[x, WHEEL_Y + 0.35, z] for x, z in truck_wheels(scale)],
+                  "wheelModels": WHEEL_NAMES, "wheelRadius": 0.5, "engineTorque": 900, "topSpeed": 75,
                   "gearRatios": [4.2, 2.6, 1.7, 1.2], "brakeForce": 24000, "handbrakeForce": 15000,
                   "maxSteerAngle": 32, "wheelGrip": 2.2, "suspensionStiffness": 35,
                   "engineSound": "All Audio Sources/Engine"}
@@ -261,7 +259,7 @@ STUDIO = {"type": "Environment", "skyColor": [0.07, 0.1, 0.18, 1], "horizonColor
 def showroom_truck(truck):
     """A truck standing on the turntable: its drawn parts only (the prefab
     would bring a body, a controller and a camera of its own)."""
-    name, paint, mass, scale, shape = truck
+    _, paint, _, scale, shape = truck
     return obj("Truck", pos=[0, 0.05, 0], rot=[0, 215, 0], children=truck_looks(paint, scale, shape))
 
 
