@@ -1,12 +1,13 @@
 // The canvas keeps its layout on any window shape; images fill from 0 to 1;
 // button bindings from the scene file reach named operations with their
 // argument, and broken bindings refuse the file; a heading shared by panels
-// follows them.
+// follows them; a button hidden from its row leaves no gap.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,77 @@ TEST(RectTransformTest, TheUprightPlacementFromTheSceneForm) {
             std::string::npos);
   EXPECT_NE(portrait->set(*rect, Value(Value::Map{{"pivot", Value("middle")}}), refs), "");
   EXPECT_NE(portrait->set(*rect, Value(3.0), refs), "");
+}
+
+// A row of buttons along the bottom edge, the way the menus lay them out.
+struct RowCase {
+  const char* what;
+  std::vector<float> xs;    // flat positions, the last one hidden
+  std::vector<float> want;  // where the others stand after
+};
+
+class HideFromRow : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(HideFromRow, TheRestOfTheRowIsCentredWhereTheRowWas) {
+  const RowCase& c = GetParam();
+  Engine engine;
+  Scene scene(engine, "Menu", 0);
+  Object& canvas = scene.addRoot("Canvas");
+  std::vector<RectTransform*> row;
+  for (float x : c.xs)
+    row.push_back(place(canvas.addChild("Button"), {0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 24.f}, {240.f, 96.f}));
+  RectTransform* above =
+      place(canvas.addChild("Play"), {0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {40.f, 144.f}, {240.f, 96.f});
+  row.back()->hideFromRow();
+  EXPECT_FALSE(row.back()->object().activeSelf());
+  for (size_t i = 0; i + 1 < row.size(); ++i) {
+    EXPECT_FLOAT_EQ(row[i]->anchoredPosition.x, c.want[i]) << c.what << ", button " << i;
+    EXPECT_FLOAT_EQ(row[i]->anchoredPosition.y, 24.f);
+  }
+  EXPECT_EQ(above->anchoredPosition, Vec2(40.f, 144.f)) << "a button on another line stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HideFromRow,
+                         ::testing::Values(RowCase{"pair", {-130.f, 130.f}, {0.f}},
+                                           RowCase{"pair, left one hidden", {130.f, -130.f}, {0.f}},
+                                           RowCase{"three", {-260.f, 0.f, 260.f}, {-130.f, 130.f}},
+                                           RowCase{"middle of three", {-260.f, 260.f, 0.f}, {-260.f, 260.f}},
+                                           RowCase{"alone", {-130.f}, {}}));
+
+TEST(HideFromRowTest, EachOrientationClosesItsOwnRowAndHiddenTwinsMoveToo) {
+  Engine engine;
+  Scene scene(engine, "Menu", 0);
+  Object& canvas = scene.addRoot("Canvas");
+  auto button = [&](const char* name, float x, std::optional<Vec2> upright) {
+    RectTransform* r = place(canvas.addChild(name), {0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 24.f}, {240.f, 96.f});
+    r->portrait.anchoredPosition = upright;
+    r->portrait.sizeDelta = Vec2(300.f, 96.f);
+    return r;
+  };
+  // Sound on and off share a place, one of them shown at a time.
+  RectTransform* on = button("SoundOn", -130.f, Vec2(-162.f, 264.f));
+  RectTransform* off = button("SoundOff", -130.f, Vec2(-162.f, 264.f));
+  off->object().setActive(false);
+  // Beside them sideways, but on a line of its own when upright.
+  RectTransform* rate = button("Rate", -390.f, Vec2(0.f, 400.f));
+  // Upright on their line, sideways elsewhere, its upright place following
+  // the flat one.
+  RectTransform* store = button("Store", 162.f - 324.f, std::nullopt);
+  store->anchoredPosition.y = 264.f;
+  RectTransform* quit = button("Quit", 130.f, Vec2(162.f, 264.f));
+  quit->hideFromRow();
+  // Sideways the row -390, -130, 130 stood centred about -130; without
+  // quit it is again.
+  EXPECT_FLOAT_EQ(on->anchoredPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(off->anchoredPosition.x, 0.f);
+  EXPECT_FLOAT_EQ(rate->anchoredPosition.x, -260.f);
+  EXPECT_EQ(*rate->portrait.anchoredPosition, Vec2(0.f, 400.f));
+  // Upright the row -162, -162 (store), 162 loses 162: centred about 0.
+  EXPECT_FLOAT_EQ(on->portrait.anchoredPosition->x, 0.f);
+  EXPECT_FLOAT_EQ(off->portrait.anchoredPosition->x, 0.f);
+  EXPECT_EQ(store->anchoredPosition, Vec2(-162.f, 264.f)) << "not on the sideways row";
+  ASSERT_TRUE(store->portrait.anchoredPosition);
+  EXPECT_EQ(*store->portrait.anchoredPosition, Vec2(0.f, 264.f));
 }
 
 TEST(TextTest, AHeadingInCapitalsKeepsItsText) {

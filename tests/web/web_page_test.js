@@ -127,6 +127,7 @@ async function firstVisit(page, server) {
     `the code and the content come compressed (${game.map((r) => `${r.path} ${r.bytes} bytes ${r.encoding}`).join(", ")})`);
   check(await page.eval("bayline.button('Quit')") === "" && await page.eval("bayline.button('YesQuit')") === "",
     "the main menu offers no \"Quit\" in a browser");
+  await soundCentred(page, 844, "sideways");
   await notBlank(page, "main-menu-landscape.png", "the main menu screenshot");
   // The menu music plays through OpenAL (a Web Audio context underneath).
   const sound = await page.eval("(() => { const c = AL.currentCtx; if (!c) return null; " +
@@ -381,6 +382,15 @@ async function rotateHint(page) {
   }
 }
 
+// The sound button shared its row with "Quit": alone there, it stands in
+// the middle.
+async function soundCentred(page, width, how) {
+  let rect = "";
+  for (const name of ["Canvas/SoundOnBtn", "Canvas/SoundOffBtn"]) rect = rect || await page.eval(`bayline.button('${name}')`);
+  const [x, , w] = rect.split(" ").map(Number);
+  check(rect !== "" && Math.abs(x + w / 2 - width / 2) < 1.5,
+    `${how}, the sound button stands in the middle of its row (${rect || "not found"}; the screen is ${width} CSS px across)`);
+}
 async function portraitMenu(page) {
   await page.screen(390, 844, 3);
   const upright = await page.waitFor("bayline.state()", (s) => s.width === 780 && s.height === 1688, 10000, "the canvas in portrait");
@@ -389,6 +399,7 @@ async function portraitMenu(page) {
   check(px >= 0 && py >= 0 && px + pw <= 390 && py + ph <= 844, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
   const tall = await notBlank(page, "main-menu-portrait.png", "the portrait screenshot");
   check(tall.height > tall.width, "the portrait screenshot stands upright");
+  await soundCentred(page, 390, "upright");
   // A notch and a home bar: the page measures them (CSS env()) and the
   // game keeps its buttons clear of them.
   await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
@@ -244,11 +245,15 @@ void WebGame::frame(float seconds) {
 
 void WebGame::hideQuit() {
   // A page cannot close itself, so the main menu offers no "Quit" (nor the
-  // dialog behind it); looked for whenever the scene's objects changed.
+  // dialog behind it), and the buttons beside it close up; looked for
+  // whenever the scene's objects changed.
   const uint64_t version = engine().treeVersion();
   if (version == quitCheckedAt_) return;
   Scene* scene = engine().activeScene();
-  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) quit->object().setActive(false);
+  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) {
+    if (auto* rect = quit->object().getComponent<RectTransform>()) rect->hideFromRow();
+    else quit->object().setActive(false);
+  }
   quitCheckedAt_ = engine().treeVersion();
 }
 

@@ -1,6 +1,10 @@
 // Anchored layout of one UI rectangle inside its parent's.
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/Object.h"
 #include "platform/Reflect.h"
 
@@ -22,6 +26,66 @@ UiRect RectTransform::layoutIn(const UiRect& parent, bool upright) const {
   // still gives a proper rectangle.
   Vec2 max = min + size;
   return UiRect{glm::min(min, max), glm::max(min, max)};
+}
+
+namespace {
+
+// Where a rectangle stands in one orientation, for comparing rows.
+struct Line {
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+  bool sameRowAs(const Line& o) const {
+    constexpr float kSlack = 0.5f;  // canvas units
+    return anchorMin == o.anchorMin && anchorMax == o.anchorMax && pivot == o.pivot &&
+           std::abs(position.y - o.position.y) < kSlack;
+  }
+  float left() const { return position.x - size.x * pivot.x; }
+  float right() const { return left() + size.x; }
+};
+
+Line lineOf(const RectTransform& r, bool upright) {
+  auto pick = [upright](const std::optional<Vec2>& turned, Vec2 flat) { return upright && turned ? *turned : flat; };
+  const RectTransform::Placement& p = r.portrait;
+  return {pick(p.anchorMin, r.anchorMin), pick(p.anchorMax, r.anchorMax), pick(p.pivot, r.pivot),
+          pick(p.anchoredPosition, r.anchoredPosition), pick(p.sizeDelta, r.sizeDelta)};
+}
+
+}  // namespace
+
+void RectTransform::hideFromRow() {
+  object().setActive(false);
+  Object* parent = object().parent();
+  if (!parent) return;
+  std::vector<RectTransform*> siblings;
+  for (const auto& child : parent->children())
+    if (auto* r = child->getComponent<RectTransform>(); r && r != this) siblings.push_back(r);
+  // Both shifts are found before either is applied: an upright placement
+  // without its own position follows the flat one.
+  float shift[2] = {0.f, 0.f};
+  std::vector<RectTransform*> row[2];
+  for (int upright = 0; upright < 2; ++upright) {
+    const Line self = lineOf(*this, upright);
+    float left = self.left(), right = self.right(), restLeft = 0.f, restRight = 0.f;
+    for (RectTransform* r : siblings) {
+      const Line line = lineOf(*r, upright);
+      if (!line.sameRowAs(self)) continue;
+      restLeft = row[upright].empty() ? line.left() : std::min(restLeft, line.left());
+      restRight = row[upright].empty() ? line.right() : std::max(restRight, line.right());
+      row[upright].push_back(r);
+    }
+    if (row[upright].empty()) continue;
+    left = std::min(left, restLeft);
+    right = std::max(right, restRight);
+    shift[upright] = (left + right) / 2.f - (restLeft + restRight) / 2.f;
+  }
+  for (RectTransform* r : row[0]) {
+    // Keep the upright place where it only followed the flat one.
+    if (!r->portrait.anchoredPosition) r->portrait.anchoredPosition = r->anchoredPosition;
+    r->anchoredPosition.x += shift[0];
+  }
+  for (RectTransform* r : row[1]) {
+    if (!r->portrait.anchoredPosition) r->portrait.anchoredPosition = r->anchoredPosition;
+    r->portrait.anchoredPosition->x += shift[1];
+  }
 }
 
 namespace {

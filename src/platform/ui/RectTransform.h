@@ -43,6 +43,13 @@ class RectTransform final : public Component {
   // placement when `upright`.
   UiRect layoutIn(const UiRect& parent, bool upright = false) const;
 
+  // Hides this object and closes the gap it leaves in its row: the siblings
+  // standing on its line (the same anchors, pivot and height, active or
+  // not) move sideways so that what is left of the row is centred where the
+  // whole row was, in each orientation. For a button a platform does not
+  // offer.
+  void hideFromRow();
+
   // Results of the UI system's last layout: canvas units, and window pixels
   // (origin top-left) for the host to draw.
   const UiRect& rect() const { return rect_; }
