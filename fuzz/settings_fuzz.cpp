@@ -58,13 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (readAll(aside) != input || !store.values().empty() || lines != 1) std::abort();
     return 0;
   }
-  // Accepted (perhaps without some values): it must round-trip.
+  // Accepted (perhaps without some values): it must round-trip. The marker
+  // changes what the file holds, so the store writes it again (a value set
+  // to what it already is leaves the file, and any key it skipped, alone).
   const auto values = store.values();
-  store.setInt("FuzzMarker", 1);
+  const auto held = values.find("FuzzMarker");
+  const int32_t marker = held != values.end() && held->second == 1 ? 2 : 1;
+  store.setInt("FuzzMarker", marker);
   store.flush();
   bl::SettingsStore again(path, [](const std::string&) { std::abort(); });
   auto expected = values;
-  expected["FuzzMarker"] = 1;
+  expected["FuzzMarker"] = marker;
   if (again.values() != expected) std::abort();
   return 0;
 }
