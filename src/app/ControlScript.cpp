@@ -1,5 +1,6 @@
 #include "app/ControlScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,28 @@ std::string escaped(const std::string& text) {
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
     else out += c;
+  }
+  return out;
+}
+
+// An answer as one line whatever it quotes of the script or the scene: a
+// control character (a carriage return or a NUL a quoted word carried in)
+// is written as \r, \n or \xNN, which no reader takes for the line's end.
+std::string oneLine(std::string answer) {
+  auto control = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f'; };
+  if (std::none_of(answer.begin(), answer.end(), control)) return answer;
+  std::string out;
+  for (char c : answer) {
+    if (!control(c)) out += c;
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+      out += code;
+    }
   }
   return out;
 }
@@ -159,7 +181,9 @@ bool ControlScript::readFile(const std::string& path, std::string& text, std::st
   return false;
 }
 
-std::string ControlScript::execute(std::string_view line) {
+std::string ControlScript::execute(std::string_view line) { return oneLine(run(line)); }
+
+std::string ControlScript::run(std::string_view line) {
   std::vector<std::string> words;
   std::string err;
   if (!tokenize(line, words, err)) return error(err);

@@ -1,8 +1,10 @@
 #pragma once
 // The headless runner's control script: one command a line, '#' starts a
 // comment, double quotes keep spaces in one word ("press \"Play now\"").
-// Every command answers with exactly one line; a bad command or a missing
-// target answers "error: <reason>" and the script goes on.
+// Every command answers with exactly one line (a control character it
+// quotes back, such as a carriage return inside quotes, reads \r, \n or
+// \xNN); a bad command or a missing target answers "error: <reason>" and
+// the script goes on.
 //
 //   load SCENE            -> scene SCENE INDEX      (once the load took effect)
 //   frames N / seconds S  -> frames N / seconds S   (game frames at the runner's rate)
@@ -31,7 +33,8 @@ class ControlScript {
  public:
   explicit ControlScript(HeadlessRunner& runner) : runner_(runner) {}
 
-  // The answer to one line; "" for a blank or comment line.
+  // The answer to one line, always a single line (control characters it
+  // quotes are escaped); "" for a blank or comment line.
   std::string execute(std::string_view line);
   // `quit` was given.
   bool quitRequested() const { return quit_; }
@@ -57,6 +60,7 @@ class ControlScript {
     const char* usage;
   };
   static const Command* command(std::string_view name);
+  std::string run(std::string_view line);  // execute()'s answer before escaping
 
   std::string load(const Args& a);
   std::string frames(const Args& a);

@@ -110,6 +110,9 @@ TEST_F(ControlScriptTest, BadCommandsAndMissingTargetsSayWhy) {
       {"press \"Play now", "error: a quote is not closed"},
       {"load Nowhere", "error: no scene named Nowhere in the build order"},
       {"load 7", "error: no scene at build index 7"},
+      // What a quoted word carries is said on one line.
+      {"\"jump\rnow\"", "error: unknown command 'jump\\rnow'"},
+      {"key \"a\001b\"", "key a\\x01b absent"},
   };
   for (const auto& c : cases) EXPECT_EQ(script.execute(c.line), c.answer) << c.line;
   EXPECT_TRUE(calls().empty());
