@@ -321,6 +321,30 @@ async function links(page) {
     `"Rate us" opens its address in a new tab without an opener (${JSON.stringify(opened[0])})`);
 }
 
+// The tractor showroom's "QUIT" ends the game after its question: a page
+// cannot close, so it is not offered there either.
+async function showroomQuit(page) {
+  await page.tap("Play");
+  await page.waitFor("bayline.state().scene", (s) => s === "ModeSelection", 20000, "the mode selection");
+  await page.tap("Canvas/TractorBtn");
+  await page.waitFor("bayline.state()", (s) => s.scene === "TractorMenu" && s.frames > 0, 30000, "the tractor showroom");
+  await sleep(300);
+  const back = await page.eval("bayline.button('Canvas/Main_Menu_Panel/MainMenuBtn')");
+  check(await page.eval("bayline.button('QUIT')") === "" && back !== "",
+    `the tractor showroom offers no "QUIT" in a browser, its way back to the main menu stays (${back})`);
+  await notBlank(page, "tractor-showroom.png", "the tractor showroom's screenshot");
+  // Upright, the way back shared its row with "QUIT": alone, it stands in
+  // the middle.
+  await page.screen(390, 844, 3);
+  await page.waitFor("bayline.state()", (s) => s.width === 780 && s.height === 1688, 10000, "the showroom upright");
+  await sleep(300);
+  const [x, , w] = (await page.eval("bayline.button('Canvas/Main_Menu_Panel/MainMenuBtn')")).split(" ").map(Number);
+  check(Math.abs(x + w / 2 - 195) < 1.5, `upright, the showroom's way back stands in the middle of its row (${x} ${w})`);
+  await notBlank(page, "tractor-showroom-portrait.png", "the upright tractor showroom's screenshot");
+  await page.screen(844, 390, 3);
+  await reloadToMenu(page, "the main menu again after the showroom");
+}
+
 async function lostContext(page) {
   await page.eval("window.__lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'), window.__lose.loseContext(), true");
   const lost = await page.waitFor("bayline.state()", (s) => s.contextLost, 5000, "the context lost");
@@ -495,6 +519,7 @@ async function main() {
     const coins = await autopilotAndProgress(page);
     await refusedWrites(page, coins);
     await links(page);
+    await showroomQuit(page);
     await lostContext(page);
     server = await offline(page, server, coins, "after one visit");
     await motionRefused(page);

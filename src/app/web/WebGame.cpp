@@ -244,15 +244,20 @@ void WebGame::frame(float seconds) {
 }
 
 void WebGame::hideQuit() {
-  // A page cannot close itself, so the main menu offers no "Quit" (nor the
-  // dialog behind it), and the buttons beside it close up; looked for
-  // whenever the scene's objects changed.
+  // A page cannot close itself, so it offers no button that ends the game:
+  // the main menu's "Quit" and the tractor showroom's "QUIT" (whose "Leave
+  // the farm?" ends it too), nor the dialogs behind them; the buttons
+  // beside them close up. Looked for whenever the scene's objects changed
+  // (a panel shown is a change).
   const uint64_t version = engine().treeVersion();
   if (version == quitCheckedAt_) return;
-  Scene* scene = engine().activeScene();
-  if (Button* quit = scene ? ButtonFinder::find(*scene, "Quit", std::nullopt) : nullptr) {
-    if (auto* rect = quit->object().getComponent<RectTransform>()) rect->hideFromRow();
-    else quit->object().setActive(false);
+  if (Scene* scene = engine().activeScene()) {
+    for (const char* target : {"Quit", "QUIT"}) {
+      Button* quit = ButtonFinder::find(*scene, target, std::nullopt);
+      if (!quit) continue;
+      if (auto* rect = quit->object().getComponent<RectTransform>()) rect->hideFromRow();
+      else quit->object().setActive(false);
+    }
   }
   quitCheckedAt_ = engine().treeVersion();
 }
