@@ -83,10 +83,16 @@ async function drive(page, ms, key = false) {
   const arrow = (type) => page.send("Input.dispatchKeyEvent", { type, code: "ArrowRight", key: "ArrowRight", windowsVirtualKeyCode: 39 });
   if (key) await arrow("keyDown");
   await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: throttle.x, y: throttle.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
-  await sleep(ms / 2);
-  const during = await page.state();
-  await sleep(ms / 2);
-  const after = await page.state();
+  // Held `ms`, and on (up to four times as long) while the car has turned
+  // less than 5 degrees: a busy machine draws fewer frames in the time.
+  const start = Date.now();
+  const turned = (s) => Math.abs(((s.heading - before.heading + 540) % 360) - 180);
+  let during = null, after = before;
+  do {
+    await sleep(ms / 4);
+    after = await page.state();
+    if (!during && Date.now() - start >= ms / 2) during = after;
+  } while (Date.now() - start < ms || (Date.now() - start < 4 * ms && turned(after) < 5));
   await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   if (key) await arrow("keyUp");
   // Stopped again, so each run starts alike.
