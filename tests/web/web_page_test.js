@@ -4,12 +4,13 @@
 // and cache headers, the main menu (no "Quit" in a browser), full screen on
 // the first "Play", a level driven by touch and by tilt in both
 // orientations, the autopilot winning it, progress kept over reloads,
-// IndexedDB refusing writes, links, a lost WebGL context coming back, an
-// offline start after one visit, a new build taking over the offline copy,
-// the motion question refused, one database per page folder, the "rotate
-// your phone" hint, the address starting the autopilot, and a browser
-// without WebGL2 told so before any large download. Everything runs on
-// 127.0.0.1; every wait is bounded.
+// IndexedDB refusing writes, links, the tractor showroom (no "QUIT"
+// either), a lost WebGL context coming back, an offline start after one
+// visit, a new build taking over the offline copy, the motion question
+// refused, one database per page folder, the "rotate your phone" hint, the
+// address starting the autopilot, and a browser without WebGL2 told so
+// before any large download. Everything runs on 127.0.0.1; every wait is
+// bounded.
 //
 // node --experimental-websocket web_page_test.js WEB_BUILD_DIR OUTPUT_DIR
 "use strict";
