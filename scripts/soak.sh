@@ -4,7 +4,7 @@
 # process, which must end with no leak, no error line in the log and its
 # live memory within 2% of the warm-up's; then the game is killed with
 # kill -9 at random moments of play 200 times, each start finding every
-# acknowledged persist. CI runs the same tests at 100 levels and 40 kills.
+# acknowledged persist. CI runs the same tests at 200 levels and 40 kills.
 #   scripts/soak.sh [LEVELS [KILLS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."

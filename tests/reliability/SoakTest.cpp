@@ -2,7 +2,7 @@
 // autopilot plays level after level of every mode in one process, and the
 // resident memory stays within 2% of what it was after the warm-up, no line
 // of the log is an error, and (under the sanitizer build) nothing leaks.
-// BAYLINE_SOAK_LEVELS sets the count (100 by default; scripts/soak.sh 500).
+// BAYLINE_SOAK_LEVELS sets the count (200 by default; scripts/soak.sh 500).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ bool isErrorLine(const std::string& line) {
 
 TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
   const char* env = std::getenv("BAYLINE_SOAK_LEVELS");
-  const int levels = env && std::atoi(env) > 0 ? std::atoi(env) : 100;
+  const int levels = env && std::atoi(env) > 0 ? std::atoi(env) : 200;
   TempFolder data("soak");
   GameApp::Options options;
   options.dataDir = data.path();
@@ -65,18 +65,22 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
   HeadlessRunner runner(app, 60);
   Autoplay autoplay(runner);
 
-  // The warm-up is the first pass over every level of every mode: each
-  // scene has been built once and every cache holds what it will hold. Its
-  // high-water mark is the baseline for the rest of the session.
+  // The first pass over every level of every mode builds each scene once
+  // and fills the caches; but a mode played early in it ran beside less
+  // than it will later (the truck's models, say, are cached only after the
+  // last mode's levels), so the baseline is the high-water mark of the
+  // second pass, every level played with every cache full. The rest of
+  // the session is held to it.
   const auto& modes = Autoplay::modes();
   std::vector<int> counts;
-  int warmUp = 0;
+  int pass = 0;
   for (const auto& mode : modes) {
     counts.push_back(autoplay.levelCount(mode));
     ASSERT_GT(counts.back(), 0) << "mode " << mode;
-    warmUp += counts.back();
+    pass += counts.back();
   }
-  ASSERT_LT(warmUp, levels) << "the session must outlast its warm-up";
+  const int warmUp = 2 * pass;
+  ASSERT_LT(warmUp, levels) << "the session must outlast its warm-up of two passes (" << warmUp << " levels)";
 
   int played = 0, won = 0, errorLines = 0;
   long rssWarm = 0, heapWarm = 0, rssLater = 0, heapLater = 0;
@@ -91,6 +95,7 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
         if (isErrorLine(line) && errorLines++ == 0)
           firstError = "mode " + mode + " level " + std::to_string(level) + ": " + line;
       app.engine().system().clearLines();
+      if (played <= pass) continue;  // filling the caches
       long& rss = played <= warmUp ? rssWarm : rssLater;
       long& heap = played <= warmUp ? heapWarm : heapLater;
       rss = std::max(rss, residentKb());
@@ -103,7 +108,7 @@ TEST(Soak, AutopilotPlaysManyLevelsWithFlatMemoryAndNoErrors) {
   RecordProperty("rss_kb_warm_up_peak", static_cast<int>(rssWarm));
   RecordProperty("rss_kb_later_peak", static_cast<int>(rssLater));
   std::printf(
-      "soak: %d levels (%d won), warm-up %d levels; resident peak %ld KiB in the warm-up, %ld KiB after; "
+      "soak: %d levels (%d won), warm-up %d levels; resident peak %ld KiB in its second pass, %ld KiB after; "
       "live heap peak %ld KiB, then %ld KiB\n",
       played, won, warmUp, rssWarm, rssLater, heapWarm, heapLater);
 #ifdef BAYLINE_ASAN
