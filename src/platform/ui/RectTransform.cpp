@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -10,30 +11,14 @@
 
 namespace bl {
 
-UiRect RectTransform::layoutIn(const UiRect& parent, bool upright) const {
-  auto pick = [upright](const std::optional<Vec2>& turned, Vec2 flat) { return upright && turned ? *turned : flat; };
-  const Vec2 aMin = pick(portrait.anchorMin, anchorMin), aMax = pick(portrait.anchorMax, anchorMax);
-  const Vec2 piv = pick(portrait.pivot, pivot);
-  Vec2 span = parent.size();
-  Vec2 cornerMin = parent.min + span * aMin;
-  Vec2 cornerMax = parent.min + span * aMax;
-  Vec2 size = (cornerMax - cornerMin) + pick(portrait.sizeDelta, sizeDelta);
-  Vec2 scale(object().localScale());
-  size *= scale;
-  Vec2 pivotAt = cornerMin + (cornerMax - cornerMin) * piv + pick(portrait.anchoredPosition, anchoredPosition);
-  Vec2 min = pivotAt - size * piv;
-  // A negative size (sizeDelta shrinking past the span, or a mirrored scale)
-  // still gives a proper rectangle.
-  Vec2 max = min + size;
-  return UiRect{glm::min(min, max), glm::max(min, max)};
-}
-
 namespace {
 
-// Where a rectangle stands in one orientation, for comparing rows.
-struct Line {
+// The placement one orientation uses: the upright one's fields where it
+// gives them, the flat ones elsewhere.
+struct Placed {
   Vec2 anchorMin, anchorMax, pivot, position, size;
-  bool sameRowAs(const Line& o) const {
+  // On one line of a row: the same anchors and pivot, at the same height.
+  bool sameRowAs(const Placed& o) const {
     constexpr float kSlack = 0.5f;  // canvas units
     return anchorMin == o.anchorMin && anchorMax == o.anchorMax && pivot == o.pivot &&
            std::abs(position.y - o.position.y) < kSlack;
@@ -42,7 +27,7 @@ struct Line {
   float right() const { return left() + size.x; }
 };
 
-Line lineOf(const RectTransform& r, bool upright) {
+Placed placedOf(const RectTransform& r, bool upright) {
   auto pick = [upright](const std::optional<Vec2>& turned, Vec2 flat) { return upright && turned ? *turned : flat; };
   const RectTransform::Placement& p = r.portrait;
   return {pick(p.anchorMin, r.anchorMin), pick(p.anchorMax, r.anchorMax), pick(p.pivot, r.pivot),
@@ -50,6 +35,22 @@ Line lineOf(const RectTransform& r, bool upright) {
 }
 
 }  // namespace
+
+UiRect RectTransform::layoutIn(const UiRect& parent, bool upright) const {
+  const Placed placed = placedOf(*this, upright);
+  Vec2 span = parent.size();
+  Vec2 cornerMin = parent.min + span * placed.anchorMin;
+  Vec2 cornerMax = parent.min + span * placed.anchorMax;
+  Vec2 size = (cornerMax - cornerMin) + placed.size;
+  Vec2 scale(object().localScale());
+  size *= scale;
+  Vec2 pivotAt = cornerMin + (cornerMax - cornerMin) * placed.pivot + placed.position;
+  Vec2 min = pivotAt - size * placed.pivot;
+  // A negative size (sizeDelta shrinking past the span, or a mirrored scale)
+  // still gives a proper rectangle.
+  Vec2 max = min + size;
+  return UiRect{glm::min(min, max), glm::max(min, max)};
+}
 
 void RectTransform::hideFromRow() {
   object().setActive(false);
@@ -63,19 +64,18 @@ void RectTransform::hideFromRow() {
   float shift[2] = {0.f, 0.f};
   std::vector<RectTransform*> row[2];
   for (int upright = 0; upright < 2; ++upright) {
-    const Line self = lineOf(*this, upright);
-    float left = self.left(), right = self.right(), restLeft = 0.f, restRight = 0.f;
+    const Placed self = placedOf(*this, upright);
+    float restLeft = std::numeric_limits<float>::infinity(), restRight = -restLeft;
     for (RectTransform* r : siblings) {
-      const Line line = lineOf(*r, upright);
-      if (!line.sameRowAs(self)) continue;
-      restLeft = row[upright].empty() ? line.left() : std::min(restLeft, line.left());
-      restRight = row[upright].empty() ? line.right() : std::max(restRight, line.right());
+      const Placed other = placedOf(*r, upright);
+      if (!other.sameRowAs(self)) continue;
+      restLeft = std::min(restLeft, other.left());
+      restRight = std::max(restRight, other.right());
       row[upright].push_back(r);
     }
     if (row[upright].empty()) continue;
-    left = std::min(left, restLeft);
-    right = std::max(right, restRight);
-    shift[upright] = (left + right) / 2.f - (restLeft + restRight) / 2.f;
+    const float wholeCentre = (std::min(self.left(), restLeft) + std::max(self.right(), restRight)) / 2.f;
+    shift[upright] = wholeCentre - (restLeft + restRight) / 2.f;
   }
   for (RectTransform* r : row[0]) {
     // Keep the upright place where it only followed the flat one.
