@@ -54,13 +54,13 @@ bool parseInteger(const std::string& text, int64_t& out) {
 
 std::string error(const std::string& reason) { return "error: " + reason; }
 
-// Text inside state's quotes: quotes and backslashes escaped, line breaks as \n.
+// Text inside state's quotes: quotes and backslashes escaped, line breaks as
+// \n (any other control character is left to oneLine()).
 std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
     else out += c;
   }
   return out;
