@@ -53,8 +53,11 @@ const RECORDER = `
 const MOTION_REFUSED = `DeviceOrientationEvent.requestPermission = function() { return Promise.resolve("denied"); };`;
 
 const MENU = (s) => s.scene === "MainMenu" && s.frames > 30;
+const SOUND = ["Canvas/SoundOnBtn", "Canvas/SoundOffBtn"];  // the main menu's, one shown at a time
 const centre = (rect) => { const [x, y, w, h] = rect.split(" ").map(Number); return [x + w / 2, y + h / 2]; };
 const near = (a, b, within) => Math.abs(a - b) <= within;
+// Degrees turned from one heading to another, -180 to 180.
+const headingChange = (from, to) => ((to - from + 540) % 360) - 180;
 
 // The dimensions in a PNG's header.
 function pngSize(buffer) {
@@ -87,7 +90,7 @@ async function drive(page, ms, key = false) {
   // Held `ms`, and on (up to four times as long) while the car has turned
   // less than 5 degrees: a busy machine draws fewer frames in the time.
   const start = Date.now();
-  const turned = (s) => Math.abs(((s.heading - before.heading + 540) % 360) - 180);
+  const turned = (s) => Math.abs(headingChange(before.heading, s.heading));
   let during = null, after = before;
   do {
     await sleep(ms / 4);
@@ -101,9 +104,7 @@ async function drive(page, ms, key = false) {
   await brake("keyDown");
   await page.waitFor("bayline.state().speedKmh", (v) => Math.abs(v) < 1, 8000, "the car stopping").catch(() => {});
   await brake("keyUp");
-  let turn = after.heading - before.heading;
-  turn = ((turn + 540) % 360) - 180;
-  return { turn, steer: during.steer, speed: after.speedKmh, canvas: `${after.width}x${after.height}` };
+  return { turn: headingChange(before.heading, after.heading), steer: during.steer, speed: after.speedKmh, canvas: `${after.width}x${after.height}` };
 }
 
 const tilt = (page, beta, gamma) => page.send("DeviceOrientation.setDeviceOrientationOverride", { alpha: 0, beta, gamma });
@@ -134,7 +135,7 @@ async function firstVisit(page, server) {
     `the code and the content come compressed (${game.map((r) => `${r.path} ${r.bytes} bytes ${r.encoding}`).join(", ")})`);
   check(await page.eval("bayline.button('Quit')") === "" && await page.eval("bayline.button('YesQuit')") === "",
     "the main menu offers no \"Quit\" in a browser");
-  await soundCentred(page, 844, "sideways");
+  await inTheMiddle(page, SOUND, 844, "sideways, the sound button");
   await notBlank(page, "main-menu-landscape.png", "the main menu screenshot");
   // The menu music plays through OpenAL (a Web Audio context underneath).
   const sound = await page.eval("(() => { const c = AL.currentCtx; if (!c) return null; " +
@@ -345,8 +346,7 @@ async function showroomQuit(page) {
   await page.screen(390, 844, 3);
   await page.waitFor("bayline.state()", (s) => s.width === 780 && s.height === 1688, 10000, "the showroom upright");
   await sleep(300);
-  const [x, , w] = (await page.eval("bayline.button('Canvas/Main_Menu_Panel/MainMenuBtn')")).split(" ").map(Number);
-  check(Math.abs(x + w / 2 - 195) < 1.5, `upright, the showroom's way back stands in the middle of its row (${x} ${w})`);
+  await inTheMiddle(page, ["Canvas/Main_Menu_Panel/MainMenuBtn"], 390, "upright, the showroom's way back");
   await notBlank(page, "tractor-showroom-portrait.png", "the upright tractor showroom's screenshot");
   await page.screen(844, 390, 3);
   await reloadToMenu(page, "the main menu again after the showroom");
@@ -413,14 +413,15 @@ async function rotateHint(page) {
   }
 }
 
-// The sound button shared its row with "Quit": alone there, it stands in
-// the middle.
-async function soundCentred(page, width, how) {
+// A button that shared its row with a "Quit" the page hides stands alone
+// there, in the middle of a screen `width` CSS px across: the first of
+// `names` that is shown.
+async function inTheMiddle(page, names, width, what) {
   let rect = "";
-  for (const name of ["Canvas/SoundOnBtn", "Canvas/SoundOffBtn"]) rect = rect || await page.eval(`bayline.button('${name}')`);
+  for (const name of names) rect = rect || await page.eval(`bayline.button('${name}')`);
   const [x, , w] = rect.split(" ").map(Number);
   check(rect !== "" && Math.abs(x + w / 2 - width / 2) < 1.5,
-    `${how}, the sound button stands in the middle of its row (${rect || "not found"}; the screen is ${width} CSS px across)`);
+    `${what} stands in the middle of its row (${rect || "not found"}; the screen is ${width} CSS px across)`);
 }
 async function portraitMenu(page) {
   await page.screen(390, 844, 3);
@@ -430,7 +431,7 @@ async function portraitMenu(page) {
   check(px >= 0 && py >= 0 && px + pw <= 390 && py + ph <= 844, `in portrait (${upright.width}x${upright.height} pixels) "Play" is on the screen at ${px},${py} ${pw}x${ph}`);
   const tall = await notBlank(page, "main-menu-portrait.png", "the portrait screenshot");
   check(tall.height > tall.width, "the portrait screenshot stands upright");
-  await soundCentred(page, 390, "upright");
+  await inTheMiddle(page, SOUND, 390, "upright, the sound button");
   // A notch and a home bar: the page measures them (CSS env()) and the
   // game keeps its buttons clear of them.
   await page.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
