@@ -75,11 +75,17 @@ bool Antialiasing::init(Antialias wanted, std::string& error, std::string& note)
   return true;
 }
 
-bool Antialiasing::begin(int width, int height) {
+bool Antialiasing::begin(int width, int height, bool keep) {
   active_ = false;
-  if (!target_ || !target_->resize(width, height)) return false;
+  holding_ = false;
+  drawn_ = target_.get();
+  if (!drawn_ && keep) {
+    if (!kept_) kept_ = std::make_unique<RenderTarget>(RenderTarget::Format{0, false});
+    drawn_ = kept_.get();
+  }
+  if (!drawn_ || !drawn_->resize(width, height)) return false;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
-  target_->bind();
+  drawn_->bind();
   active_ = true;
   return true;
 }
@@ -87,12 +93,30 @@ bool Antialiasing::begin(int width, int height) {
 void Antialiasing::end() {
   if (!active_) return;
   active_ = false;
-  const int w = target_->width(), h = target_->height();
-  if (mode_ == Antialias::Msaa) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->framebuffer());
+  present(*drawn_);
+  holding_ = true;
+}
+
+bool Antialiasing::holds(int width, int height) const {
+  const RenderTarget* target = own();
+  return holding_ && target && target->width() == width && target->height() == height;
+}
+
+void Antialiasing::showHeld() {
+  if (!holding_) return;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
+  present(*own());
+}
+
+void Antialiasing::present(RenderTarget& from) {
+  const int w = from.width(), h = from.height();
+  if (mode_ != Antialias::Fxaa) {
+    // Multisampled: resolved by the blit; one sample: copied.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous_));
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+    glViewport(0, 0, w, h);
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
@@ -103,7 +127,7 @@ void Antialiasing::end() {
   fxaa_.use();
   glUniform2f(texel_, 1.f / static_cast<float>(w), 1.f / static_cast<float>(h));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, target_->colourTexture());
+  glBindTexture(GL_TEXTURE_2D, from.colourTexture());
   glBindVertexArray(emptyVao_);
   drawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

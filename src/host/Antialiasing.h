@@ -35,14 +35,27 @@ class Antialiasing {
   bool init(Antialias wanted, std::string& error, std::string& note);
   Antialias mode() const { return mode_; }
 
-  // Around the scene: begin() binds the mode's own target (none for Off),
-  // end() puts the result into the framebuffer that was bound before.
-  bool begin(int width, int height);
+  // Around the scene: begin() binds the mode's own target (none for Off
+  // unless `keep`), end() puts the result into the framebuffer that was
+  // bound before. `keep`: the picture is wanted again in later frames, so
+  // Off draws it into a target of its own too.
+  bool begin(int width, int height, bool keep = false);
   void end();
+  // Whether a target of this object still holds the last scene drawn
+  // through begin() and end(), at width x height.
+  bool holds(int width, int height) const;
+  // Puts that held picture into the bound framebuffer again, as end() did.
+  void showHeld();
 
  private:
+  RenderTarget* own() const { return target_ ? target_.get() : kept_.get(); }
+  void present(RenderTarget& from);
+
   Antialias mode_ = Antialias::Off;
   std::unique_ptr<RenderTarget> target_;
+  std::unique_ptr<RenderTarget> kept_;  // Off's own target, made the first time a picture is kept
+  RenderTarget* drawn_ = nullptr;       // what begin() bound
+  bool holding_ = false;
   ShaderProgram fxaa_;
   GLint texel_ = -1;
   GLuint emptyVao_ = 0;

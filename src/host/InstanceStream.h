@@ -23,6 +23,7 @@ struct DrawCall {
   float distance = 0.f;  // from the eye, for the order
   // A run of the mesh's indices (a batch's chunks); count 0: all of them.
   uint32_t firstIndex = 0, indexCount = 0;
+  bool operator==(const DrawCall&) const = default;
 };
 
 class InstanceStream {
@@ -38,6 +39,7 @@ class InstanceStream {
     return static_cast<uint32_t>(data_.size() - 1);
   }
   size_t size() const { return data_.size(); }
+  const std::vector<InstanceData>& data() const { return data_; }
   // Sends the array to the GPU (before any draw of this frame reads it).
   void upload();
   // Binds `call`'s mesh with its instances and draws it.

@@ -30,8 +30,8 @@ void ParticleRenderer::init() {
   glBindVertexArray(0);
 }
 
-int ParticleRenderer::draw(const ParticleSystem& system, const ScenePrograms& programs, const Vec3& eye,
-                           const Vec3& forward) {
+int ParticleRenderer::prepare(const ParticleSystem& system, const Vec3& eye, const Vec3& forward) {
+  instances_.clear();
   const auto& particles = system.particles();
   if (particles.empty()) return 0;
   order_.clear();
@@ -41,13 +41,33 @@ int ParticleRenderer::draw(const ParticleSystem& system, const ScenePrograms& pr
   }
   if (order_.empty()) return 0;
   std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  instances_.clear();
   for (const auto& [depth, i] : order_) {
     const ParticleSystem::Particle& p = particles[i];
     Vec4 c = p.color();
     instances_.push_back(Instance{Vec4(p.position, p.size()), linearFromSrgb(c),
                                   Vec4(p.rotation, p.preset->flakes ? 1.f : 0.f, p.preset->glows ? 1.f : 0.f, 0.f)});
   }
+  return static_cast<int>(instances_.size());
+}
+
+bool ParticleRenderer::looksLike(const std::vector<Instance>& drawn, const Vec3& eye) const {
+  if (drawn.size() != instances_.size()) return false;
+  // A thousandth of the distance is about 0.7 of a pixel of a 720-line
+  // view across 60 degrees; half of it, to be safe.
+  constexpr float kShift = 0.0005f, kColour = 1.f / 512.f;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const Instance& a = drawn[i];
+    const Instance& b = instances_[i];
+    const float reach = kShift * std::max(glm::distance(Vec3(b.centre), eye), 0.1f);
+    if (glm::any(glm::greaterThan(glm::abs(a.centre - b.centre), Vec4(reach)))) return false;
+    if (glm::any(glm::greaterThan(glm::abs(a.color - b.color), Vec4(kColour)))) return false;
+    if (std::abs(a.look.x - b.look.x) > kShift || a.look.y != b.look.y || a.look.z != b.look.z) return false;
+  }
+  return true;
+}
+
+void ParticleRenderer::draw(const ScenePrograms& programs) {
+  if (instances_.empty()) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   if (instances_.size() > capacity_) {
@@ -59,7 +79,6 @@ int ParticleRenderer::draw(const ParticleSystem& system, const ScenePrograms& pr
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(instances_.size()));
   glBindVertexArray(0);
-  return static_cast<int>(instances_.size());
 }
 
 }  // namespace bl::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "host/ColorSpace.h"
 #include "host/MaterialTextures.h"
@@ -269,26 +270,41 @@ void SceneRenderer::drawSky() {
   glDepthMask(GL_TRUE);
 }
 
+namespace {
+
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
 void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width,
                          int height) {
+  prepare(model, particles, scene, width, height);
+  submit();
+}
+
+bool SceneRenderer::prepare(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width,
+                            int height) {
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  const int callsBefore = drawStats().drawCalls;
+  prepared_ = Prepared{};
+  prepared_.start = Clock::now();
+  prepared_.callsBefore = drawStats().drawCalls;
+  prepared_.width = width;
+  prepared_.height = height;
   frame_ = FrameInfo{};
   if (scene != lastScene_) {
     batcher_.clear();
     looks_.clear();
     shadows_.reset();
     lastScene_ = scene;
+    record_.valid = false;
   }
   const Camera* camera = model ? model->shownCamera() : nullptr;
-  Vec4 clear = camera ? camera->clearColor : Vec4(0.1f, 0.12f, 0.16f, 1.f);
-  glViewport(0, 0, width, height);
-  if (!camera || width <= 0 || height <= 0) {
-    glClearColor(clear.r, clear.g, clear.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
-  }
+  prepared_.clear = camera ? camera->clearColor : Vec4(0.1f, 0.12f, 0.16f, 1.f);
+  if (!camera || width <= 0 || height <= 0) return false;
+  prepared_.camera = true;
   frame_.hadCamera = true;
   batcher_.update(*model, *pieces_, looks_, identity_.buffer());
 
@@ -304,11 +320,68 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   collect(viewProjection, eye);
   shadows_.plan(batcher_, Vec3(block_.toSun), viewProjection, eye, stream_);
   shadows_.fill(block_);
-  const auto built = Clock::now();
+  frame_.particles = particles ? particles_.prepare(*particles, eye, eyeObject.rotation() * kForward) : 0;
+  if (!particles) particles_.clear();
+  prepared_.eye = eye;
+  frame_.opaqueCalls = static_cast<int>(opaque_.size());
+  prepared_.built = Clock::now();
+  return sameAsDrawn();
+}
+
+bool SceneRenderer::sameAsDrawn() const {
+  const Record& r = record_;
+  return r.valid && r.width == prepared_.width && r.height == prepared_.height && r.rebuilds == batcher_.rebuilds() &&
+         r.settled == shadows_.settled() && !shadows_.changesStill() &&
+         std::memcmp(&r.block, &block_, sizeof block_) == 0 && sameBytes(r.instances, stream_.data()) &&
+         r.opaque == opaque_ && r.transparent == transparent_ && r.moving == shadows_.movingCalls() &&
+         particles_.looksLike(r.particles, prepared_.eye);
+}
+
+void SceneRenderer::record() {
+  // Assigned: the record's buffers keep their capacity, so a steady frame
+  // allocates nothing.
+  Record& r = record_;
+  r.valid = prepared_.camera;
+  r.width = prepared_.width;
+  r.height = prepared_.height;
+  r.rebuilds = batcher_.rebuilds();
+  r.settled = shadows_.settled();
+  r.block = block_;
+  r.instances = stream_.data();
+  r.opaque = opaque_;
+  r.transparent = transparent_;
+  r.moving = shadows_.movingCalls();
+  r.particles = particles_.instances();
+}
+
+void SceneRenderer::uploadAndShadows(bool pictureKept) {
   uniforms_.upload(block_, ScenePrograms::kFrameBinding);
   stream_.upload();
-  shadows_.render(batcher_, programs_, stream_);
+  shadows_.render(batcher_, programs_, stream_, pictureKept);
   frame_.shadows = shadows_.stats();
+}
+
+void SceneRenderer::submitBackground() {
+  if (!prepared_.camera) return;
+  uploadAndShadows(true);
+  glDisable(GL_DEPTH_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(0);
+  frame_.drawCalls = drawStats().drawCalls - prepared_.callsBefore;
+}
+
+void SceneRenderer::submit() {
+  using Clock = std::chrono::steady_clock;
+  const int width = prepared_.width, height = prepared_.height;
+  glViewport(0, 0, width, height);
+  record();
+  if (!prepared_.camera) {
+    const Vec4& clear = prepared_.clear;
+    glClearColor(clear.r, clear.g, clear.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  uploadAndShadows(false);
 
   glViewport(0, 0, width, height);
   // The sky fills every pixel the geometry leaves, so only depth is cleared.
@@ -321,7 +394,6 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
   drawCalls(opaque_, false);
-  frame_.opaqueCalls = static_cast<int>(opaque_.size());
   drawSky();
   // See-through surfaces far to near, then the effects' particles over
   // them, neither writing depth.
@@ -331,9 +403,9 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawCalls(transparent_, true);
   }
-  if (particles) {
+  if (frame_.particles > 0) {
     glDisable(GL_CULL_FACE);
-    frame_.particles = particles_.draw(*particles, programs_, eye, eyeObject.rotation() * kForward);
+    particles_.draw(programs_);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -341,10 +413,10 @@ void SceneRenderer::draw(const RenderModel* model, const ParticleSystem* particl
   glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
-  frame_.drawCalls = drawStats().drawCalls - callsBefore;
+  frame_.drawCalls = drawStats().drawCalls - prepared_.callsBefore;
   const auto done = Clock::now();
-  frame_.buildMicros = std::chrono::duration<double, std::micro>(built - start).count();
-  frame_.submitMicros = std::chrono::duration<double, std::micro>(done - built).count();
+  frame_.buildMicros = std::chrono::duration<double, std::micro>(prepared_.built - prepared_.start).count();
+  frame_.submitMicros = std::chrono::duration<double, std::micro>(done - prepared_.built).count();
 }
 
 }  // namespace bl::host

@@ -7,6 +7,7 @@
 // near after the sky. The frame's values reach every program through one
 // uniform buffer. Every GPU object belongs to this renderer: destroying it
 // and making another (a lost web context) builds everything again.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -60,8 +61,20 @@ class SceneRenderer {
   // Draws what `model` holds (null: only a clear colour) and the effects'
   // `particles` (null: none) into the bound framebuffer of width x height
   // pixels. `scene` only tells scene changes apart (batches and shadows are
-  // dropped with their scene).
+  // dropped with their scene). The same as prepare() then submit().
   void draw(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
+  // Works out the frame without drawing it (batches, draw order, instances,
+  // the shadows' plan). True when its picture is the last frame's: the
+  // same size, eye, light, pieces, looks, places and particles, and no
+  // shadow of the level's still geometry redrawn. A whole new shadow map
+  // being made over frames (a level starting) does not count until it is
+  // done: then the next frame differs.
+  bool prepare(const RenderModel* model, const ParticleSystem* particles, const Scene* scene, int width, int height);
+  // Draws the prepared frame into the bound framebuffer.
+  void submit();
+  // Only the prepared frame's shadow work, for a frame that shows the last
+  // picture again instead of drawing it: a whole new map goes on being made.
+  void submitBackground();
   const FrameInfo& lastFrame() const { return frame_; }
   // Whether a whole new shadow map may be drawn over several frames (the
   // window: no frame stalls) or at once (a screenshot shows one frame).
@@ -78,6 +91,10 @@ class SceneRenderer {
   void drawCalls(const std::vector<DrawCall>& calls, bool blend);
   void drawSky();
   void logOnce(const std::string& message);
+  // Whether the prepared frame's picture is the last drawn one's.
+  bool sameAsDrawn() const;
+  void record();
+  void uploadAndShadows(bool pictureKept);
 
   MaterialTextures& textures_;
   std::function<void(const std::string&)> log_;
@@ -99,6 +116,26 @@ class SceneRenderer {
   std::vector<DrawCall> opaque_, transparent_;
   const Scene* lastScene_ = nullptr;
   FrameInfo frame_;
+  // The prepared frame, for submit().
+  struct Prepared {
+    bool camera = false;
+    Vec4 clear{0.f};
+    int width = 0, height = 0;
+    Vec3 eye{0.f};
+    std::chrono::steady_clock::time_point start, built;
+    int callsBefore = 0;
+  } prepared_;
+  // What the last drawn picture was made of.
+  struct Record {
+    bool valid = false;
+    int width = 0, height = 0;
+    int rebuilds = 0;
+    bool settled = false;
+    SceneUniforms::Block block;
+    std::vector<InstanceData> instances;
+    std::vector<DrawCall> opaque, transparent, moving;
+    std::vector<ParticleRenderer::Instance> particles;
+  } record_;
 };
 
 }  // namespace bl::host

@@ -299,10 +299,14 @@ void SceneShadows::bake(const StaticBatcher& batcher, const ScenePrograms::Bake&
                 still, shown, depthFirst);
 }
 
-void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream) {
+void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
+                          bool pictureKept) {
   const int start = drawStats().drawCalls;
+  const int share = pictureKept ? kKeptWork : 1;
   int texels = 0;
-  auto spare = [&] { return !spread_ || (drawStats().drawCalls - start < kWorkCalls && texels < kWorkTexels); };
+  auto spare = [&] {
+    return !spread_ || (drawStats().drawCalls - start < kWorkCalls * share && texels < kWorkTexels * share);
+  };
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
@@ -331,7 +335,8 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     static_.end();
     stats_.staticDrawn = true;
   }
-  if (!movingCalls_.empty() || !dynamicEmpty_) {
+  // A kept picture's moving casters are where the moving map has them.
+  if (!pictureKept && (!movingCalls_.empty() || !dynamicEmpty_)) {
     dynamic_.begin(nullptr, true);
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &dynamic_.lightViewProjection()[0][0]);
     for (const DrawCall& call : movingCalls_) stream.draw(call);
@@ -360,7 +365,7 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
     stats_.lightMapAll = wholePatches;
     for (const Bounds& region : stillRegions_) bake(batcher, still, stream, region, true, false, &programs.depth());
   }
-  if (!shownRegions_.empty()) {
+  if (!pictureKept && !shownRegions_.empty()) {
     const ScenePrograms::Bake& moving = programs.bakeMoving();
     moving.program.use();
     glUniform4fv(moving.texel, 1, &texel[0]);

@@ -39,6 +39,7 @@ class SceneShadows {
   // a patch is about a third of a frame's shading on a software rasteriser).
   static constexpr int kWorkCalls = 24;
   static constexpr int kWorkTexels = GroundLightMap::kPatch * GroundLightMap::kPatch;
+  static constexpr int kKeptWork = 3;
 
   struct Stats {
     bool staticDrawn = false;  // the static map was drawn this frame (all or part)
@@ -62,10 +63,22 @@ class SceneShadows {
   // The shadow values of the frame's uniform block.
   void fill(SceneUniforms::Block& block) const;
   // Draws the planned work (the uniform block uploaded and `stream` too).
-  void render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream);
+  // `pictureKept`: the frame shows the last picture again (nothing in view
+  // changed), so only a whole new map's work is done, at kKeptWork times
+  // the spread budget: the frame has little else to do.
+  void render(const StaticBatcher& batcher, const ScenePrograms& programs, const InstanceStream& stream,
+              bool pictureKept = false);
   // The maps on their texture units for the main pass.
   void bind() const;
   const Stats& stats() const { return stats_; }
+  // What the planned work changes besides the moving map: a part of the
+  // static map or of the still layer redrawn where the level's still
+  // geometry changed (a whole new map in the making aside).
+  bool changesStill() const { return !staticRegion_.empty() || !stillRegions_.empty(); }
+  // Nothing of a whole new map is left for later frames.
+  bool settled() const { return wholeDone(); }
+  // The moving map's casters this frame (their instances in the stream).
+  const std::vector<DrawCall>& movingCalls() const { return movingCalls_; }
 
  private:
   void refit(const StaticBatcher& batcher, const Vec3& toSun);

@@ -42,10 +42,21 @@ bool ScreenRenderer::init(std::string& error) {
 void ScreenRenderer::draw(Engine& engine, int width, int height) {
   drawStats() = DrawStats{};
   // The 3D pass into the smoothing's own target when it has one; the UI
-  // after, straight onto the screen.
-  antialiasing_.begin(width, height);
-  scene_->draw(&engine.system<RenderModel>(), &engine.system<ParticleSystem>(), engine.activeScene(), width, height);
-  antialiasing_.end();
+  // after, straight onto the screen. A scene that stands still (behind a
+  // paused game's panel, say) is drawn once and its picture shown again:
+  // from the second frame that is the same as the one before, the picture
+  // goes into a target that keeps it.
+  bool same = scene_->prepare(&engine.system<RenderModel>(), &engine.system<ParticleSystem>(), engine.activeScene(),
+                              width, height);
+  sceneKept_ = same && antialiasing_.holds(width, height);
+  if (sceneKept_) {
+    scene_->submitBackground();
+    antialiasing_.showHeld();
+  } else {
+    antialiasing_.begin(width, height, same);
+    scene_->submit();
+    antialiasing_.end();
+  }
   ui_->draw(engine, width, height);
   lastDrawCalls_ = drawStats().drawCalls;
 }

@@ -37,6 +37,9 @@ class ScreenRenderer {
   SceneRenderer& scene() { return *scene_; }
   // Draw calls of the last draw().
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // Whether the last draw() showed the scene's picture kept from an earlier
+  // frame, nothing in it having changed, instead of drawing it again.
+  bool sceneKept() const { return sceneKept_; }
   // The smoothing settled on at init() ("auto" resolved).
   Antialias antialias() const { return antialiasing_.mode(); }
 
@@ -51,6 +54,7 @@ class ScreenRenderer {
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiDrawer> ui_;
   int lastDrawCalls_ = 0;
+  bool sceneKept_ = false;
 };
 
 // Where content/ is: $BAYLINE_CONTENT_DIR, else the source tree's.

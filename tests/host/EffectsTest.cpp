@@ -68,9 +68,16 @@ TEST_P(Effects, ShowOverWhatIsBehindThemAndFadeWhenStopped) {
   float shown = change(shot());
   EXPECT_GT(shown * c.sign, 0.01f) << c.preset;
   engine->activeScene()->find("Source")->getComponent<ParticleEmitter>()->emitting = false;
-  ASSERT_TRUE(frames(static_cast<int>(particlePreset(c.preset)->lifeMax * 60.f) + 2));
+  // The first frame without them is drawn (the ones after show its
+  // picture again, the view standing still).
+  const int lastFrame = static_cast<int>(particlePreset(c.preset)->lifeMax * 60.f) + 2;
+  for (int i = 0; i < lastFrame && info.particles > 0; ++i) ASSERT_TRUE(frames(1));
   EXPECT_EQ(info.particles, 0);
+  EXPECT_FALSE(loop->renderer().sceneKept());
   EXPECT_EQ(loop->renderer().lastDrawCalls(), withParticles - 1);
+  EXPECT_NEAR(change(shot()), 0.f, 0.004f);
+  ASSERT_TRUE(frames(3));
+  EXPECT_TRUE(loop->renderer().sceneKept());
   EXPECT_NEAR(change(shot()), 0.f, 0.004f);
 }
 
