@@ -2,7 +2,9 @@
 // Everything drawn for one frame, in order: the 3D pass of the scene, the
 // on-screen driving controls, the scene's UI canvases, then the house ads'
 // placeholders on top. Owns the GPU resources (font, textures, shaders) for
-// the life of the GL context it was made in.
+// the life of the GL context it was made in. A 3D scene that stands still
+// (a paused game behind its panel) is drawn once and its picture shown
+// again under the UI until anything in view changes.
 #include <functional>
 #include <memory>
 #include <string>
