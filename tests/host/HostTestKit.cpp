@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "host/SceneRenderer.h"
+#include "platform/Object.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 
 namespace bl::test {
@@ -84,6 +89,18 @@ void HostFixture::windowEvent(int event) {
 Vec3 pixelAt(const host::PixelImage& image, int x, int y) {
   const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
   return Vec3(p[0], p[1], p[2]) / 255.f;
+}
+
+Vec3 pixelOf(Engine& engine, const host::PixelImage& image, const Vec3& p) {
+  const Camera& camera = *engine.activeScene()->find("Camera")->getComponent<Camera>();
+  const Object& eye = camera.object();
+  Vec4 clip = glm::perspective(glm::radians(camera.fieldOfView), float(image.width) / float(image.height),
+                               camera.nearPlane, camera.farPlane) *
+              host::SceneRenderer::viewMatrix(eye.position(), eye.rotation()) * Vec4(p, 1.f);
+  int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(image.width));
+  int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(image.height));
+  EXPECT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height) << p.x << "," << p.y << "," << p.z;
+  return pixelAt(image, std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
 }
 
 bool near(const Vec3& a, const Vec3& b, float tolerance) {

@@ -54,6 +54,9 @@ class HostFixture : public ::testing::Test {
 
 // RGB of the pixel at (x, y) of `image` (origin top-left).
 Vec3 pixelAt(const host::PixelImage& image, int x, int y);
+// The pixel of `image` showing world point `p` through the camera of the
+// active scene's object "Camera".
+Vec3 pixelOf(Engine& engine, const host::PixelImage& image, const Vec3& p);
 // Whether `a` is within `tolerance` (0..1 per channel) of `b`.
 bool near(const Vec3& a, const Vec3& b, float tolerance = 0.12f);
 // Owned by the scene: a material of one colour.

@@ -75,18 +75,6 @@ int differing(const host::PixelImage& a, const host::PixelImage& b) {
   return n;
 }
 
-// The pixel showing world point `p` through the scene's camera.
-Vec3 pixelOf(Engine& engine, const host::PixelImage& image, const Vec3& p) {
-  const Camera& camera = *engine.activeScene()->find("Camera")->getComponent<Camera>();
-  const Object& eye = camera.object();
-  Vec4 clip = glm::perspective(glm::radians(camera.fieldOfView), float(image.width) / float(image.height),
-                               camera.nearPlane, camera.farPlane) *
-              host::SceneRenderer::viewMatrix(eye.position(), eye.rotation()) * Vec4(p, 1.f);
-  int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(image.width));
-  int y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(image.height));
-  return pixelAt(image, std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
-}
-
 class StillScene : public HostFixture {
  protected:
   // Runs frames until the level's shadows are whole and the picture is
