@@ -44,16 +44,18 @@ void ScreenRenderer::draw(Engine& engine, int width, int height) {
   // The 3D pass into the smoothing's own target when it has one; the UI
   // after, straight onto the screen. A scene that stands still (behind a
   // paused game's panel, say) is drawn once and its picture shown again:
-  // from the second frame that is the same as the one before, the picture
-  // goes into a target that keeps it.
+  // a frame that is the same as the one before, or that follows a kept one
+  // (the still scene's shadows just finished, say), goes into a target that
+  // keeps its picture.
   bool same = scene_->prepare(&engine.system<RenderModel>(), &engine.system<ParticleSystem>(), engine.activeScene(),
                               width, height);
+  const bool wasKept = sceneKept_;
   sceneKept_ = same && antialiasing_.holds(width, height);
   if (sceneKept_) {
     scene_->submitBackground();
     antialiasing_.showHeld();
   } else {
-    antialiasing_.begin(width, height, same);
+    antialiasing_.begin(width, height, same || wasKept);
     scene_->submit();
     antialiasing_.end();
   }

@@ -172,16 +172,16 @@ TEST_F(StillScene, ShadowsBakedBehindAKeptPictureShowWhenDone) {
   }
   ASSERT_TRUE(shadows.settled);
   EXPECT_GT(keptWhileBaking, 0);
-  // The frame after the bake draws it; the picture kept from then on
-  // shows it too.
+  // The frame after the bake draws it, once: the picture kept from the
+  // next frame on shows it too.
   ASSERT_TRUE(frames(1));
   EXPECT_FALSE(kept());
   for (int round = 0; round < 2; ++round) {
     host::PixelImage image = shot();
     Vec3 shaded = pixelOf(*engine, image, kShaded), lit = pixelOf(*engine, image, kLit);
     EXPECT_LT(shaded.r, lit.r * 0.75f) << "round " << round << ": shaded " << shaded.r << " lit " << lit.r;
-    ASSERT_TRUE(frames(2));
-    EXPECT_TRUE(kept());
+    ASSERT_TRUE(frames(1));
+    EXPECT_TRUE(kept()) << "round " << round;
   }
 }
 
