@@ -78,14 +78,11 @@ bool Antialiasing::init(Antialias wanted, std::string& error, std::string& note)
 bool Antialiasing::begin(int width, int height, bool keep) {
   active_ = false;
   holding_ = false;
-  drawn_ = target_.get();
-  if (!drawn_ && keep) {
-    if (!kept_) kept_ = std::make_unique<RenderTarget>(RenderTarget::Format{0, false});
-    drawn_ = kept_.get();
-  }
-  if (!drawn_ || !drawn_->resize(width, height)) return false;
+  if (!target_ && keep && !kept_) kept_ = std::make_unique<RenderTarget>(RenderTarget::Format{0, false});
+  RenderTarget* target = (target_ || keep) ? own() : nullptr;
+  if (!target || !target->resize(width, height)) return false;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
-  drawn_->bind();
+  target->bind();
   active_ = true;
   return true;
 }
@@ -93,7 +90,7 @@ bool Antialiasing::begin(int width, int height, bool keep) {
 void Antialiasing::end() {
   if (!active_) return;
   active_ = false;
-  present(*drawn_);
+  present(*own());
   holding_ = true;
 }
 

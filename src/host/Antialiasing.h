@@ -48,13 +48,14 @@ class Antialiasing {
   void showHeld();
 
  private:
+  // The target the scene is drawn into when it has one: the mode's, else
+  // the one kept pictures go to.
   RenderTarget* own() const { return target_ ? target_.get() : kept_.get(); }
   void present(RenderTarget& from);
 
   Antialias mode_ = Antialias::Off;
   std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<RenderTarget> kept_;  // Off's own target, made the first time a picture is kept
-  RenderTarget* drawn_ = nullptr;       // what begin() bound
   bool holding_ = false;
   ShaderProgram fxaa_;
   GLint texel_ = -1;

@@ -361,12 +361,19 @@ void SceneRenderer::uploadAndShadows(bool pictureKept) {
   frame_.shadows = shadows_.stats();
 }
 
-void SceneRenderer::submitBackground() {
-  if (!prepared_.camera) return;
-  uploadAndShadows(true);
+void SceneRenderer::leaveState() {
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::submitBackground() {
+  if (!prepared_.camera) return;
+  uploadAndShadows(true);
+  leaveState();
   frame_.drawCalls = drawStats().drawCalls - prepared_.callsBefore;
 }
 
@@ -407,12 +414,7 @@ void SceneRenderer::submit() {
     glDisable(GL_CULL_FACE);
     particles_.draw(programs_);
   }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
+  leaveState();
   frame_.drawCalls = drawStats().drawCalls - prepared_.callsBefore;
   const auto done = Clock::now();
   frame_.buildMicros = std::chrono::duration<double, std::micro>(prepared_.built - prepared_.start).count();

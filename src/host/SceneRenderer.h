@@ -95,6 +95,8 @@ class SceneRenderer {
   bool sameAsDrawn() const;
   void record();
   void uploadAndShadows(bool pictureKept);
+  // The GL state the UI drawn after the 3D pass expects.
+  void leaveState();
 
   MaterialTextures& textures_;
   std::function<void(const std::string&)> log_;
