@@ -2,8 +2,6 @@
 // both darken the ground where the sun cannot reach, a pole darkens the
 // wall behind it, and the still geometry's shadow map is drawn once, then
 // again only in the frame its geometry changed.
-#include <algorithm>
-
 #include "HostTestKit.h"
 #include "host/SceneRenderer.h"
 #include "platform/Object.h"

@@ -2,12 +2,9 @@
 // and its picture shown again, under a UI that stays live; anything that
 // changes in view is drawn at once, and the ground's shadows, baked over
 // the first frames, show as soon as they are done.
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "HostTestKit.h"
-#include "host/SceneRenderer.h"
 #include "kit/PlaceRect.h"
 #include "platform/Object.h"
 #include "platform/render/Camera.h"
