@@ -304,7 +304,6 @@ bool SceneRenderer::prepare(const RenderModel* model, const ParticleSystem* part
   const Camera* camera = model ? model->shownCamera() : nullptr;
   prepared_.clear = camera ? camera->clearColor : Vec4(0.1f, 0.12f, 0.16f, 1.f);
   if (!camera || width <= 0 || height <= 0) return false;
-  prepared_.camera = true;
   frame_.hadCamera = true;
   batcher_.update(*model, *pieces_, looks_, identity_.buffer());
 
@@ -341,7 +340,7 @@ void SceneRenderer::record() {
   // Assigned: the record's buffers keep their capacity, so a steady frame
   // allocates nothing.
   Record& r = record_;
-  r.valid = prepared_.camera;
+  r.valid = frame_.hadCamera;
   r.width = prepared_.width;
   r.height = prepared_.height;
   r.rebuilds = batcher_.rebuilds();
@@ -371,7 +370,7 @@ void SceneRenderer::leaveState() {
 }
 
 void SceneRenderer::submitBackground() {
-  if (!prepared_.camera) return;
+  if (!frame_.hadCamera) return;
   uploadAndShadows(true);
   leaveState();
   frame_.drawCalls = drawStats().drawCalls - prepared_.callsBefore;
@@ -382,7 +381,7 @@ void SceneRenderer::submit() {
   const int width = prepared_.width, height = prepared_.height;
   glViewport(0, 0, width, height);
   record();
-  if (!prepared_.camera) {
+  if (!frame_.hadCamera) {
     const Vec4& clear = prepared_.clear;
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

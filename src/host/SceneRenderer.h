@@ -118,9 +118,8 @@ class SceneRenderer {
   std::vector<DrawCall> opaque_, transparent_;
   const Scene* lastScene_ = nullptr;
   FrameInfo frame_;
-  // The prepared frame, for submit().
+  // The prepared frame, for submit() (whether it has a camera: frame_).
   struct Prepared {
-    bool camera = false;
     Vec4 clear{0.f};
     int width = 0, height = 0;
     Vec3 eye{0.f};
