@@ -61,6 +61,7 @@ void ScreenRenderer::draw(Engine& engine, int width, int height) {
   }
   ui_->draw(engine, width, height);
   lastDrawCalls_ = drawStats().drawCalls;
+  lastVertices_ = drawStats().vertices;
 }
 
 }  // namespace bl::host

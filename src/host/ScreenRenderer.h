@@ -39,6 +39,8 @@ class ScreenRenderer {
   SceneRenderer& scene() { return *scene_; }
   // Draw calls of the last draw().
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // Vertices the last draw() fed to the GL (indices x instances).
+  int lastVertices() const { return lastVertices_; }
   // Whether the last draw() showed the scene's picture kept from an earlier
   // frame, nothing in it having changed, instead of drawing it again.
   bool sceneKept() const { return sceneKept_; }
@@ -56,6 +58,7 @@ class ScreenRenderer {
   std::unique_ptr<UiPainter> painter_;
   std::unique_ptr<UiDrawer> ui_;
   int lastDrawCalls_ = 0;
+  int lastVertices_ = 0;
   bool sceneKept_ = false;
 };
 

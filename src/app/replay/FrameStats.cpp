@@ -9,9 +9,10 @@
 
 namespace bl {
 
-void FrameStats::add(double milliseconds, int drawCalls) {
+void FrameStats::add(double milliseconds, int drawCalls, int vertices) {
   ms_.push_back(milliseconds);
   draws_.push_back(drawCalls);
+  vertices_.push_back(vertices);
 }
 
 double FrameStats::percentile(const std::vector<double>& sorted, double q) {
@@ -59,16 +60,26 @@ FrameStats::Summary FrameStats::summary() const {
     s.maxDrawCalls = std::max(s.maxDrawCalls, d);
   }
   if (counted) s.meanDrawCalls = draws / static_cast<double>(counted);
+  double vertices = 0;
+  counted = 0;
+  for (int v : vertices_) {
+    if (v < 0) continue;
+    vertices += v;
+    ++counted;
+  }
+  if (counted) s.meanVertices = vertices / static_cast<double>(counted);
   return s;
 }
 
 void FrameStats::writeCsv(std::ostream& out) const {
-  out << "frame,ms,draw_calls\n";
+  out << "frame,ms,draw_calls,vertices\n";
   char buffer[64];
   for (size_t i = 0; i < ms_.size(); ++i) {
     std::snprintf(buffer, sizeof buffer, "%zu,%.4f,", i, ms_[i]);
     out << buffer;
     if (draws_[i] >= 0) out << draws_[i];
+    out << ',';
+    if (vertices_[i] >= 0) out << vertices_[i];
     out << '\n';
   }
 }
@@ -83,6 +94,10 @@ void FrameStats::writeSummary(std::ostream& out, const Summary& s) {
   if (s.maxDrawCalls >= 0) {
     std::snprintf(buffer, sizeof buffer, "draw_calls_mean %.1f\ndraw_calls_max %d\n", s.meanDrawCalls, s.maxDrawCalls);
     out << buffer;
+    if (s.meanVertices >= 0) {
+      std::snprintf(buffer, sizeof buffer, "vertices_mean %.0f\n", s.meanVertices);
+      out << buffer;
+    }
   } else {
     out << "draw_calls n/a (headless)\n";
   }

@@ -254,7 +254,7 @@ int ReplayCommand::runBenchmark(const CommandLine& cli) const {
                             continue;
                           }
                           idle = 0;
-                          stats.add(ms(t0, t1), loop.renderer().lastDrawCalls());
+                          stats.add(ms(t0, t1), loop.renderer().lastDrawCalls(), loop.renderer().lastVertices());
                         }
                         player.finish();
                         loop.close();
