@@ -25,7 +25,7 @@ done
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 command -v em++ >/dev/null || { echo "build-web: em++ missing (scripts/install-deps.sh installs emscripten)" >&2; exit 1; }
-scripts/build-web-bullet.sh
+scripts/build-web-libs.sh
 
 # Header-only libraries from the Debian packages, seen without the host's
 # own libc headers beside them.

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   nlohmann-json3-dev libstb-dev libtinygltf-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmeshoptimizer-dev
   xvfb xauth libegl1 libegl-mesa0 libgl1-mesa-dri
   clang-14 libclang-rt-14-dev sox xdg-utils
 )

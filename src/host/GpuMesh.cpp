@@ -15,6 +15,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     std::swap(vbo_, other.vbo_);
     std::swap(ibo_, other.ibo_);
     std::swap(indexCount_, other.indexCount_);
+    std::swap(farCount_, other.farCount_);
     std::swap(vertexCount_, other.vertexCount_);
     std::swap(pending_, other.pending_);
   }
@@ -26,13 +27,14 @@ void GpuMesh::release() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
-  indexCount_ = vertexCount_ = 0;
+  indexCount_ = farCount_ = vertexCount_ = 0;
   pending_ = nullptr;
 }
 
 void GpuMesh::uploadOnUse(const MeshData& mesh) {
   pending_ = &mesh;
   indexCount_ = static_cast<int>(mesh.indices.size());
+  farCount_ = static_cast<int>(mesh.farIndices.size());
   vertexCount_ = static_cast<int>(mesh.vertices.size());
 }
 
@@ -73,9 +75,16 @@ void GpuMesh::upload(const MeshData& mesh) {
   }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  const size_t full = mesh.indices.size() * sizeof(uint32_t), far = mesh.farIndices.size() * sizeof(uint32_t);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(full + far), far ? nullptr : mesh.indices.data(),
+               GL_STATIC_DRAW);
+  if (far) {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(full), mesh.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(full), static_cast<GLsizeiptr>(far),
+                    mesh.farIndices.data());
+  }
   indexCount_ = static_cast<int>(mesh.indices.size());
+  farCount_ = static_cast<int>(mesh.farIndices.size());
   vertexCount_ = static_cast<int>(mesh.vertices.size());
   glBindVertexArray(0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A mesh in GPU buffers: one vertex array with the Vertex layout of
 // MeshData (location 0 position, 1 normal, 2 uv, 3 colour, 12 texture
-// layer) and 32-bit indices, drawn as instances: locations 4-7 the model
+// layer) and 32-bit indices (the far ones, MeshData::farIndices, after
+// the rest in the same buffer), drawn as instances: locations 4-7 the model
 // matrix, 8 the tint, 9-11 the normal matrix, 13 the uv placement and 14
 // the texture layer of each instance (InstanceData), read from an instance
 // buffer the caller points it at.
@@ -48,6 +49,10 @@ class GpuMesh {
   // Binds and draws once, for programs that read no instance attributes.
   void draw() const;
   int indexCount() const { return indexCount_; }
+  // The run of indices to draw the mesh far away: its far indices, or all
+  // of them when it has none.
+  uint32_t farFirst() const { return farCount_ ? static_cast<uint32_t>(indexCount_) : 0u; }
+  uint32_t farCount() const { return farCount_ ? static_cast<uint32_t>(farCount_) : static_cast<uint32_t>(indexCount_); }
   int vertexCount() const { return vertexCount_; }
   bool empty() const { return indexCount_ == 0; }
 
@@ -57,6 +62,7 @@ class GpuMesh {
   mutable const MeshData* pending_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexCount_ = 0;
+  int farCount_ = 0;
   int vertexCount_ = 0;
 };
 

@@ -31,7 +31,8 @@ void InstanceStream::draw(const DrawCall& call) const {
     return;
   }
   call.mesh->bindInstances(buffer_, call.firstInstance * sizeof(InstanceData));
-  call.mesh->drawBound(static_cast<int>(call.instances));
+  if (call.indexCount) call.mesh->drawBound(static_cast<int>(call.instances), call.firstIndex, call.indexCount);
+  else call.mesh->drawBound(static_cast<int>(call.instances));
 }
 
 void emitPieces(std::vector<PendingPiece>& pending, const StaticBatcher& batcher, InstanceStream& stream,
@@ -46,6 +47,7 @@ void emitPieces(std::vector<PendingPiece>& pending, const StaticBatcher& batcher
                   pending[i].variant,
                   pending[i].front,
                   pending[i].distance};
+    if (pending[i].far) call.firstIndex = pending[i].mesh->farFirst(), call.indexCount = pending[i].mesh->farCount();
     for (; end < pending.size() && pending[end].key == pending[i].key; ++end) {
       const StaticBatcher::Track& t = batcher.tracks()[pending[end].track];
       const StaticBatcher::Piece& p = t.pieces[pending[end].piece];

@@ -21,7 +21,8 @@ struct DrawCall {
   uint8_t variant = 0;
   bool front = true;     // false: flat pieces, drawn after the rest
   float distance = 0.f;  // from the eye, for the order
-  // A run of the mesh's indices (a batch's chunks); count 0: all of them.
+  // A run of the mesh's indices (a batch's chunks, a far piece's simpler
+  // triangles); count 0: all of them.
   uint32_t firstIndex = 0, indexCount = 0;
   bool operator==(const DrawCall&) const = default;
 };
@@ -63,6 +64,7 @@ struct PendingPiece {
   uint8_t variant = 0;
   bool front = true;
   float distance = 0.f;
+  bool far = false;  // drawn with the mesh's far indices
 };
 // Sorts `pending` by key, writes the pieces' instances into `stream` and
 // appends one call per run of equal keys (nearest distance of the run).

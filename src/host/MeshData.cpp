@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <meshoptimizer.h>
+
 namespace bl::host {
 namespace {
 
@@ -33,8 +35,36 @@ void MeshData::append(const MeshData& other, const Mat4& transform, const Vec4& 
     if (layer >= 0.f) w.layer = layer;
     vertices.push_back(w);
   }
+  // Once either side has far indices, the whole has them: a piece without
+  // its own brings its full triangles there.
+  const bool far = !farIndices.empty() || !other.farIndices.empty();
+  if (far && farIndices.empty()) farIndices = indices;
   indices.reserve(indices.size() + other.indices.size());
   for (uint32_t i : other.indices) indices.push_back(base + i);
+  if (far) {
+    const std::vector<uint32_t>& from = other.farIndices.empty() ? other.indices : other.farIndices;
+    farIndices.reserve(farIndices.size() + from.size());
+    for (uint32_t i : from) farIndices.push_back(base + i);
+  }
+}
+
+void simplifyForDistance(MeshData& mesh, float errorMetres) {
+  mesh.farIndices.clear();
+  // Below a few dozen triangles there is nothing worth a second index list.
+  constexpr size_t kFewestIndices = 3 * 64;
+  if (mesh.indices.size() < kFewestIndices || mesh.vertices.empty()) return;
+  const float* positions = &mesh.vertices[0].position.x;
+  const float scale = meshopt_simplifyScale(positions, mesh.vertices.size(), sizeof(Vertex));
+  if (!(scale > 0.f)) return;
+  std::vector<uint32_t> simpler(mesh.indices.size());
+  // No target count: as few triangles as the error allows. Vertices that
+  // share a place but not a colour or normal stay apart (a seam), so
+  // colour edges and hard corners keep their line.
+  const size_t count = meshopt_simplify(simpler.data(), mesh.indices.data(), mesh.indices.size(), positions,
+                                        mesh.vertices.size(), sizeof(Vertex), 0, errorMetres / scale);
+  if (count * 4 > mesh.indices.size() * 3) return;
+  simpler.resize(count);
+  mesh.farIndices = std::move(simpler);
 }
 
 // Winding: for every triangle cross(b - a, c - a) points into the solid. The

@@ -23,6 +23,10 @@ struct Vertex {
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
+  // The same surface in fewer triangles over the same vertices, for when
+  // it is drawn far away (simplifyForDistance); empty: `indices` serve
+  // there too.
+  std::vector<uint32_t> farIndices;
 
   // Appends `other` moved by `transform` (normals by its inverse transpose)
   // and tinted by `color`, its uvs scaled and moved by `uvTransform` (xy
@@ -30,6 +34,13 @@ struct MeshData {
   void append(const MeshData& other, const Mat4& transform, const Vec4& color,
               const Vec4& uvTransform = Vec4(1.f, 1.f, 0.f, 0.f), float layer = -1.f);
 };
+
+// Fills `mesh.farIndices` with a simpler surface whose corners stray no
+// more than `errorMetres` from the mesh's (a flat face over a curve sinks
+// in about twice that; colour edges and hard corners keep their line),
+// when that takes away at least a quarter of the triangles; otherwise
+// leaves it empty. Small meshes are left as they are.
+void simplifyForDistance(MeshData& mesh, float errorMetres);
 
 MeshData makeBox();
 MeshData makePlane();

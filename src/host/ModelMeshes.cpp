@@ -4,6 +4,14 @@
 #include <limits>
 
 namespace bl::host {
+namespace {
+
+// How far a model's far triangles may stray from its surface, in the
+// model's metres. They are drawn from 35 m on (SceneRenderer), where a
+// pixel of a 720-row picture under a 60-degree view is 5.6 cm.
+constexpr float kFarErrorMetres = 0.03f;
+
+}  // namespace
 
 std::vector<std::pair<int, MeshData>> mergeModelNode(const ModelData& model, int node) {
   std::vector<std::pair<int, MeshData>> out;
@@ -34,6 +42,7 @@ const std::vector<std::unique_ptr<ModelMeshes::Part>>& ModelMeshes::parts(const 
       part->boundsMin = glm::min(part->boundsMin, v.position);
       part->boundsMax = glm::max(part->boundsMax, v.position);
     }
+    simplifyForDistance(mesh, kFarErrorMetres);
     part->mesh = std::move(mesh);
     part->gpu.uploadOnUse(part->mesh);
     it->second.parts.push_back(std::move(part));

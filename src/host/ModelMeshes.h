@@ -3,7 +3,8 @@
 // and everything below it, or the whole default scene) merged into one mesh
 // per material, on the CPU for the static batcher and in GPU buffers for
 // drawing on its own (uploaded when first drawn so: still pieces, merged
-// into batches, keep no buffers of their own). Made on first use and kept for the window's life, like
+// into batches, keep no buffers of their own), each with its simpler
+// triangles for far away (simplifyForDistance). Made on first use and kept for the window's life, like
 // textures: scenes come and go but share their car and prop models.
 #include <map>
 #include <memory>

@@ -30,7 +30,7 @@ int primitiveIndex(const std::string& mesh) {
 }
 
 // Lit pieces wholly this far from the eye draw without shadows or
-// highlights (metres).
+// highlights, and models with their simpler far triangles (metres).
 constexpr float kDistantMetres = 35.f;
 
 float nearestDistance(const Vec3& eye, const Bounds& b) { return glm::distance(eye, glm::clamp(eye, b.min, b.max)); }
@@ -162,8 +162,10 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
     if (batch.members.empty()) continue;
     ++frame_.batches;
     // Chunks in view next to each other in the batch's buffer, of one
-    // variant, go out as one call at the distance of the nearest.
+    // variant and distance (near or far), go out as one call at the
+    // distance of the nearest. Far chunks draw their simpler triangles.
     size_t run = SIZE_MAX;
+    bool runFar = false;
     for (const StaticBatcher::Chunk& chunk : batch.chunks) {
       if (chunk.empty()) continue;
       if (!boxVisible(viewProjection, chunk.bounds)) {
@@ -173,14 +175,17 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       bool distant = nearestDistance(eye, chunk.bounds) > kDistantMetres;
       auto variant = static_cast<uint8_t>(ScenePrograms::asBatch(looks_[batch.look].variant(batch.flat, distant)));
       float distance = glm::distance(eye, chunk.bounds.centre());
-      if (run != SIZE_MAX && opaque_[run].variant == variant) {
-        opaque_[run].indexCount += chunk.indexCount;
+      const uint32_t first = distant ? chunk.farFirstIndex : chunk.firstIndex;
+      const uint32_t count = distant ? chunk.farIndexCount : chunk.indexCount;
+      if (count == 0) continue;  // all its far triangles went to a neighbour
+      if (run != SIZE_MAX && opaque_[run].variant == variant && runFar == distant) {
+        opaque_[run].indexCount += count;
         opaque_[run].distance = std::min(opaque_[run].distance, distance);
         continue;
       }
       run = opaque_.size();
-      opaque_.push_back(
-          DrawCall{&batch.mesh, 0, 0, batch.look, variant, !batch.flat, distance, chunk.firstIndex, chunk.indexCount});
+      runFar = distant;
+      opaque_.push_back(DrawCall{&batch.mesh, 0, 0, batch.look, variant, !batch.flat, distance, first, count});
     }
   }
   const auto& tracks = batcher_.tracks();
@@ -192,8 +197,8 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       (p.blend ? frame_.transparent : frame_.singles)++;
       if (!boxVisible(viewProjection, p.bounds)) continue;
       bool flat = p.flat && p.inStatic;
-      auto variant =
-          static_cast<uint8_t>(looks_[p.look].variant(flat, nearestDistance(eye, p.bounds) > kDistantMetres));
+      const bool distant = nearestDistance(eye, p.bounds) > kDistantMetres;
+      auto variant = static_cast<uint8_t>(looks_[p.look].variant(flat, distant));
       float distance = glm::distance(eye, p.bounds.centre());
       if (p.blend) {
         transparent_.push_back(DrawCall{p.shape.gpu,
@@ -202,8 +207,9 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
         continue;
       }
       uint64_t key = static_cast<uint64_t>(variant) << 60 | static_cast<uint64_t>(p.look) << 44 |
-                     ((reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4) & ((1ull << 44) - 1));
-      pending_.push_back(PendingPiece{key, p.shape.gpu, ti, pi, p.look, variant, !flat, distance});
+                     static_cast<uint64_t>(distant) << 43 |
+                     ((reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4) & ((1ull << 43) - 1));
+      pending_.push_back(PendingPiece{key, p.shape.gpu, ti, pi, p.look, variant, !flat, distance, distant});
     }
   }
   emitPieces(pending_, batcher_, stream_, opaque_);
@@ -399,7 +405,9 @@ void SceneRenderer::submit() {
   shadows_.bind();
   glActiveTexture(GL_TEXTURE0 + ScenePrograms::kBaseUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.texture());
+  const int verticesBefore = drawStats().vertices;
   drawCalls(opaque_, false);
+  frame_.opaqueVertices = drawStats().vertices - verticesBefore;
   drawSky();
   // See-through surfaces far to near, then the effects' particles over
   // them, neither writing depth.

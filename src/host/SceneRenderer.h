@@ -47,6 +47,7 @@ class SceneRenderer {
     int particles = 0;    // drawn
     int opaqueCalls = 0;  // of the opaque pass
     int drawCalls = 0;    // of the whole 3D pass, shadows included
+    int opaqueVertices = 0;  // fed to the opaque calls (indices x instances)
     // CPU microseconds: working out the frame (batches, draw order,
     // instances, shadow work), then handing it to the GL (the driver's own
     // work on this thread included, not the drawing it queues).

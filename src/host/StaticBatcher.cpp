@@ -13,6 +13,9 @@ namespace bl::host {
 
 namespace {
 
+// The ground cell a coordinate falls in, along x or z.
+int cellOf(float v) { return static_cast<int>(std::floor(v / StaticBatcher::kCellSize)); }
+
 // Moved by the physics engine: a dynamic body on the object or above it.
 bool underPhysics(const Object& object) {
   for (const Object* o = &object; o; o = o->parent())
@@ -218,6 +221,7 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   batch.dirty = false;
   merged_.vertices.clear();
   merged_.indices.clear();
+  merged_.farIndices.clear();
   for (const Member& m : batch.members) {
     const Track& t = tracks_[m.track];
     const Piece& p = t.pieces[m.piece];
@@ -229,7 +233,6 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   // to the cell of its middle. The cells' triangles lie one after another
   // in the batch's buffer (a chunk is a run of its indices), and a vertex is
   // shared by the triangles of its cell as it was in the model.
-  auto cellOf = [](float v) { return static_cast<int>(std::floor(v / kCellSize)); };
   const int x0 = cellOf(batch.bounds.min.x), z0 = cellOf(batch.bounds.min.z);
   const int columns = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.x) - x0 + 1;
   const int rows = batch.bounds.empty() ? 1 : cellOf(batch.bounds.max.z) - z0 + 1;
@@ -241,49 +244,76 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
     batch.chunks[0].bounds = batch.bounds;
     batch.mesh.upload(merged_);
   } else {
-    const size_t triangles = merged_.indices.size() / 3;
-    triangleCell_.resize(triangles);
-    cellStart_.assign(cells + 1, 0);
-    for (size_t t = 0; t < triangles; ++t) {
-      const uint32_t* tri = &merged_.indices[t * 3];
-      Vec3 middle =
-          (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position + merged_.vertices[tri[2]].position) /
-          3.f;
-      int cx = std::clamp(cellOf(middle.x) - x0, 0, columns - 1), cz = std::clamp(cellOf(middle.z) - z0, 0, rows - 1);
-      triangleCell_[t] = static_cast<uint32_t>(cz * columns + cx);
-      ++cellStart_[triangleCell_[t] + 1];
-    }
-    for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    // The triangles in cell order (a counting sort), then each cell's
-    // vertices copied once per cell that uses them.
-    byCell_.resize(triangles);
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t t = 0; t < triangles; ++t) byCell_[fill_[triangleCell_[t]]++] = static_cast<uint32_t>(t);
+    // The triangles in cell order, then each cell's vertices copied once
+    // per cell that uses them, its far triangles' too.
+    const bool far = !merged_.farIndices.empty();
+    sortByCell(merged_.indices, x0, z0, columns, rows, byCell_, cellStart_);
+    if (far) sortByCell(merged_.farIndices, x0, z0, columns, rows, farByCell_, farCellStart_);
     vertexCell_.assign(merged_.vertices.size(), UINT32_MAX);
     vertexIndex_.resize(merged_.vertices.size());
     cut_.vertices.clear();
     cut_.indices.clear();
+    cut_.farIndices.clear();
     for (size_t c = 0; c < cells; ++c) {
       Chunk& chunk = batch.chunks[c];
-      chunk.firstIndex = static_cast<uint32_t>(cut_.indices.size());
-      for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-        for (int corner = 0; corner < 3; ++corner) {
-          const uint32_t v = merged_.indices[static_cast<size_t>(byCell_[k]) * 3 + static_cast<size_t>(corner)];
-          if (vertexCell_[v] != c) {
-            vertexCell_[v] = static_cast<uint32_t>(c);
-            vertexIndex_[v] = static_cast<uint32_t>(cut_.vertices.size());
-            cut_.vertices.push_back(merged_.vertices[v]);
-            chunk.bounds.add(merged_.vertices[v].position);
+      auto copy = [&](const std::vector<uint32_t>& from, const std::vector<uint32_t>& byCell,
+                      const std::vector<uint32_t>& start, std::vector<uint32_t>& to) {
+        for (uint32_t k = start[c]; k < start[c + 1]; ++k)
+          for (int corner = 0; corner < 3; ++corner) {
+            const uint32_t v = from[static_cast<size_t>(byCell[k]) * 3 + static_cast<size_t>(corner)];
+            if (vertexCell_[v] != c) {
+              vertexCell_[v] = static_cast<uint32_t>(c);
+              vertexIndex_[v] = static_cast<uint32_t>(cut_.vertices.size());
+              cut_.vertices.push_back(merged_.vertices[v]);
+              chunk.bounds.add(merged_.vertices[v].position);
+            }
+            to.push_back(vertexIndex_[v]);
           }
-          cut_.indices.push_back(vertexIndex_[v]);
-        }
+      };
+      chunk.firstIndex = static_cast<uint32_t>(cut_.indices.size());
+      copy(merged_.indices, byCell_, cellStart_, cut_.indices);
       chunk.indexCount = static_cast<uint32_t>(cut_.indices.size()) - chunk.firstIndex;
+      if (!far) continue;
+      chunk.farFirstIndex = static_cast<uint32_t>(cut_.farIndices.size());
+      copy(merged_.farIndices, farByCell_, farCellStart_, cut_.farIndices);
+      chunk.farIndexCount = static_cast<uint32_t>(cut_.farIndices.size()) - chunk.farFirstIndex;
     }
     batch.mesh.upload(cut_);
+  }
+  // The far runs follow all the full ones in the mesh's index buffer.
+  for (Chunk& chunk : batch.chunks) {
+    if (batch.mesh.farFirst() == 0) {
+      chunk.farFirstIndex = chunk.firstIndex, chunk.farIndexCount = chunk.indexCount;
+    } else if (cells == 1) {
+      chunk.farFirstIndex = batch.mesh.farFirst(), chunk.farIndexCount = batch.mesh.farCount();
+    } else {
+      chunk.farFirstIndex += batch.mesh.farFirst();
+    }
   }
   batch.mesh.bindInstances(identity, 0);
   glBindVertexArray(0);
   ++rebuilds_;
+}
+
+void StaticBatcher::sortByCell(const std::vector<uint32_t>& indices, int x0, int z0, int columns, int rows,
+                               std::vector<uint32_t>& byCell, std::vector<uint32_t>& start) {
+  // Each triangle goes to the cell of its middle; a counting sort.
+  const size_t cells = static_cast<size_t>(columns * rows), triangles = indices.size() / 3;
+  triangleCell_.resize(triangles);
+  start.assign(cells + 1, 0);
+  for (size_t t = 0; t < triangles; ++t) {
+    const uint32_t* tri = &indices[t * 3];
+    Vec3 middle =
+        (merged_.vertices[tri[0]].position + merged_.vertices[tri[1]].position + merged_.vertices[tri[2]].position) /
+        3.f;
+    int cx = std::clamp(cellOf(middle.x) - x0, 0, columns - 1), cz = std::clamp(cellOf(middle.z) - z0, 0, rows - 1);
+    triangleCell_[t] = static_cast<uint32_t>(cz * columns + cx);
+    ++start[triangleCell_[t] + 1];
+  }
+  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+  byCell.resize(triangles);
+  fill_.assign(start.begin(), start.end() - 1);
+  for (size_t t = 0; t < triangles; ++t) byCell[fill_[triangleCell_[t]]++] = static_cast<uint32_t>(t);
 }
 
 void StaticBatcher::clear() {

@@ -114,6 +114,10 @@ class StaticBatcher {
   // or with the chunks next to it in the buffer.
   struct Chunk {
     uint32_t firstIndex = 0, indexCount = 0;
+    // The same cell's run of the batch's far indices (GpuMesh::farFirst),
+    // its own run again when the batch has none; runs of neighbouring
+    // chunks lie one after another as theirs do.
+    uint32_t farFirstIndex = 0, farIndexCount = 0;
     Bounds bounds;
     bool empty() const { return indexCount == 0; }
   };
@@ -172,7 +176,12 @@ class StaticBatcher {
   std::vector<PieceShape> shapes_;  // scratch of track()
   // Scratch of rebuild(): the members merged, then sorted by cell.
   MeshData merged_, cut_;
+  // Sorts the triangles of `indices` (of merged_) by cell: `byCell` lists
+  // them cell after cell, cell c's from start[c] to start[c + 1].
+  void sortByCell(const std::vector<uint32_t>& indices, int x0, int z0, int columns, int rows,
+                  std::vector<uint32_t>& byCell, std::vector<uint32_t>& start);
   std::vector<uint32_t> triangleCell_, cellStart_, fill_, byCell_, vertexCell_, vertexIndex_;
+  std::vector<uint32_t> farByCell_, farCellStart_;
   Bounds casterChanges_, receiverChanges_;
   uint64_t frame_ = 0;
   int rebuilds_ = 0;
