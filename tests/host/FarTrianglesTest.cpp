@@ -115,6 +115,13 @@ std::shared_ptr<ModelData> ballModel() {
   return m;
 }
 
+// The one batch of a scene whose renderers all share a look; null when
+// there are more or none.
+const host::StaticBatcher::Batch* soleBatch(host::DesktopLoop& loop) {
+  const auto& batches = loop.renderer().scene().batcher().batches();
+  return batches.size() == 1 ? &batches[0] : nullptr;
+}
+
 Object& placeCamera(Scene& s, Vec3 at) {
   Object& camera = s.addRoot("Camera");
   camera.addComponent<Camera>()->farPlane = 1000.f;
@@ -146,9 +153,9 @@ TEST_F(HostFixture, AModelDrawsInFullNearAndSimplerBeyondTheDistantLine) {
   load(buildBall);
   if (!loop) return;
   ASSERT_TRUE(frames(2));
-  const auto& batches = loop->renderer().scene().batcher().batches();
-  ASSERT_EQ(batches.size(), 1u);
-  const host::GpuMesh& mesh = batches[0].mesh;
+  const host::StaticBatcher::Batch* batch = soleBatch(*loop);
+  ASSERT_NE(batch, nullptr);
+  const host::GpuMesh& mesh = batch->mesh;
   ASSERT_GT(mesh.farFirst(), 0u);
   ASSERT_LT(mesh.farCount(), static_cast<uint32_t>(mesh.indexCount()) * 3 / 4);
   const auto& info = loop->renderer().scene().lastFrame();
@@ -179,9 +186,8 @@ TEST_F(HostFixture, AWideModelsCellsKeepTheirFarRunsInOrder) {
   load(buildStreet);
   if (!loop) return;
   ASSERT_TRUE(frames(2));
-  const auto& batches = loop->renderer().scene().batcher().batches();
-  ASSERT_EQ(batches.size(), 1u);
-  const host::StaticBatcher::Batch& batch = batches[0];
+  ASSERT_NE(soleBatch(*loop), nullptr);
+  const host::StaticBatcher::Batch& batch = *soleBatch(*loop);
   ASSERT_GT(batch.mesh.farFirst(), 0u);
   EXPECT_EQ(batch.mesh.farFirst(), static_cast<uint32_t>(batch.mesh.indexCount()));
   // The far runs lie after every full one, cell after cell.
