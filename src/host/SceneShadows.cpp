@@ -207,7 +207,10 @@ void SceneShadows::planMoving(const StaticBatcher& batcher, const Mat4& viewProj
       if (p.blend || p.flat || glm::distance(p.bounds.centre(), eye) > kDynamicReach) continue;
       Bounds shadow = footprint(p.bounds);
       if (!boxVisible(viewProjection, shadow)) continue;
-      pending_.push_back(PendingPiece{reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4, p.shape.gpu, ti, pi});
+      // Cast with the model's far triangles: they stay within 3 cm of it,
+      // a texel or two of the moving map, which its soft edge blurs.
+      pending_.push_back(PendingPiece{reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4, p.shape.gpu, ti, pi, 0, 0, true,
+                                      0.f, true});
       lightBounds(lightView_, p.bounds, lo, hi);
       moving_.push_back(shadow);
     }
@@ -339,7 +342,9 @@ void SceneShadows::render(const StaticBatcher& batcher, const ScenePrograms& pro
   if (!pictureKept && (!movingCalls_.empty() || !dynamicEmpty_)) {
     dynamic_.begin(nullptr, true);
     glUniformMatrix4fv(programs.depth().light, 1, GL_FALSE, &dynamic_.lightViewProjection()[0][0]);
+    const int verticesBefore = drawStats().vertices;
     for (const DrawCall& call : movingCalls_) stream.draw(call);
+    stats_.movingVertices = drawStats().vertices - verticesBefore;
     dynamic_.end();
     dynamicEmpty_ = movingCalls_.empty();
   }

@@ -47,6 +47,7 @@ class SceneShadows {
     bool settled = true;       // nothing of a whole new map is left for later frames
     int lightMapRegions = 0;   // parts of it baked again
     int movingCasters = 0;
+    int movingVertices = 0;    // fed to the moving map (indices x instances)
   };
 
   bool init(std::string& error);

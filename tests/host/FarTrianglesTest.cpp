@@ -2,7 +2,8 @@
 // detailed mesh gets a far index list that keeps its shape, pieces merged
 // into a batch keep each one's far run (or its full one), and on screen a
 // model beyond the distant line feeds the GL fewer vertices, batch chunks
-// cut by cell included, while a near one draws in full.
+// cut by cell included, while a near one draws in full. Moving models cast
+// their shadows with their far triangles.
 #include <cmath>
 
 #include "HostTestKit.h"
@@ -170,6 +171,27 @@ TEST_F(HostFixture, AModelDrawsInFullNearAndSimplerBeyondTheDistantLine) {
     Vec3 ball = pixelOf(*engine, image, Vec3(0.f));
     EXPECT_GT(ball.g, ball.r + 0.2f) << "the ball is drawn";
   }
+}
+
+TEST_F(HostFixture, AMovingModelDrawsInFullAndCastsItsShadowWithItsFarTriangles) {
+  load(buildBall);
+  if (!loop) return;
+  // Rolled along each frame: drawn on its own, not batched.
+  Object* ball = engine->activeScene()->find("Ball");
+  for (int i = 0; i < 3; ++i) {
+    ball->setLocalPosition(ball->localPosition() + Vec3(0.01f, 0.f, 0.f));
+    ASSERT_TRUE(frames(1));
+  }
+  const host::GpuMesh* mesh = nullptr;
+  for (const host::StaticBatcher::Track& t : loop->renderer().scene().batcher().tracks())
+    if (t.live && !t.pieces.empty()) mesh = t.pieces[0].shape.gpu;
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_GT(mesh->farFirst(), 0u);
+  const auto& info = loop->renderer().scene().lastFrame();
+  EXPECT_EQ(info.singles, 1);
+  EXPECT_EQ(info.opaqueVertices, mesh->indexCount());
+  EXPECT_EQ(info.shadows.movingCasters, 1);
+  EXPECT_EQ(info.shadows.movingVertices, static_cast<int>(mesh->farCount()));
 }
 
 // The ball as a street 300 m long, 8 m high, 250 m ahead (all of it in
