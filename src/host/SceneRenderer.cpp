@@ -167,7 +167,9 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
     size_t run = SIZE_MAX;
     bool runFar = false;
     for (const StaticBatcher::Chunk& chunk : batch.chunks) {
-      if (chunk.empty()) continue;
+      // A chunk may hold far triangles alone (theirs are cut by their own
+      // middles), or full ones alone.
+      if (chunk.empty() && chunk.farIndexCount == 0) continue;
       if (!boxVisible(viewProjection, chunk.bounds)) {
         run = SIZE_MAX;
         continue;
@@ -177,7 +179,7 @@ void SceneRenderer::collect(const Mat4& viewProjection, const Vec3& eye) {
       float distance = glm::distance(eye, chunk.bounds.centre());
       const uint32_t first = distant ? chunk.farFirstIndex : chunk.firstIndex;
       const uint32_t count = distant ? chunk.farIndexCount : chunk.indexCount;
-      if (count == 0) continue;  // all its far triangles went to a neighbour
+      if (count == 0) continue;
       if (run != SIZE_MAX && opaque_[run].variant == variant && runFar == distant) {
         opaque_[run].indexCount += count;
         opaque_[run].distance = std::min(opaque_[run].distance, distance);

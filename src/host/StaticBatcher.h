@@ -116,7 +116,9 @@ class StaticBatcher {
     uint32_t firstIndex = 0, indexCount = 0;
     // The same cell's run of the batch's far indices (GpuMesh::farFirst),
     // its own run again when the batch has none; runs of neighbouring
-    // chunks lie one after another as theirs do.
+    // chunks lie one after another as theirs do. A far triangle goes to the
+    // cell of its own middle, so a chunk may have far triangles and no
+    // others (empty() then, to everything that draws the full ones).
     uint32_t farFirstIndex = 0, farIndexCount = 0;
     Bounds bounds;
     bool empty() const { return indexCount == 0; }

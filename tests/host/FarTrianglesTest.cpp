@@ -216,7 +216,7 @@ TEST_F(HostFixture, AWideModelsCellsKeepTheirFarRunsInOrder) {
   uint32_t next = batch.mesh.farFirst(), farTotal = 0;
   int cells = 0;
   for (const host::StaticBatcher::Chunk& chunk : batch.chunks) {
-    if (chunk.empty()) continue;
+    if (chunk.empty() && chunk.farIndexCount == 0) continue;
     ++cells;
     EXPECT_EQ(chunk.farFirstIndex, next);
     next = chunk.farFirstIndex + chunk.farIndexCount;
