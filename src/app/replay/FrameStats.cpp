@@ -8,6 +8,29 @@
 #include <string>
 
 namespace bl {
+namespace {
+
+// The mean and the largest of the values counted (not negative); -1 for
+// both when none was.
+struct Counted {
+  double mean = -1;
+  int most = -1;
+};
+Counted counted(const std::vector<int>& values) {
+  Counted c;
+  double total = 0;
+  size_t n = 0;
+  for (int v : values) {
+    if (v < 0) continue;
+    total += v;
+    ++n;
+    c.most = std::max(c.most, v);
+  }
+  if (n) c.mean = total / static_cast<double>(n);
+  return c;
+}
+
+}  // namespace
 
 void FrameStats::add(double milliseconds, int drawCalls, int vertices) {
   ms_.push_back(milliseconds);
@@ -51,23 +74,10 @@ FrameStats::Summary FrameStats::summary() const {
   s.p99Ms = percentile(sorted, 0.99);
   s.maxMs = sorted.back();
   s.overBudget = static_cast<double>(over) / static_cast<double>(n);
-  double draws = 0;
-  size_t counted = 0;
-  for (int d : draws_) {
-    if (d < 0) continue;
-    draws += d;
-    ++counted;
-    s.maxDrawCalls = std::max(s.maxDrawCalls, d);
-  }
-  if (counted) s.meanDrawCalls = draws / static_cast<double>(counted);
-  double vertices = 0;
-  counted = 0;
-  for (int v : vertices_) {
-    if (v < 0) continue;
-    vertices += v;
-    ++counted;
-  }
-  if (counted) s.meanVertices = vertices / static_cast<double>(counted);
+  const Counted draws = counted(draws_);
+  s.meanDrawCalls = draws.mean;
+  s.maxDrawCalls = draws.most;
+  s.meanVertices = counted(vertices_).mean;
   return s;
 }
 
