@@ -209,8 +209,11 @@ void SceneShadows::planMoving(const StaticBatcher& batcher, const Mat4& viewProj
       if (!boxVisible(viewProjection, shadow)) continue;
       // Cast with the model's far triangles: they stay within 3 cm of it,
       // a texel or two of the moving map, which its soft edge blurs.
-      pending_.push_back(PendingPiece{reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4, p.shape.gpu, ti, pi, 0, 0, true,
-                                      0.f, true});
+      pending_.push_back(PendingPiece{.key = reinterpret_cast<uintptr_t>(p.shape.gpu) >> 4,
+                                      .mesh = p.shape.gpu,
+                                      .track = ti,
+                                      .piece = pi,
+                                      .far = true});
       lightBounds(lightView_, p.bounds, lo, hi);
       moving_.push_back(shadow);
     }

@@ -241,6 +241,7 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   batch.chunks.assign(cells, Chunk{});
   if (cells == 1) {
     batch.chunks[0].indexCount = static_cast<uint32_t>(merged_.indices.size());
+    batch.chunks[0].farIndexCount = static_cast<uint32_t>(merged_.farIndices.size());
     batch.chunks[0].bounds = batch.bounds;
     batch.mesh.upload(merged_);
   } else {
@@ -282,13 +283,8 @@ void StaticBatcher::rebuild(Batch& batch, GLuint identity) {
   }
   // The far runs follow all the full ones in the mesh's index buffer.
   for (Chunk& chunk : batch.chunks) {
-    if (batch.mesh.farFirst() == 0) {
-      chunk.farFirstIndex = chunk.firstIndex, chunk.farIndexCount = chunk.indexCount;
-    } else if (cells == 1) {
-      chunk.farFirstIndex = batch.mesh.farFirst(), chunk.farIndexCount = batch.mesh.farCount();
-    } else {
-      chunk.farFirstIndex += batch.mesh.farFirst();
-    }
+    if (batch.mesh.farFirst() == 0) chunk.farFirstIndex = chunk.firstIndex, chunk.farIndexCount = chunk.indexCount;
+    else chunk.farFirstIndex += batch.mesh.farFirst();
   }
   batch.mesh.bindInstances(identity, 0);
   glBindVertexArray(0);
