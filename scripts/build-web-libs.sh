@@ -13,7 +13,6 @@ work=$deps/src
 # The unpacked Debian source of package $1 under $work, fetched once.
 source_of() {
   if ! ls -d "$work/$1"-*/ >/dev/null 2>&1; then
-    command -v em++ >/dev/null || { echo "build-web-libs: em++ missing (scripts/install-deps.sh)" >&2; exit 1; }
     command -v dpkg-source >/dev/null || apt-get install -y -q dpkg-dev
     # A deb-src entry for the Debian mirror already configured, once.
     local src_list=/etc/apt/sources.list.d/bayline-deb-src.sources
