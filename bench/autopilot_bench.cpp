@@ -4,8 +4,9 @@
 // resident memory after the 100th load against after the 10th (goal: no
 // growth beyond 2%; the first loads fill caches that later ones reuse).
 // And a million headless frames: the autopilot playing every level of every
-// mode over and over in one game, the peak resident memory after the first
-// pass against the peak during it (goal: growth at most 2%).
+// mode over and over in one game, the peak resident memory after the second
+// pass against the peak during it, the first having filled the caches
+// (goal: growth at most 2%).
 // Each runs once: they are passes, not loops.
 #include <benchmark/benchmark.h>
 
@@ -131,11 +132,14 @@ void BM_MillionFrames(benchmark::State& state) {
     Autoplay autoplay(*game.runner);
     const std::vector<std::string>& modes = Autoplay::modes();
     std::vector<int> counts;
-    int warmUp = 0;
-    for (const std::string& mode : modes) warmUp += counts.emplace_back(autoplay.levelCount(mode));
-    // As the soak test measures: the peak while the first pass over every
-    // level warms up (each scene built once, every cache filled) against
-    // the peak after it, sampled after each level.
+    int pass = 0;
+    for (const std::string& mode : modes) pass += counts.emplace_back(autoplay.levelCount(mode));
+    // As the soak test measures: the first pass over every level fills the
+    // caches (each scene's files parsed once and kept) and is not sampled;
+    // the second, the first with every cache full, is the reference; the
+    // peak after it, sampled after each level, is what a long session
+    // grows to. (The first pass's own peak comes before the last mode's
+    // files are kept, so against it the kept files read as growth.)
     const uint64_t first = engine.time().frameCount();
     int played = 0, won = 0;
     double rssWarm = 0, rssLater = 0, heapWarm = 0, heapLater = 0, warmFrames = 0;
@@ -144,13 +148,19 @@ void BM_MillionFrames(benchmark::State& state) {
       for (int level = 0; level < counts[m % modes.size()] && engine.time().frameCount() - first < kFrames; ++level) {
         std::string why;
         won += autoplay.play(mode, level, why).won;
-        const bool warming = ++played <= warmUp;
+        ++played;
+        if (played == 2 * pass) warmFrames = static_cast<double>(engine.time().frameCount() - first);
+        if (played <= pass) continue;
+        const bool warming = played <= 2 * pass;
         double& rss = warming ? rssWarm : rssLater;
         double& heap = warming ? heapWarm : heapLater;
         rss = std::max(rss, residentMb("VmRSS"));
         heap = std::max(heap, heapInUseMb());
-        if (played == warmUp) warmFrames = static_cast<double>(engine.time().frameCount() - first);
       }
+    }
+    if (played <= 2 * pass) {
+      state.SkipWithError("the frames ran out before the warm-up's two passes were over: nothing to compare");
+      return;
     }
     state.counters["frames"] = static_cast<double>(engine.time().frameCount() - first);
     state.counters["warm_frames"] = warmFrames;

@@ -184,10 +184,10 @@ if h:
            "growth <= 2%", h["growth_pct"] <= 2)
 mf = bench("autopilot_bench", "BM_MillionFrames")
 if mf:
-    figure("peak resident memory over %.0f headless frames (%d autopilot levels, %d won) after the first pass over "
-           "every level vs during it" % (mf["frames"], mf["levels"], mf["won"]),
+    figure("peak resident memory over %.0f headless frames (%d autopilot levels, %d won) after the second pass over "
+           "every level vs during it (the first fills the caches)" % (mf["frames"], mf["levels"], mf["won"]),
            mf["rss_later_mb"], "MiB", mf["rss_warm_mb"], "growth <= 2%", mf["growth_pct"] <= 2)
-    figure("peak heap in use over the same frames, after the first pass vs during it", mf["heap_later_mb"], "MiB",
+    figure("peak heap in use over the same frames, after the second pass vs during it", mf["heap_later_mb"], "MiB",
            mf["heap_warm_mb"], "informative", None)
 ls = bench("render_bench", "BM_LevelSubmit")
 ref = bench("render_bench", "BM_ReferenceBoxes")
