@@ -62,7 +62,10 @@ void simplifyForDistance(MeshData& mesh, float errorMetres) {
   // colour edges and hard corners keep their line.
   const size_t count = meshopt_simplify(simpler.data(), mesh.indices.data(), mesh.indices.size(), positions,
                                         mesh.vertices.size(), sizeof(Vertex), 0, errorMetres / scale);
-  if (count * 4 > mesh.indices.size() * 3) return;
+  // Worth a second list from a tenth fewer: the city, one mesh of window
+  // faces the simplifier must keep, still sheds its trees' and lamps' fine
+  // triangles (35,500 indices to 30,100).
+  if (count * 10 > mesh.indices.size() * 9) return;
   simpler.resize(count);
   mesh.farIndices = std::move(simpler);
 }

@@ -38,7 +38,7 @@ struct MeshData {
 // Fills `mesh.farIndices` with a simpler surface whose corners stray no
 // more than `errorMetres` from the mesh's (a flat face over a curve sinks
 // in about twice that; colour edges and hard corners keep their line),
-// when that takes away at least a quarter of the triangles; otherwise
+// when that takes away at least a tenth of the triangles; otherwise
 // leaves it empty. Small meshes are left as they are.
 void simplifyForDistance(MeshData& mesh, float errorMetres);
 

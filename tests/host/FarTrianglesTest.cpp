@@ -32,6 +32,23 @@ host::MeshData grid(int n) {
   return m;
 }
 
+// `n` x `n` tiles a metre across, each its own quad with corners of its
+// own, a hand's width apart: a front of windows.
+host::MeshData tiles(int n) {
+  host::MeshData m;
+  const float size = 1.f / n, gap = 0.1f * size;
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      const auto first = static_cast<uint32_t>(m.vertices.size());
+      const float x0 = x * size - 0.5f + gap, z0 = z * size - 0.5f + gap, x1 = x0 + size - 2 * gap,
+                  z1 = z0 + size - 2 * gap;
+      for (Vec3 p : {Vec3(x0, 0.f, z0), Vec3(x0, 0.f, z1), Vec3(x1, 0.f, z1), Vec3(x1, 0.f, z0)})
+        m.vertices.push_back({p});
+      m.indices.insert(m.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+  return m;
+}
+
 TEST(FarTriangles, ADetailedMeshGetsFewerFarTrianglesThatKeepItsShape) {
   struct Case {
     const char* name;
@@ -43,7 +60,8 @@ TEST(FarTriangles, ADetailedMeshGetsFewerFarTrianglesThatKeepItsShape) {
       {"a fine ball", host::makeSphere(24, 48), true, 0.75},
       {"a flat grid", grid(20), true, 0.05},
       {"a box: too few triangles", host::makeBox(), false, 1.0},
-      {"a coarse ball: nothing to take away within 3 cm", host::makeSphere(6, 12), false, 1.0},
+      {"a coarse ball: a quarter fewer", host::makeSphere(6, 12), true, 0.8},
+      {"a front of windows: nothing to take away", tiles(16), false, 1.0},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
