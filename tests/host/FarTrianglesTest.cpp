@@ -32,8 +32,8 @@ host::MeshData grid(int n) {
   return m;
 }
 
-// `n` x `n` tiles a metre across, each its own quad with corners of its
-// own, a hand's width apart: a front of windows.
+// `n` x `n` tiles on a square metre, each its own quad with corners of its
+// own and a gap round it: a front of windows in miniature.
 host::MeshData tiles(int n) {
   host::MeshData m;
   const float size = 1.f / n, gap = 0.1f * size;
