@@ -24,15 +24,12 @@ void InstanceStream::upload() {
 }
 
 void InstanceStream::draw(const DrawCall& call) const {
-  if (call.instances == 0) {
-    call.mesh->bind();
-    if (call.indexCount) call.mesh->drawBound(1, call.firstIndex, call.indexCount);
-    else call.mesh->drawBound(1);
-    return;
-  }
-  call.mesh->bindInstances(buffer_, call.firstInstance * sizeof(InstanceData));
-  if (call.indexCount) call.mesh->drawBound(static_cast<int>(call.instances), call.firstIndex, call.indexCount);
-  else call.mesh->drawBound(static_cast<int>(call.instances));
+  // A batch draws once, with the identity instance bound to its mesh.
+  if (call.instances == 0) call.mesh->bind();
+  else call.mesh->bindInstances(buffer_, call.firstInstance * sizeof(InstanceData));
+  const int copies = call.instances == 0 ? 1 : static_cast<int>(call.instances);
+  if (call.indexCount) call.mesh->drawBound(copies, call.firstIndex, call.indexCount);
+  else call.mesh->drawBound(copies);
 }
 
 void emitPieces(std::vector<PendingPiece>& pending, const StaticBatcher& batcher, InstanceStream& stream,
